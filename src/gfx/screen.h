@@ -1,0 +1,28 @@
+// The window's picture: the 768 x 512 back buffer that the drivers draw
+// into every frame, and the status panel Picture1 that keeps its picture
+// and covers the back buffer from x 512 while it is visible.
+#pragma once
+
+#include "gfx/surface.h"
+
+namespace pomute {
+
+// The colour the back buffer is cleared to before every frame.
+constexpr Pixel WindowColour = Rgb(240, 240, 240);
+// The status panel's background.
+constexpr Pixel PanelColour = Rgb(192, 192, 255);
+
+struct Screen {
+  static constexpr int Width = 768;
+  static constexpr int Height = 512;
+  static constexpr int PanelX = 512;
+
+  Surface BackBuffer{Width, Height, WindowColour};
+  Surface Picture1{257, 513, PanelColour};
+  bool PanelVisible = false;
+
+  // Writes the presented picture into out (made 768 x 512).
+  void Compose(Surface& out) const;
+};
+
+}  // namespace pomute

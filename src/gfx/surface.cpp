@@ -1,0 +1,90 @@
+#include "gfx/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pomute {
+
+void Surface::Fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+
+namespace {
+
+// Applies op to a run of n pixels.
+void ApplyRun(Pixel* d, const Pixel* s, int64_t n, RasterOp op) {
+  switch (op) {
+    case RasterOp::Copy:
+      std::memcpy(d, s, static_cast<size_t>(n) * sizeof(Pixel));
+      break;
+    case RasterOp::And:
+      for (int64_t i = 0; i < n; ++i) d[i] &= s[i];
+      break;
+    case RasterOp::Or:
+      for (int64_t i = 0; i < n; ++i) d[i] |= s[i];
+      break;
+  }
+}
+
+Pixel Apply(Pixel d, Pixel s, RasterOp op) {
+  switch (op) {
+    case RasterOp::Copy: return s;
+    case RasterOp::And: return d & s;
+    case RasterOp::Or: return d | s;
+  }
+  return d;
+}
+
+// The range of offsets [lo, hi) along one axis for which both the target
+// position d + i and the source position s + i lie inside their surfaces.
+void ClipAxis(int64_t d, int64_t s, int64_t n, int64_t dstSize, int64_t srcSize, int64_t& lo,
+              int64_t& hi) {
+  lo = std::max<int64_t>({0, -d, -s});
+  hi = std::min<int64_t>({n, dstSize - d, srcSize - s});
+}
+
+}  // namespace
+
+void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy,
+          RasterOp op) {
+  int64_t x0, x1, y0, y1;
+  ClipAxis(dx, sx, w, dst.Width(), src.Width(), x0, x1);
+  ClipAxis(dy, sy, h, dst.Height(), src.Height(), y0, y1);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int64_t j = y0; j < y1; ++j) {
+    Pixel* d = dst.Row(static_cast<int>(dy + j)) + (dx + x0);
+    const Pixel* s = src.Row(static_cast<int>(sy + j)) + (sx + x0);
+    ApplyRun(d, s, x1 - x0, op);
+  }
+}
+
+void StretchBlit(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy,
+                 int sw, int sh, RasterOp op) {
+  if (dw == sw && dh == sh) {
+    Blit(dst, dx, dy, dw, dh, src, sx, sy, op);
+    return;
+  }
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const int64_t x0 = std::max<int64_t>(0, -static_cast<int64_t>(dx));
+  const int64_t x1 = std::min<int64_t>(dw, static_cast<int64_t>(dst.Width()) - dx);
+  const int64_t y0 = std::max<int64_t>(0, -static_cast<int64_t>(dy));
+  const int64_t y1 = std::min<int64_t>(dh, static_cast<int64_t>(dst.Height()) - dy);
+  if (x0 >= x1 || y0 >= y1) return;
+
+  // Source column of every target column, -1 where it lies off the sheet.
+  std::vector<int> columns(static_cast<size_t>(x1 - x0));
+  for (int64_t i = x0; i < x1; ++i) {
+    const int64_t c = sx + i * sw / dw;
+    columns[static_cast<size_t>(i - x0)] = (c >= 0 && c < src.Width()) ? static_cast<int>(c) : -1;
+  }
+  for (int64_t j = y0; j < y1; ++j) {
+    const int64_t r = sy + j * sh / dh;
+    if (r < 0 || r >= src.Height()) continue;
+    Pixel* d = dst.Row(static_cast<int>(dy + j)) + dx;
+    const Pixel* s = src.Row(static_cast<int>(r));
+    for (int64_t i = x0; i < x1; ++i) {
+      const int c = columns[static_cast<size_t>(i - x0)];
+      if (c >= 0) d[i] = Apply(d[i], s[c], op);
+    }
+  }
+}
+
+}  // namespace pomute

@@ -1,0 +1,65 @@
+// Our own 32-bit pixel buffers (0x00RRGGBB) and the raster blits the game
+// draws with: copy, AND and OR, unscaled and nearest-neighbour scaled,
+// clipped to the target. Source pixels beyond a sheet's edge draw nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pomute {
+
+using Pixel = uint32_t;
+
+constexpr Pixel Rgb(int r, int g, int b) {
+  return (static_cast<Pixel>(r & 255) << 16) | (static_cast<Pixel>(g & 255) << 8) |
+         static_cast<Pixel>(b & 255);
+}
+
+constexpr Pixel Black = Rgb(0, 0, 0);
+constexpr Pixel White = Rgb(255, 255, 255);
+
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int width, int height, Pixel fill = Black)
+      : width_(width), height_(height),
+        pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return pixels_.empty(); }
+
+  Pixel At(int x, int y) const { return pixels_[Offset(x, y)]; }
+  void Set(int x, int y, Pixel p) { pixels_[Offset(x, y)] = p; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+  Pixel* Row(int y) { return pixels_.data() + Offset(0, y); }
+  const Pixel* Row(int y) const { return pixels_.data() + Offset(0, y); }
+  const std::vector<Pixel>& Pixels() const { return pixels_; }
+
+  void Fill(Pixel p);
+
+ private:
+  std::size_t Offset(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  }
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Pixel> pixels_;
+};
+
+enum class RasterOp { Copy, And, Or };
+
+// BitBlt: the w x h rectangle at (sx, sy) of src onto (dx, dy) of dst.
+void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy,
+          RasterOp op);
+
+// StretchBlt: the sw x sh rectangle at (sx, sy) of src scaled onto the
+// dw x dh rectangle at (dx, dy) of dst, sampling the nearest source pixel
+// without blending, so black-and-white masks stay black and white.
+void StretchBlit(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy,
+                 int sw, int sh, RasterOp op);
+
+}  // namespace pomute
