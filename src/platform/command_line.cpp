@@ -1,0 +1,117 @@
+#include "platform/command_line.h"
+
+#include <charconv>
+
+namespace pomute {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& value, T lo, T hi) {
+  T parsed{};
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (ec != std::errc() || ptr != text.data() + text.size() || parsed < lo || parsed > hi)
+    return false;
+  value = parsed;
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: pomute [options]\n"
+         "  --help               show this help and exit\n"
+         "  --version            show the version and exit\n"
+         "  --scale N            start the window at N times 768 x 512 (1 to 8)\n"
+         "  --fullscreen         start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
+         "  --data DIR           the program folder holding the data folders and user_data\n"
+         "  --seed N             seed of the random generator, for reproducible runs\n"
+         "  --frames N           run N frames, then exit\n"
+         "  --headless           no window: simulated clock, frames as fast as possible\n"
+         "  --input FILE         scripted input: lines of 'COUNT KEYS' (KEYS is - or\n"
+         "                       LEFT+RIGHT+UP+DOWN+Z+X) or 'COUNT JOY X Y BUTTONS'\n"
+         "  --clock-start MS     headless: the simulated clock's first reading\n"
+         "  --screenshot FILE    after the last frame, save the picture as PNG\n"
+         "  --dump-state FILE    after the last frame, save the game state as JSON\n"
+         "  --stats              on exit, print frame pacing and CPU use\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
+  CommandLine cl;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      cl.Help = true;
+    } else if (a == "--version") {
+      cl.Version = true;
+    } else if (a == "--headless") {
+      cl.Headless = true;
+    } else if (a == "--fullscreen") {
+      cl.Fullscreen = true;
+    } else if (a == "--stats") {
+      cl.Stats = true;
+    } else if (a == "--scale") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, cl.Scale, 1, 8)) {
+        error = "--scale takes a whole number from 1 to 8, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      int64_t n = 0;
+      if (!ParseNumber<int64_t>(v, n, 0, INT64_MAX)) {
+        error = "--frames takes a whole number of frames, not '" + v + "'";
+        return std::nullopt;
+      }
+      cl.Frames = n;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      uint32_t n = 0;
+      if (!ParseNumber<uint32_t>(v, n, 0, UINT32_MAX)) {
+        error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+        return std::nullopt;
+      }
+      cl.Seed = n;
+    } else if (a == "--clock-start") {
+      if (!value(v)) return std::nullopt;
+      int32_t n = 0;
+      if (!ParseNumber<int32_t>(v, n, INT32_MIN, INT32_MAX)) {
+        error = "--clock-start takes a 32-bit whole number of ms, not '" + v + "'";
+        return std::nullopt;
+      }
+      cl.ClockStart = n;
+    } else if (a == "--data") {
+      if (!value(cl.DataDir)) return std::nullopt;
+    } else if (a == "--input") {
+      if (!value(cl.InputFile)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(cl.ScreenshotFile)) return std::nullopt;
+    } else if (a == "--dump-state") {
+      if (!value(cl.DumpStateFile)) return std::nullopt;
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  if (cl.Headless && !cl.Frames && cl.InputFile.empty()) {
+    error = "--headless needs --frames or --input to know when to stop";
+    return std::nullopt;
+  }
+  if (!cl.Headless && cl.ClockStart) {
+    error = "--clock-start works only with --headless";
+    return std::nullopt;
+  }
+  return cl;
+}
+
+}  // namespace pomute

@@ -1,0 +1,296 @@
+#include "platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <thread>
+
+#include "platform/sdl_bitmap.h"
+
+namespace pomute {
+namespace {
+
+constexpr char kCaption[] = "ポムテのブロック崩し";
+
+// What a joystick query answers when no joystick is there to ask.
+constexpr uint32_t kNoJoystick = 167;
+
+// SDL axes run -32768..32767; the game's run 0..65535.
+uint32_t AxisToRange(Sint16 value) { return static_cast<uint32_t>(static_cast<int32_t>(value) + 32768); }
+
+SDL_Scancode ScancodeOf(int virtualKey) {
+  switch (virtualKey) {
+    case VkLeft: return SDL_SCANCODE_LEFT;
+    case VkUp: return SDL_SCANCODE_UP;
+    case VkRight: return SDL_SCANCODE_RIGHT;
+    case VkDown: return SDL_SCANCODE_DOWN;
+    case VkX: return SDL_SCANCODE_X;
+    case VkZ: return SDL_SCANCODE_Z;
+    default: return SDL_SCANCODE_UNKNOWN;
+  }
+}
+
+// The caption is UTF-8. X11 keeps a window's title twice: once as UTF-8,
+// and once in the older form that SDL converts through the character-type
+// locale, which window managers and tools that search by name still read.
+// Under the plain C locale that conversion garbles every non-Latin
+// character, so while it holds, the window is made under a UTF-8 locale;
+// the program's own is put back afterwards.
+class Utf8CharacterLocale {
+ public:
+  Utf8CharacterLocale() {
+    if (const char* current = std::setlocale(LC_CTYPE, nullptr)) saved_ = current;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
+  }
+  ~Utf8CharacterLocale() {
+    if (!saved_.empty()) std::setlocale(LC_CTYPE, saved_.c_str());
+  }
+  Utf8CharacterLocale(const Utf8CharacterLocale&) = delete;
+  Utf8CharacterLocale& operator=(const Utf8CharacterLocale&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+class SdlPlatform final : public Platform {
+ public:
+  SdlPlatform() = default;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  ~SdlPlatform() override {
+    CloseDevice();
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  bool Open(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("cannot start the video system: ") + SDL_GetError();
+      return false;
+    }
+    // Without joysticks the game still plays from the keyboard.
+    joysticksReady_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
+
+    const int scale = std::max(1, options.Scale);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    {
+      Utf8CharacterLocale utf8;
+      window_ = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                 Screen::Width * scale, Screen::Height * scale, flags);
+    }
+    if (window_ == nullptr) {
+      error = std::string("cannot open the window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, Screen::Width, Screen::Height);
+
+    // The game paces its own frames, so presenting must not wait for the
+    // display's refresh.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+      error = std::string("cannot draw into the window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 Screen::Width, Screen::Height);
+    if (texture_ == nullptr) {
+      error = std::string("cannot make the window's picture: ") + SDL_GetError();
+      return false;
+    }
+
+    focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    counterStart_ = SDL_GetPerformanceCounter();
+    counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    OpenFirstDevice();
+    return true;
+  }
+
+  bool BeginFrame() override {
+    SDL_Event event;
+    bool running = true;
+    while (SDL_PollEvent(&event) != 0) {
+      switch (event.type) {
+        case SDL_QUIT:
+          running = false;
+          break;
+        case SDL_WINDOWEVENT:
+          HandleWindowEvent(event.window);
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+          break;
+        case SDL_KEYDOWN:
+          HandleKeyDown(event.key);
+          break;
+        case SDL_JOYDEVICEADDED:
+        case SDL_CONTROLLERDEVICEADDED:
+          if (joystick_ == nullptr) OpenFirstDevice();
+          break;
+        case SDL_JOYDEVICEREMOVED:
+          DeviceRemoved(event.jdevice.which);
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          DeviceRemoved(event.cdevice.which);
+          break;
+        default:
+          break;
+      }
+    }
+    return running;
+  }
+
+  int32_t Clock() override { return static_cast<int32_t>(static_cast<uint32_t>(SDL_GetTicks())); }
+
+  double PreciseClock() override {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) * 1000.0 / counterFrequency_;
+  }
+
+  void Sleep(int32_t microseconds) override {
+    if (microseconds > 0) std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+  }
+
+  int16_t KeyState(int virtualKey) override {
+    const SDL_Scancode code = ScancodeOf(virtualKey);
+    if (code == SDL_SCANCODE_UNKNOWN || !focused_) return 0;
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    return keys[code] != 0 ? INT16_MIN : 0;
+  }
+
+  JoystickReading QueryJoystick(int id) override {
+    JoystickReading reading;
+    if (id != 0 || joystick_ == nullptr || !SDL_JoystickGetAttached(joystick_)) {
+      reading.Result = kNoJoystick;
+      return reading;
+    }
+    reading.Result = 0;
+    if (controller_ != nullptr) {
+      reading.X = AxisToRange(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
+      reading.Y = AxisToRange(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
+      const bool left = Pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+      const bool right = Pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+      const bool up = Pressed(SDL_CONTROLLER_BUTTON_DPAD_UP);
+      const bool down = Pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+      if (left != right) reading.X = left ? 0 : 65535;
+      if (up != down) reading.Y = up ? 0 : 65535;
+      reading.Buttons = (Pressed(SDL_CONTROLLER_BUTTON_A) ? 1u : 0u) | (Pressed(SDL_CONTROLLER_BUTTON_B) ? 2u : 0u);
+    } else {
+      reading.X = AxisToRange(SDL_JoystickGetAxis(joystick_, 0));
+      reading.Y = AxisToRange(SDL_JoystickGetAxis(joystick_, 1));
+      const int buttons = std::min(SDL_JoystickNumButtons(joystick_), 32);
+      reading.Buttons = 0;
+      for (int i = 0; i < buttons; ++i) {
+        if (SDL_JoystickGetButton(joystick_, i) != 0) reading.Buttons |= 1u << i;
+      }
+    }
+    return reading;
+  }
+
+  bool LoadBitmap(const std::filesystem::path& path, Surface& out, std::string& error) override {
+    return LoadBmpWithSdl(path, out, error);
+  }
+
+  void Present(const Screen& screen) override {
+    screen.Compose(picture_);
+    SDL_UpdateTexture(texture_, nullptr, picture_.Row(0), Screen::Width * static_cast<int>(sizeof(Pixel)));
+
+    // The largest whole multiple of the picture that fits, centred, with
+    // black bars around it.
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+      SDL_GetWindowSize(window_, &width, &height);
+    }
+    const int scale = std::max(1, std::min(width / Screen::Width, height / Screen::Height));
+    SDL_Rect target{(width - Screen::Width * scale) / 2, (height - Screen::Height * scale) / 2,
+                    Screen::Width * scale, Screen::Height * scale};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+  }
+
+ private:
+  bool Pressed(SDL_GameControllerButton button) const {
+    return SDL_GameControllerGetButton(controller_, button) != 0;
+  }
+
+  void HandleWindowEvent(const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+    if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+  }
+
+  void HandleKeyDown(const SDL_KeyboardEvent& event) {
+    if (event.repeat != 0) return;
+    const SDL_Keycode key = event.keysym.sym;
+    const bool altEnter = (event.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
+    if (key == SDLK_F11 || altEnter) ToggleFullscreen();
+  }
+
+  void ToggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  // Opens the first joystick there is, as a game controller when SDL knows
+  // its layout. Leaves nothing open when there is none.
+  void OpenFirstDevice() {
+    if (!joysticksReady_) return;
+    const int count = SDL_NumJoysticks();
+    for (int index = 0; index < count && joystick_ == nullptr; ++index) {
+      if (SDL_IsGameController(index)) {
+        controller_ = SDL_GameControllerOpen(index);
+        if (controller_ != nullptr) joystick_ = SDL_GameControllerGetJoystick(controller_);
+      } else {
+        joystick_ = SDL_JoystickOpen(index);
+      }
+    }
+    if (joystick_ != nullptr) joystickId_ = SDL_JoystickInstanceID(joystick_);
+  }
+
+  // A device went away: if it was ours, take the next one there is.
+  void DeviceRemoved(SDL_JoystickID id) {
+    if (joystick_ == nullptr || id != joystickId_) return;
+    CloseDevice();
+    OpenFirstDevice();
+  }
+
+  void CloseDevice() {
+    if (controller_ != nullptr) {
+      SDL_GameControllerClose(controller_);
+    } else if (joystick_ != nullptr) {
+      SDL_JoystickClose(joystick_);
+    }
+    controller_ = nullptr;
+    joystick_ = nullptr;
+    joystickId_ = -1;
+  }
+
+  bool joysticksReady_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Surface picture_{Screen::Width, Screen::Height};
+  bool focused_ = false;
+  Uint64 counterStart_ = 0;
+  double counterFrequency_ = 1.0;
+
+  SDL_GameController* controller_ = nullptr;  // set when the joystick is a game controller
+  SDL_Joystick* joystick_ = nullptr;          // the open device, if any
+  SDL_JoystickID joystickId_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateSdlPlatform(const WindowOptions& options, std::string& error) {
+  auto platform = std::make_unique<SdlPlatform>();
+  if (!platform->Open(options, error)) return nullptr;
+  return platform;
+}
+
+}  // namespace pomute

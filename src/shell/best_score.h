@@ -1,0 +1,40 @@
+// Best scores: one small text file per mode in "user_data" beside the
+// program, holding the digits of the score followed by CR LF.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "shell/game_state.h"
+
+namespace pomute {
+
+struct BestScoreSlot {
+  const char* RelativePath;  // under the program folder
+  int16_t GameState::*Best;  // the variable the title reads it into
+};
+
+// The file and variable of a mode, or nothing for modes without a best.
+std::optional<BestScoreSlot> BestScoreFor(int16_t mode);
+
+// Reads the first number of the file. A missing, empty or malformed file
+// reads as 0; a number outside the 16-bit range is clamped into it.
+int16_t ReadBestScore(const std::filesystem::path& path);
+
+// The bytes a stored score is written as: its digits, then CR LF.
+std::string BestScoreText(int32_t score);
+
+// Writes Player.Score to the current mode's file when it beats the best
+// held in memory, replacing the file atomically so that it is never left
+// empty or half-written. A failure prints one line and play goes on.
+// Returns false only when a save was due and failed.
+bool SaveBestScore(const GameState& s, const std::filesystem::path& programDir);
+
+// Writes `contents` to `path` through a temporary file beside it and a
+// rename, creating the folder when missing. Sets error on failure.
+bool ReplaceFileAtomically(const std::filesystem::path& path, const std::string& contents,
+                           std::string& error);
+
+}  // namespace pomute

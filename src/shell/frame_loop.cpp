@@ -1,0 +1,108 @@
+#include "shell/frame_loop.h"
+
+#include <chrono>
+
+#include "engine/stage_file.h"
+#include "shell/arith.h"
+#include "shell/title.h"
+
+namespace pomute {
+
+namespace {
+
+// The 32-bit clock counts on through its wrap, so differences are taken
+// modulo 2^32 and read back as signed.
+int32_t WrappingDifference(int32_t later, int32_t earlier) {
+  return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
+}
+
+int32_t WrappingAdd(int32_t base, int64_t delta) {
+  return static_cast<int32_t>(static_cast<uint32_t>(base) + static_cast<uint32_t>(delta));
+}
+
+}  // namespace
+
+bool FrameDue(GameState& s, Platform& machine, int32_t framesPerSecond) {
+  FrameLimiterState& f = s.FrameLimiter;
+  if (f.Started == 0) {
+    f.NextDue = machine.Clock();
+    f.Started = 1;
+  }
+  f.Now = machine.Clock();
+  if (framesPerSecond <= 0) return true;
+  if (WrappingDifference(f.Now, f.NextDue) < 0) return false;
+  const auto period = static_cast<int64_t>(RoundHalfEven(1000.0 / framesPerSecond));
+  f.NextDue = WrappingAdd(f.Now, period);
+  return true;
+}
+
+int32_t MillisecondsUntilDue(const FrameLimiterState& limiter) {
+  return WrappingDifference(limiter.NextDue, limiter.Now);
+}
+
+uint32_t SeedFromTimeOfDay() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+  return static_cast<uint32_t>(static_cast<uint64_t>(micros) ^ (static_cast<uint64_t>(micros) >> 32));
+}
+
+bool StartUp(Game& game, uint32_t seed, std::string& error) {
+  GameState& s = game.State;
+  s.Random.Seed(seed);
+  if (!LoadAllSheets(game.Machine, game.ProgramDir, game.Sheets, error)) return false;
+  struct StageSet {
+    const char* RelativePath;
+    StageGrid* Boards;
+    int Count;
+  };
+  const StageSet sets[] = {
+      {"データ/ブロックデータ.txt", s.Stages.data(), GameState::StageCount},
+      {"データ/エキストラブロックデータ.txt", s.ExtraStages.data(), GameState::ExtraStageCount},
+      {"データ/ハイブリッドブロックデータ.txt", s.HybridStages.data(), GameState::HybridStageCount},
+  };
+  for (const auto& set : sets) {
+    if (!LoadStageFile(game.ProgramDir / set.RelativePath, set.Boards, set.Count, error))
+      return false;
+  }
+  s.Player.Lives = 2;
+  s.StageNo = 0;
+  s.GameMode = ModeTitle;
+  return true;
+}
+
+void RunDriver(Game& game) {
+  switch (game.State.GameMode) {
+    case ModeTitle:
+      RunTitle(game);
+      break;
+    default:
+      // No driver: the cleared frame is presented.
+      break;
+  }
+}
+
+namespace {
+
+// Polls the limiter until the frame is due. Between polls it sleeps, never
+// past the due time, so that waiting does not hold a processor core.
+void WaitForFrame(Game& game) {
+  while (!FrameDue(game.State, game.Machine, 60)) {
+    const int32_t left = MillisecondsUntilDue(game.State.FrameLimiter);
+    game.Machine.Sleep(left >= 2 ? (left - 1) * 1000 : 200);
+  }
+}
+
+}  // namespace
+
+bool RunFrame(Game& game, FrameTimes* times) {
+  if (!game.Machine.BeginFrame()) return false;
+  game.Picture.BackBuffer.Fill(WindowColour);
+  WaitForFrame(game);
+  if (times != nullptr) times->Starts.push_back(game.Machine.PreciseClock());
+  RunDriver(game);
+  game.Machine.Present(game.Picture);
+  ++game.FrameCount;
+  return true;
+}
+
+}  // namespace pomute

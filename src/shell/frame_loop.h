@@ -1,0 +1,45 @@
+// Start-up and the frame loop: load every picture and board, then run one
+// frame after another, each cleared, paced, driven by the current mode's
+// driver and presented.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/game.h"
+
+namespace pomute {
+
+// The frame limiter: true when the next frame may start (and schedules the
+// one after it 1000 / framesPerSecond ms later, rounded), false while it is
+// still too early. Works across the wrap of the 32-bit clock.
+bool FrameDue(GameState& s, Platform& machine, int32_t framesPerSecond);
+
+// Milliseconds from the latest clock reading to the next due time; negative
+// or zero once the frame is due. Safe across the clock's wrap.
+int32_t MillisecondsUntilDue(const FrameLimiterState& limiter);
+
+// Seeds the generator, loads the eleven sheets and the three stage files
+// and leaves the game on the title. On failure returns false with a
+// one-line error naming the file and what is wrong; no frame may run then.
+bool StartUp(Game& game, uint32_t seed, std::string& error);
+
+// A seed from the time of day.
+uint32_t SeedFromTimeOfDay();
+
+// Runs the driver of the current GameMode once; modes without a driver
+// leave the cleared back buffer as it is.
+void RunDriver(Game& game);
+
+// When frames started, in ms of the platform's fine clock.
+struct FrameTimes {
+  std::vector<double> Starts;
+};
+
+// One frame: clear, wait until due, drive, present. Returns false once the
+// window has been closed (the frame is then not run).
+bool RunFrame(Game& game, FrameTimes* times = nullptr);
+
+}  // namespace pomute

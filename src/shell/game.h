@@ -1,0 +1,28 @@
+// Everything one running game owns: its state, its sprite sheets, its
+// window picture, the machine it runs on and the folder its files live in.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "gfx/screen.h"
+#include "gfx/sheets.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+
+namespace pomute {
+
+struct Game {
+  explicit Game(Platform& machine, std::filesystem::path programDir)
+      : Machine(machine), ProgramDir(std::move(programDir)) {}
+
+  GameState State;
+  SpriteSheets Sheets;
+  Screen Picture;
+  Platform& Machine;
+  std::filesystem::path ProgramDir;  // holds the data folders and user_data
+  int64_t FrameCount = 0;            // frames run so far
+};
+
+}  // namespace pomute

@@ -1,0 +1,74 @@
+#include "shell/title.h"
+
+#include "gfx/draw.h"
+#include "shell/best_score.h"
+#include "shell/input.h"
+
+namespace pomute {
+
+int16_t TitleRowMode(int16_t row) {
+  switch (row) {
+    case -2: return ModeScroller;
+    case -1: return ModeExtra;
+    case 0: return ModeStages;
+    case 1: return ModeBlockCount;
+    case 3: return ModeHidden;
+    case 4: return ModeBaseball;
+    case 5: return ModeHybrid;
+    default: return -1;
+  }
+}
+
+namespace {
+
+// Moves the cursor one row while up or down is held: on the first frame of
+// the hold and on every tenth frame after it.
+void StepHeld(TitleState& t, int16_t delta) {
+  ++t.HoldTicks;
+  if (t.HoldTicks == 1 || (t.HoldTicks - 1) % 10 == 0) t.Cursor = static_cast<int16_t>(t.Cursor + delta);
+}
+
+void Choose(Game& game) {
+  GameState& s = game.State;
+  const int16_t mode = TitleRowMode(s.Title.Cursor);
+  if (mode < 0) return;
+  if (const auto slot = BestScoreFor(mode)) {
+    s.*(slot->Best) = ReadBestScore(game.ProgramDir / slot->RelativePath);
+  }
+  s.GameMode = mode;
+}
+
+}  // namespace
+
+void RunTitle(Game& game) {
+  GameState& s = game.State;
+  TitleState& t = s.Title;
+
+  if (s.TitleReady == 0) {
+    s.TitleReady = 1;
+    t.HoldTicks = 0;
+    t.Released = 0;
+    game.Picture.PanelVisible = false;
+    s.Player.Score = 0;
+  }
+
+  SamplePad(s, game.Machine);
+  if (s.Pad.Button == 0) t.Released = 1;
+
+  if (s.Pad.Direction == DirUp && t.Cursor > TitleTopRow) {
+    StepHeld(t, -1);
+  } else if (s.Pad.Direction == DirDown && t.Cursor < TitleBottomRow) {
+    StepHeld(t, +1);
+  } else {
+    t.HoldTicks = 0;
+  }
+
+  if (s.Pad.Button == 1 && t.Released == 1) Choose(game);
+
+  Surface& back = game.Picture.BackBuffer;
+  Blit(back, 0, 0, Screen::Width, Screen::Height, game.Sheets.Pictitlebmp, 0, 0, RasterOp::Copy);
+  DrawMasked(back, 70, TitleCursorY(t.Cursor), 48, 48, game.Sheets.Piccharbmp[0],
+             game.Sheets.Piccharbmp[1], 32, 32, 32, 32);
+}
+
+}  // namespace pomute
