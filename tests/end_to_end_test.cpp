@@ -1,0 +1,154 @@
+// Runs the real executable headless with scripts and checks what it leaves:
+// its exit status, its messages, the state dump and the screenshot.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <nlohmann/json.hpp>
+
+#include "test_support.h"
+
+namespace pomute {
+namespace {
+
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+struct EndToEnd : ::testing::Test {
+  testing::ScratchDir dir;
+  std::filesystem::path data = dir.Path() / "game";
+
+  EndToEnd() { testing::MakeDataFolder(data); }
+
+  ProcessResult Pomute(const std::string& args) {
+    const auto out = dir.Path() / "stdout.txt";
+    const auto err = dir.Path() / "stderr.txt";
+    const std::string command = std::string("'") + POMUTE_EXECUTABLE + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    ProcessResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = testing::ReadFile(out);
+    run.err = testing::ReadFile(err);
+    return run;
+  }
+
+  std::string Headless(const std::string& args) {
+    return "--headless --seed 7 --data '" + data.string() + "' " + args;
+  }
+
+  std::filesystem::path Script(const std::string& text) {
+    const auto path = dir.Path() / "input.txt";
+    testing::WriteFile(path, text);
+    return path;
+  }
+
+  nlohmann::json Dump() {
+    return nlohmann::json::parse(testing::ReadFile(dir.Path() / "state.json"));
+  }
+};
+
+TEST_F(EndToEnd, AScriptedRunMovesTheCursorAndLeavesADumpAndAScreenshot) {
+  const auto script = Script("2 -\n1 DOWN\n1 -\n1 DOWN\n5 -\n");
+  const auto run = Pomute(Headless("--input '" + script.string() + "' --dump-state '" +
+                                   (dir.Path() / "state.json").string() + "' --screenshot '" +
+                                   (dir.Path() / "shot.png").string() + "'"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto j = Dump();
+  EXPECT_EQ(j["FrameCount"], 10);
+  EXPECT_EQ(j["GameMode"], 0);
+  EXPECT_EQ(j["Title"]["Cursor"], 2);
+  EXPECT_EQ(j["TitleReady"], 1);
+  EXPECT_EQ(j["PanelVisible"], false);
+  EXPECT_EQ(j["Player"]["Lives"], 2);
+  EXPECT_EQ(j["Grid"]["Kind"].size(), 256u);
+  EXPECT_EQ(j["Ball"]["Cells"].size(), 2u);
+  EXPECT_EQ(j["Teams"][1]["Bases"].size(), 4u);
+  EXPECT_EQ(j["Actors"].size(), 100u);
+  EXPECT_EQ(j["Random"]["Seed"], 7);
+  // Ten frames 17 ms apart on the simulated clock, starting at 0.
+  EXPECT_EQ(j["FrameLimiter"]["Now"], 9 * 17);
+  EXPECT_EQ(j["FrameLimiter"]["NextDue"], 10 * 17);
+  EXPECT_EQ(j["Shake"]["Active"], 0);
+  EXPECT_FALSE(j.contains("Stages"));
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels =
+      stbi_load((dir.Path() / "shot.png").c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(w, 768);
+  EXPECT_EQ(h, 512);
+  auto at = [&](int x, int y) {
+    const unsigned char* p = pixels + 3 * (y * w + x);
+    return Rgb(p[0], p[1], p[2]);
+  };
+  EXPECT_EQ(at(0, 0), testing::FixtureTitleColour);
+  EXPECT_EQ(at(80, 175 + 58 * 2 + 10), testing::FixtureCursorColour) << "cursor on row 2";
+  EXPECT_EQ(at(80, 175 + 10), testing::FixtureTitleColour);
+  stbi_image_free(pixels);
+}
+
+TEST_F(EndToEnd, TheJoystickDrivesTheMenuAndChoosingReadsTheBestScore) {
+  testing::WriteFile(data / "user_data" / "ブロック数.txt", "321\r\n");
+  const auto script = Script("1 JOY 32767 32767 0\n1 JOY 32767 65535 0\n1 JOY 32767 32767 1\n");
+  const auto run = Pomute(Headless("--input '" + script.string() + "' --frames 4 --dump-state '" +
+                                   (dir.Path() / "state.json").string() + "'"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto j = Dump();
+  EXPECT_EQ(j["GameMode"], 2);
+  EXPECT_EQ(j["BestCount"], 321);
+}
+
+TEST_F(EndToEnd, KeepsItsPaceAcrossTheClockWrap) {
+  const auto run = Pomute(Headless("--frames 100 --clock-start 2147483600 --dump-state '" +
+                                   (dir.Path() / "state.json").string() + "'"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto j = Dump();
+  const int64_t expected = 2147483600LL + 99 * 17 - 4294967296LL;
+  EXPECT_EQ(j["FrameLimiter"]["Now"], expected);
+  EXPECT_EQ(j["FrameCount"], 100);
+}
+
+TEST_F(EndToEnd, HelpAndVersionPrintToStandardOutput) {
+  const auto help = Pomute("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--dump-state"), std::string::npos);
+  const auto version = Pomute("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("pomute ", 0), 0u) << version.out;
+}
+
+TEST_F(EndToEnd, BadArgumentsAndScriptsAreUsageErrors) {
+  const auto bad = Pomute("--frames many");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("usage:"), std::string::npos);
+  const auto script = Script("1 -\n2 SPACE\n");
+  const auto badScript = Pomute(Headless("--input '" + script.string() + "'"));
+  EXPECT_EQ(badScript.status, 2);
+  EXPECT_NE(badScript.err.find("line 2: unknown key 'SPACE'"), std::string::npos) << badScript.err;
+}
+
+TEST_F(EndToEnd, ABrokenDataFileStopsStartUpWithOneLineAndNoFrame) {
+  testing::WriteFile(data / "データ/ブロックデータ.txt", "1,2,x\n");
+  const auto run = Pomute(Headless("--frames 5 --dump-state '" +
+                                   (dir.Path() / "state.json").string() + "'"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("ブロックデータ.txt: value 3 (line 1): 'x' is not a decimal integer"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "state.json")) << "no frame ran";
+}
+
+TEST_F(EndToEnd, StatsReportFramePacing) {
+  const auto run = Pomute(Headless("--frames 30 --stats"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("frames 30"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("min 17.00 median 17.00 max 17.00"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace pomute
