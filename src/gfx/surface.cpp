@@ -5,7 +5,13 @@
 
 namespace pomute {
 
-void Surface::Fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+void Surface::Fill(Pixel p) {
+  if (pixels_.empty()) return;
+  // One row by hand, the rest as block copies of it: far quicker than a
+  // pixel-by-pixel fill of the whole picture.
+  std::fill(pixels_.begin(), pixels_.begin() + width_, p);
+  for (int y = 1; y < height_; ++y) std::memcpy(Row(y), Row(0), static_cast<size_t>(width_) * sizeof(Pixel));
+}
 
 namespace {
 
