@@ -49,7 +49,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       out = args[++i];
       return true;
     };
-    std::string v;
+    // Reads the option's value as a number within [lo, hi].
+    auto number = [&](auto& out, auto lo, auto hi, const char* what) {
+      std::string v;
+      if (!value(v)) return false;
+      if (!ParseNumber(v, out, decltype(lo){lo}, decltype(lo){hi})) {
+        error = a + " takes " + what + ", not '" + v + "'";
+        return false;
+      }
+      return true;
+    };
     if (a == "--help" || a == "-h") {
       cl.Help = true;
     } else if (a == "--version") {
@@ -61,34 +70,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (a == "--stats") {
       cl.Stats = true;
     } else if (a == "--scale") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, cl.Scale, 1, 8)) {
-        error = "--scale takes a whole number from 1 to 8, not '" + v + "'";
-        return std::nullopt;
-      }
+      if (!number(cl.Scale, 1, 8, "a whole number from 1 to 8")) return std::nullopt;
     } else if (a == "--frames") {
-      if (!value(v)) return std::nullopt;
       int64_t n = 0;
-      if (!ParseNumber<int64_t>(v, n, 0, INT64_MAX)) {
-        error = "--frames takes a whole number of frames, not '" + v + "'";
-        return std::nullopt;
-      }
+      if (!number(n, int64_t{0}, INT64_MAX, "a whole number of frames")) return std::nullopt;
       cl.Frames = n;
     } else if (a == "--seed") {
-      if (!value(v)) return std::nullopt;
       uint32_t n = 0;
-      if (!ParseNumber<uint32_t>(v, n, 0, UINT32_MAX)) {
-        error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+      if (!number(n, uint32_t{0}, UINT32_MAX, "a whole number from 0 to 4294967295"))
         return std::nullopt;
-      }
       cl.Seed = n;
     } else if (a == "--clock-start") {
-      if (!value(v)) return std::nullopt;
       int32_t n = 0;
-      if (!ParseNumber<int32_t>(v, n, INT32_MIN, INT32_MAX)) {
-        error = "--clock-start takes a 32-bit whole number of ms, not '" + v + "'";
-        return std::nullopt;
-      }
+      if (!number(n, INT32_MIN, INT32_MAX, "a 32-bit whole number of ms")) return std::nullopt;
       cl.ClockStart = n;
     } else if (a == "--data") {
       if (!value(cl.DataDir)) return std::nullopt;
