@@ -429,23 +429,33 @@ HYBRID = [
     ("はじめてのホームラン", """
 ........
 ........
-11111111
-TTTTTTTT
-pppppppp
-..h..h..
+..1111..
+.1TTTT1.
+.pppppp.
+........
+...hh...
+........
+........
+p.p..p.p
 """),
     ("シングルヒット", """
 ........
+22222222
 11111111
-11111111
-pppppppp
 TTTTTTTT
+pppppppp
+........
+........
 aaaaaaaa
+........
+.S....S.
 """),
     ("ツーベース", """
 ........
-22222222
-TTTTTTTT
+.222222.
+.2TTTT2.
+.222222.
+........
 pppppppp
 dddddddd
 ........
@@ -453,40 +463,51 @@ ww....ww
 """),
     ("フォアボール", """
 ........
-22222222
-11111111
-pppppppp
-wwwwwwww
+33333333
 TTTTTTTT
-hh....hh
+pppppppp
+........
+.ww..ww.
+wwwwwwww
+.ww..ww.
+........
+v......v
 """),
-    ("進塁", """
+    ("進塁打", """
 ........
 33333333
 TTTTTTTT
+pTpTpTpT
 eeeeeeee
 aaaaaaaa
 pppppppp
 ..dddd..
+........
+F......F
 """),
     ("犠牲フライ", """
 ........
 33333333
 22222222
 TTTTTTTT
-ffffffff
+..ffff..
 aaaaaaaa
+pppppppp
 tt....tt
+........
+.SS..SS.
 """),
-    ("満塁", """
+    ("満塁ホームラン", """
 ........
 44444444
-33333333
 TTTTTTTT
+33333333
 pppppppp
-wwwwwwww
-wwwwwwww
-hh....hh
+...hh...
+........
+ww.ww.ww
+........
+^......^
 """),
     ("スリーベース", """
 ........
@@ -495,10 +516,14 @@ hh....hh
 .2TttT2.
 .1TTTT1.
 .pppppp.
+........
 tt....tt
 aa....aa
+........
+.F....F.
 """),
     ("ダイヤモンド", """
+........
 ...44...
 ..3333..
 .2TTTT2.
@@ -508,6 +533,8 @@ aa....aa
 ...dd...
 ........
 hhwwwwhh
+........
+Z......Z
 """),
     ("スコアボード", """
 ########
@@ -515,10 +542,14 @@ hhwwwwhh
 #333333#
 #TTTTTT#
 ##.##.##
+........
 aaaaaaaa
 dddddddd
 pppppppp
+........
 ..hhhh..
+........
+^^....^^
 """),
     ("サヨナラ", """
 44444444
@@ -532,7 +563,9 @@ aaaaaaaa
 dddddddd
 wwwwwwww
 ..hhhh..
-""")
+........
+W.Z..Z.W
+"""),
 ]
 
 # Spare hybrid boards (not played): built from the played ones' ideas so

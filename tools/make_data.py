@@ -499,10 +499,10 @@ def make_block(kind):
         return img
     if 18 <= kind <= 21:                            # locked until n runs
         runs = kind - 17
-        img = block_base((214, 116, 24), (100, 40, 0))
+        img = block_base((52, 64, 150), (14, 18, 60))
         lock = grid_sprite(LOCK, {"K": INK, "w": (210, 214, 226), "Y": YELLOW,
                                   "y": GOLD}, 1)
-        text = glyph_mark(f"{runs}点", WHITE, (100, 40, 0), size=12, font=FONT_BLACK)
+        text = glyph_mark(f"{runs}点", YELLOW, (14, 18, 60), size=12, font=FONT_BLACK)
         total = lock.width + 3 + text.width
         x = (BLOCK_W - total) // 2
         paste(img, lock, x, 3)
@@ -811,24 +811,23 @@ def make_title(chars, blocks, balls):
                   shadow=(150, 60, 0), gradient=ORANGE)
     paste(img, logo1, 480, 34)
     paste(img, logo2, 470, 104)
-    paste(img, logo3, 600, 184)
-    # A row of the game's blocks under the title, a few flying apart.
+    paste(img, logo3, 560, 184)
+    # A row of the game's blocks under the title; the ball has just broken one.
     sheet = blocks
     for i, k in enumerate((2, 8, 11, 15)):
-        piece = sheet.crop((64 * (k - 1), 0, 64 * k, 16))
-        paste(img, piece.resize((64, 16), Image.NEAREST), 476 + 68 * i, 276)
-    broken = sheet.crop((64 * 1, 16, 64 * 2, 32))
-    paste(img, broken, 612, 300)
+        row = 16 if i == 1 else 0
+        piece = sheet.crop((64 * (k - 1), row, 64 * k, row + 16))
+        paste(img, piece, 476 + 68 * i, 272)
     # The batter, four times as large, having just swung.
     body = chars.crop((32, 0, 64, 32)).resize((128, 128), Image.NEAREST)
     bat = chars.crop((64, 32, 96, 64)).resize((128, 128), Image.NEAREST)
     paste(img, body, 500, 352)
     paste(img, bat, 628, 352 - 64)
     ball = balls.crop((0, 0, 16, 16)).resize((32, 32), Image.NEAREST)
-    paste(img, ball, 668, 214)
+    paste(img, ball, 566, 292)
     for i in range(3):                 # the ball's trail, back towards the bat
-        x, y = 708 + 16 * i, 250 + 12 * i
-        d.line((x, y, x + 8, y + 6), fill=rgba(WHITE), width=2)
+        x, y = 606 + 18 * i, 320 + 8 * i
+        d.line((x, y, x + 10, y + 4), fill=rgba(WHITE), width=2)
     # The menu: a signboard beside each row of the cursor.
     for row, text, hint in MENU:
         y = row_y(row)
@@ -906,7 +905,7 @@ def make_scroll_background():
                                  136 + 12 * j), fill=rgba((255, 250, 200)))
         wrapped(tower)
     # Outfield fence with advertising boards.
-    d.rectangle((0, 380, W - 1, 440), fill=rgba((28, 96, 58)))
+    d.rectangle((0, 380, W - 1, 440), fill=rgba((44, 128, 72)))
     d.rectangle((0, 380, W - 1, 383), fill=rgba(YELLOW))
     boards_ = [((250, 250, 250), RED), ((255, 210, 40), NAVY), ((40, 120, 230), WHITE)]
     for i, x in enumerate(range(16, W, 128)):      # none crosses the join

@@ -206,6 +206,26 @@ def main():
             field = playfield(back, blocks, board, chars, balls)
             sheet.paste(field.resize((256, 256), Image.BOX), ((n % 6) * 260, (n // 6) * 260))
         sheet.save(out / f"contact_{name}.png")
+    # The scroller at a few places along the world, enemies where the file
+    # puts them, the hero standing, the finish banner at the end.
+    actors = [tuple(float(v) for v in line.split(","))
+              for line in (TEXTS / "敵データ.txt").read_text().split()]
+    scroll = load("スクロール背景")
+    for scroll_x in (0, 2400, 5000, 8600, 14600):
+        m = scroll_x % 768
+        view = Image.new("RGB", (768, 512))
+        view.paste(scroll.crop((m, 0, 768, 512)), (0, 0))
+        if m:
+            view.paste(scroll.crop((0, 0, m, 512)), (768 - m, 0))
+        draw_masked(view, 240, 480, 32, 32, chars, 0, 0, 32, 32)
+        for kind, x, y in actors:
+            sx = int(round(x - scroll_x))
+            if scroll_x <= x + 32 and x <= scroll_x + 768:
+                draw_masked(view, sx, int(round(y)), 32, 32, chars,
+                            64 * int(kind) + 288, 0, 32, 32)
+        if scroll_x == 14600:
+            draw_masked(view, 192, 400, 64, 32, values, 2432, 0, 64, 32)
+        view.save(out / f"scroller_{scroll_x:05d}.png")
     load("タイトル").save(out / "title.png")
     title = load("タイトル")
     for k in range(-2, 6):
