@@ -1,10 +1,13 @@
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
+#include <cstring>
 #include <thread>
 
 #include "platform/sdl_bitmap.h"
@@ -32,27 +35,53 @@ SDL_Scancode ScancodeOf(int virtualKey) {
   }
 }
 
-// The caption is UTF-8. X11 keeps a window's title twice: once as UTF-8,
-// and once in the older form that SDL converts through the character-type
-// locale, which window managers and tools that search by name still read.
-// Under the plain C locale that conversion garbles every non-Latin
-// character, so while it holds, the window is made under a UTF-8 locale;
-// the program's own is put back afterwards.
-class Utf8CharacterLocale {
- public:
-  Utf8CharacterLocale() {
-    if (const char* current = std::setlocale(LC_CTYPE, nullptr)) saved_ = current;
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
+// X11 keeps a window's title twice: as UTF-8, and in the older WM_NAME
+// property that window managers and tools searching by name still read.
+// SDL writes the caption's UTF-8 bytes into WM_NAME marked as Latin-1,
+// which garbles every Japanese character there, so WM_NAME is rewritten
+// as UTF-8. Xlib is already loaded for SDL; its functions are looked up
+// rather than linked.
+void FixOldStyleTitle(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using InternAtom = Atom (*)(Display*, const char*, Bool);
+  using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+  using Flush = int (*)(Display*);
+  auto internAtom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
+  auto changeProperty = reinterpret_cast<ChangeProperty>(dlsym(xlib, "XChangeProperty"));
+  auto flush = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
+  if (internAtom != nullptr && changeProperty != nullptr && flush != nullptr) {
+    Display* display = info.info.x11.display;
+    const Atom utf8 = internAtom(display, "UTF8_STRING", False);
+    if (utf8 != None) {
+      changeProperty(display, info.info.x11.window, XA_WM_NAME, utf8, 8, PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(kCaption), static_cast<int>(sizeof kCaption - 1));
+      flush(display);
+    }
   }
-  ~Utf8CharacterLocale() {
-    if (!saved_.empty()) std::setlocale(LC_CTYPE, saved_.c_str());
-  }
-  Utf8CharacterLocale(const Utf8CharacterLocale&) = delete;
-  Utf8CharacterLocale& operator=(const Utf8CharacterLocale&) = delete;
+  dlclose(xlib);
+}
 
- private:
-  std::string saved_;
-};
+// Whether an OpenGL renderer is really a rasteriser running on the
+// processor (as under a virtual display with no graphics card). Drawing one
+// textured picture through it costs several times what plain copies do.
+bool DrawsOnProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr) return false;
+  const std::string device(reinterpret_cast<const char*>(name));
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (device.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
 
 class SdlPlatform final : public Platform {
  public:
@@ -77,27 +106,38 @@ class SdlPlatform final : public Platform {
     joysticksReady_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
 
     const int scale = std::max(1, options.Scale);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    // Hidden until the first picture is ready: no empty window while the
+    // game loads, and none at all when loading fails.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    {
-      Utf8CharacterLocale utf8;
-      window_ = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                 Screen::Width * scale, Screen::Height * scale, flags);
-    }
+    window_ = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               Screen::Width * scale, Screen::Height * scale, flags);
     if (window_ == nullptr) {
       error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
     }
-    SDL_SetWindowMinimumSize(window_, Screen::Width, Screen::Height);
 
     // The game paces its own frames, so presenting must not wait for the
     // display's refresh.
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ != nullptr && DrawsOnProcessor(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+    if (renderer_ == nullptr) {
+      // Plain copies into the window's own pixels, handed to the display
+      // as they are.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (renderer_ == nullptr) {
       error = std::string("cannot draw into the window: ") + SDL_GetError();
       return false;
     }
+    // Only now: making the renderer may have remade the window underneath,
+    // which forgets both of these.
+    SDL_SetWindowMinimumSize(window_, Screen::Width, Screen::Height);
+    FixOldStyleTitle(window_);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  Screen::Width, Screen::Height);
@@ -169,7 +209,13 @@ class SdlPlatform final : public Platform {
       return reading;
     }
     reading.Result = 0;
-    if (controller_ != nullptr) {
+    if (!focused_) {
+      // Like the keys, the pad counts only while the window has the focus;
+      // SDL stops following the device meanwhile, so its last state would
+      // otherwise stay held.
+      reading.X = reading.Y = 32768;
+      reading.Buttons = 0;
+    } else if (controller_ != nullptr) {
       reading.X = AxisToRange(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
       reading.Y = AxisToRange(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
       const bool left = Pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
@@ -196,6 +242,10 @@ class SdlPlatform final : public Platform {
   }
 
   void Present(const Screen& screen) override {
+    if (!shown_) {
+      SDL_ShowWindow(window_);
+      shown_ = true;
+    }
     screen.Compose(picture_);
     SDL_UpdateTexture(texture_, nullptr, picture_.Row(0), Screen::Width * static_cast<int>(sizeof(Pixel)));
 
@@ -276,6 +326,7 @@ class SdlPlatform final : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   Surface picture_{Screen::Width, Screen::Height};
+  bool shown_ = false;
   bool focused_ = false;
   Uint64 counterStart_ = 0;
   double counterFrequency_ = 1.0;
