@@ -41,6 +41,31 @@ pppppppp
 TTTTTTTT
 pppppppp
 """),
+    ("ホームベース", """
+........
+........
+TTTTTTTT
+TppppppT
+TppppppT
+TppppppT
+.TppppT.
+..TppT..
+...TT...
+........
+v......v
+"""),
+    ("ダイヤモンド", """
+........
+...pp...
+..TvvT..
+.TvvvvT.
+TvvSSvvT
+pvvSSvvp
+TvvvvvvT
+.TvvvvT.
+..TvvT..
+...pp...
+"""),
     ("ボール", """
 ........
 ...pp...
@@ -88,18 +113,15 @@ TTpppTT.
 ..TTT...
 ..vvv...
 """),
-    ("ホームベース", """
+    ("エレベーター", """
 ........
-........
+^^^^^^^^
 TTTTTTTT
-TppppppT
-TppppppT
-TppppppT
-.TppppT.
-..TppT..
-...TT...
+TTTTTTTT
+vvvvvvvv
+pppppppp
 ........
-v......v
+..TTTT..
 """),
     ("スピード", """
 ........
@@ -111,40 +133,6 @@ pTpTpTpT
 TTTTTTTT
 ........
 SS....SS
-"""),
-    ("ダイヤモンド", """
-........
-...pp...
-..TvvT..
-.TvvvvT.
-TvvSSvvT
-pvvSSvvp
-TvvvvvvT
-.TvvvvT.
-..TvvT..
-...pp...
-"""),
-    ("エレベーター", """
-........
-^^^^^^^^
-TTTTTTTT
-TTTTTTTT
-vvvvvvvv
-pppppppp
-........
-..TTTT..
-"""),
-    ("スコアボード", """
-........
-########
-#TTTTTT#
-#TpTTpT#
-#TTTTTT#
-#TpTTpT#
-#TTTTTT#
-##.##.##
-...##...
-...##...
 """),
     ("ばくだん", """
 ........
@@ -158,17 +146,6 @@ BTTTTTTB
 BTTTTTTB
 .BTTTTB.
 ..BBBB..
-"""),
-    ("キャップ", """
-........
-..TTTT..
-.TTTTTT.
-TTTppTTT
-TTTppTTT
-TTTTTTTT
-TTTTTTTT
-...FFFFF
-....FFFF
 """),
     ("めまい", """
 ........
@@ -188,6 +165,39 @@ TTTTTTTT
 W.pppp.W
 TTTTTTTT
 FF....FF
+"""),
+    ("キャップ", """
+........
+..TTTT..
+.TTTTTT.
+TTTppTTT
+TTTppTTT
+TTTTTTTT
+TTTTTTTT
+...FFFFF
+....FFFF
+"""),
+    ("スタジアム", """
+........
+#......#
+##....##
+#TTTTTT#
+TTTTTTTT
+TTFFFFTT
+pppppppp
+^^....^^
+"""),
+    ("ミット", """
+........
+..TTTT..
+.TTBBTT.
+TTTTTTTT
+TTBTTBTT
+TTTTTTTT
+.TTBBTT.
+..TTTT..
+...pp...
+..FFFF..
 """),
     ("トロフィー", """
 ........
@@ -212,16 +222,6 @@ pppppppp
 ##.####.
 FFFFFFFF
 """),
-    ("スタジアム", """
-........
-#......#
-##....##
-#TTTTTT#
-TTTTTTTT
-TTFFFFTT
-pppppppp
-^^....^^
-"""),
     ("かいだん", """
 ........
 TTTTTTTT
@@ -235,6 +235,18 @@ TTTTTTTT
 ........
 ..Z..Z..
 """),
+    ("スコアボード", """
+........
+########
+#TTTTTT#
+#TpTTpT#
+#TTTTTT#
+#TpTTpT#
+#TTTTTT#
+##.##.##
+...##...
+...##...
+"""),
     ("ヘルメット", """
 ........
 ..TTTT..
@@ -247,18 +259,6 @@ TT.WW.TT
 pp.FF.pp
 ........
 ^^^..^^^
-"""),
-    ("ミット", """
-........
-..TTTT..
-.TTBBTT.
-TTTTTTTT
-TTBTTBTT
-TTTTTTTT
-.TTBBTT.
-..TTTT..
-...pp...
-..FFFF..
 """),
     ("とりで", """
 ........

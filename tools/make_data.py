@@ -277,6 +277,7 @@ def make_value_sheet():
         paste(sheet, digit_glyph(d), 32 * d, 0)
 
     def put(x, w, img, align="center"):
+        assert img.width <= w and img.height <= 32, (x, img.size)
         if align == "left":
             paste(sheet, img, x, (32 - img.height) // 2)
         elif align == "right":
@@ -298,15 +299,17 @@ def make_value_sheet():
     paste(sheet, dash, 1696 + 1, 11)                             # between the runs, kept
     #                                                              clear of the tens digit
     #                                                              that follows at 1712
-    put(2368, 48, label("得点", YELLOW, NAVY), "left")          # before the runs (the
+    put(2368, 48, label("得点", YELLOW, NAVY, gap=0), "left")         # before the runs (the
     #                                                              tens digit covers 48..63)
     stage = label("ステージ", (130, 246, 130), NAVY, gap=0)
     put(2576, 90, stage, "left")                                 # before the stage number
 
     # Banners (playfield), on signboards.
     def banner(x, w, text, fill, border, light, dark, colour, edge):
+        words = label(text, colour, edge)
+        assert words.width <= w - 8, (text, words.width)
         paste(sheet, rounded_plate(w, 32, fill, border, light, dark), x, 0)
-        paste_centered(sheet, label(text, colour, edge), (x, 0, w, 32))
+        paste_centered(sheet, words, (x, 0, w, 32))
 
     banner(512, 192, "プレイボール!", (40, 120, 230), INK, (140, 190, 255), (20, 60, 150),
            WHITE, NAVY)
