@@ -165,6 +165,21 @@ TEST_F(Assets, TheDiamondsBasesLieUnderTheRunnerMarkers) {
   }
 }
 
+// The title's bat cursor is drawn 48 pixels wide at x 70, from y 59 down to
+// the bottom; the picture keeps that column plain (one colour across every
+// row) so the cursor reads wherever it stands.
+TEST_F(Assets, TheTitleKeepsTheCursorColumnPlain) {
+  const Surface& t = s.Pictitlebmp;
+  int busyRows = 0;
+  for (int y = 59; y < 512; ++y)
+    for (int x = 70; x < 118; ++x)
+      if (t.At(x, y) != t.At(70, y)) {
+        ++busyRows;
+        break;
+      }
+  EXPECT_EQ(busyRows, 0);
+}
+
 // The scroller repeats its tile every 768 pixels. Row by row, the step from
 // column 767 to column 0 must be no bigger than the steps between the
 // columns on either side of the join: a cut cloud or a hill that ends at a

@@ -4,7 +4,7 @@
 Set-up (Debian):  apt-get install -y python3-pil fonts-mplus
 Run from anywhere: /usr/bin/python3 tools/make_data.py
 
-Writes, under data/ beside this folder:
+Writes, under the data/ folder next to this tools/ folder:
   ビットマップ/  the eleven bitmaps (sprite sheets, their masks, the
                  playfield and scroller backgrounds, the title picture)
   データ/        the three stage files and the enemy file
@@ -28,6 +28,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import boards  # noqa: E402  (the stage files)
 import enemies  # noqa: E402  (the enemy file)
+import sprites  # noqa: E402  (the characters' pixel grids)
 
 ROOT = Path(__file__).resolve().parent.parent
 BITMAPS = ROOT / "data" / "ビットマップ"
@@ -362,15 +363,15 @@ def mark_center(img, mark, dx=0, dy=0):
 
 
 def triangle(d, cx, top, w, h, fill, outline, up):
-    """A solid triangle w wide and h high with its tip up or down."""
+    """An outlined arrowhead w wide and h high, its tip up or down: each row
+    is a line of the outline colour with the fill inside it, the first and
+    last rows outline only."""
     for i in range(h):
-        half = (w // 2) * (i + 1) // h if up else (w // 2) * (h - i) // h
+        step = i + 1 if up else h - i
+        half = (w // 2) * step // h
         y = top + i
         d.line((cx - half - 1, y, cx + half + 1, y), fill=rgba(outline))
-    for i in range(h):
-        half = (w // 2) * (i + 1) // h if up else (w // 2) * (h - i) // h
-        y = top + i
-        if 0 < i < h - 1 or h < 3:
+        if 0 < i < h - 1:
             d.line((cx - half, y, cx + half, y), fill=rgba(fill))
 
 
@@ -565,8 +566,6 @@ def make_block_sheet():
 
 
 # -------------------------------------------------------- character sheet
-
-import sprites  # noqa: E402
 
 
 def sprite32(rows, palette):
