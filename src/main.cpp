@@ -2,7 +2,6 @@
 // starts the game and runs its frames.
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -30,20 +29,6 @@ double CpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-void PrintStats(const FrameTimes& times, int64_t frames, double wallSeconds, double cpuSeconds) {
-  std::vector<double> gaps;
-  for (size_t i = 1; i < times.Starts.size(); ++i)
-    gaps.push_back(times.Starts[i] - times.Starts[i - 1]);
-  std::sort(gaps.begin(), gaps.end());
-  const double lo = gaps.empty() ? 0 : gaps.front();
-  const double mid = gaps.empty() ? 0 : gaps[gaps.size() / 2];
-  const double hi = gaps.empty() ? 0 : gaps.back();
-  const double cpu = wallSeconds > 0 ? 100.0 * cpuSeconds / wallSeconds : 0;
-  std::printf(
-      "frames %lld  frame interval ms min %.2f median %.2f max %.2f  cpu %.1f%% of wall\n",
-      static_cast<long long>(frames), lo, mid, hi, cpu);
 }
 
 }  // namespace
@@ -114,6 +99,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: cannot write the state dump: %s\n", error.c_str());
     status = 1;
   }
-  if (cl->Stats) PrintStats(times, game->FrameCount, wall, cpu);
+  if (cl->Stats) std::printf("%s\n", DescribeFrameTimes(times, game->FrameCount, wall, cpu).c_str());
   return status;
 }

@@ -228,6 +228,17 @@ class SdlPlatform final : public Platform {
     } else {
       reading.X = AxisToRange(SDL_JoystickGetAxis(joystick_, 0));
       reading.Y = AxisToRange(SDL_JoystickGetAxis(joystick_, 1));
+      // Unmapped pads often put their d-pad on the first hat: it steers
+      // like the d-pad of a controller, over the stick.
+      if (SDL_JoystickNumHats(joystick_) > 0) {
+        const Uint8 hat = SDL_JoystickGetHat(joystick_, 0);
+        const bool left = (hat & SDL_HAT_LEFT) != 0;
+        const bool right = (hat & SDL_HAT_RIGHT) != 0;
+        const bool up = (hat & SDL_HAT_UP) != 0;
+        const bool down = (hat & SDL_HAT_DOWN) != 0;
+        if (left != right) reading.X = left ? 0 : 65535;
+        if (up != down) reading.Y = up ? 0 : 65535;
+      }
       const int buttons = std::min(SDL_JoystickNumButtons(joystick_), 32);
       reading.Buttons = 0;
       for (int i = 0; i < buttons; ++i) {

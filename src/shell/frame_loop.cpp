@@ -95,10 +95,15 @@ void WaitForFrame(Game& game) {
 }  // namespace
 
 bool RunFrame(Game& game, FrameTimes* times) {
-  if (!game.Machine.BeginFrame()) return false;
   game.Picture.BackBuffer.Fill(WindowColour);
   WaitForFrame(game);
-  if (times != nullptr) times->Starts.push_back(game.Machine.PreciseClock());
+  if (times != nullptr) {
+    times->Starts.push_back(game.Machine.PreciseClock());
+    times->Ticks.push_back(game.State.FrameLimiter.Now);
+  }
+  // Window events are taken once the frame is due, so the keys the driver
+  // reads are as fresh as they can be.
+  if (!game.Machine.BeginFrame()) return false;
   RunDriver(game);
   game.Machine.Present(game.Picture);
   ++game.FrameCount;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/frame_stats.h"
 #include "shell/game.h"
 
 namespace pomute {
@@ -33,12 +34,8 @@ uint32_t SeedFromTimeOfDay();
 // leave the cleared back buffer as it is.
 void RunDriver(Game& game);
 
-// When frames started, in ms of the platform's fine clock.
-struct FrameTimes {
-  std::vector<double> Starts;
-};
 
-// One frame: clear, wait until due, drive, present. Returns false once the
+// One frame: clear, wait until due, take window events, drive, present. Returns false once the
 // window has been closed (the frame is then not run).
 bool RunFrame(Game& game, FrameTimes* times = nullptr);
 
