@@ -563,7 +563,7 @@ aaaaaaaa
 dddddddd
 wwwwwwww
 ..hhhh..
-........
+v.v..v.v
 W.Z..Z.W
 """),
 ]
