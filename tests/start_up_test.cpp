@@ -94,3 +94,20 @@ TEST_F(StartUpFixture, ReadsPaletteBitmapsAsWell) {
 
 }  // namespace
 }  // namespace pomute
+
+namespace pomute {
+namespace {
+
+TEST(ShippedData, StartsTheGameAndShowsTheTitle) {
+  testing::FakePlatform machine;
+  auto game = std::make_unique<Game>(machine, POMUTE_DATA_DIR);
+  std::string error;
+  ASSERT_TRUE(StartUp(*game, 1, error)) << error;
+  ASSERT_TRUE(RunFrame(*game));
+  // Away from the cursor the picture is the title bitmap as it stands.
+  EXPECT_EQ(game->Picture.BackBuffer.At(400, 300), game->Sheets.Pictitlebmp.At(400, 300));
+  EXPECT_EQ(game->Picture.BackBuffer.At(767, 0), game->Sheets.Pictitlebmp.At(767, 0));
+}
+
+}  // namespace
+}  // namespace pomute
