@@ -5,11 +5,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace pomute {
 
 using Pixel = uint32_t;
+
+// Pixel rows start on a page boundary. Block copies between two pictures
+// whose addresses differ by a few bytes short of a page run many times
+// slower on common processors; aligned buffers never meet that case.
+template <typename T>
+struct PageAlignedAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t Alignment{4096};
+  PageAlignedAllocator() = default;
+  template <typename U>
+  PageAlignedAllocator(const PageAlignedAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), Alignment)); }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, Alignment); }
+  template <typename U>
+  bool operator==(const PageAlignedAllocator<U>&) const { return true; }
+};
 
 constexpr Pixel Rgb(int r, int g, int b) {
   return (static_cast<Pixel>(r & 255) << 16) | (static_cast<Pixel>(g & 255) << 8) |
@@ -36,7 +53,7 @@ class Surface {
 
   Pixel* Row(int y) { return pixels_.data() + Offset(0, y); }
   const Pixel* Row(int y) const { return pixels_.data() + Offset(0, y); }
-  const std::vector<Pixel>& Pixels() const { return pixels_; }
+  const std::vector<Pixel, PageAlignedAllocator<Pixel>>& Pixels() const { return pixels_; }
 
   void Fill(Pixel p);
 
@@ -47,7 +64,7 @@ class Surface {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  std::vector<Pixel, PageAlignedAllocator<Pixel>> pixels_;
 };
 
 enum class RasterOp { Copy, And, Or };
