@@ -7,6 +7,7 @@ Run after tools/make_data.py:  /usr/bin/python3 tools/preview.py [out-dir]
 (out-dir defaults to /tmp/pomute_preview).
 """
 
+import operator
 import sys
 from pathlib import Path
 
@@ -51,26 +52,24 @@ def blit(dst, dx, dy, piece, op):
     dst.paste(region, (dx, dy))
 
 
-def _and(a, b):
+def _bitwise(a, b, combine):
+    """Combines two same-sized RGB pictures channel by channel."""
     pa, pb = a.load(), b.load()
     out = Image.new("RGB", a.size)
     po = out.load()
     for y in range(a.height):
         for x in range(a.width):
             p, q = pa[x, y], pb[x, y]
-            po[x, y] = (p[0] & q[0], p[1] & q[1], p[2] & q[2])
+            po[x, y] = (combine(p[0], q[0]), combine(p[1], q[1]), combine(p[2], q[2]))
     return out
+
+
+def _and(a, b):
+    return _bitwise(a, b, operator.and_)
 
 
 def _or(a, b):
-    pa, pb = a.load(), b.load()
-    out = Image.new("RGB", a.size)
-    po = out.load()
-    for y in range(a.height):
-        for x in range(a.width):
-            p, q = pa[x, y], pb[x, y]
-            po[x, y] = (p[0] | q[0], p[1] | q[1], p[2] | q[2])
-    return out
+    return _bitwise(a, b, operator.or_)
 
 
 def draw_masked(dst, dx, dy, dw, dh, sheets, sx, sy, sw, sh):

@@ -45,7 +45,6 @@ class Surface {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  bool Empty() const { return pixels_.empty(); }
 
   Pixel At(int x, int y) const { return pixels_[Offset(x, y)]; }
   void Set(int x, int y, Pixel p) { pixels_[Offset(x, y)] = p; }

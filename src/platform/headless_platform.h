@@ -30,9 +30,6 @@ class HeadlessPlatform : public Platform {
   bool LoadBitmap(const std::filesystem::path& path, Surface& out, std::string& error) override;
   void Present(const Screen&) override {}
 
-  // The frame being run, 0 for the first.
-  int64_t Frame() const { return frame_; }
-
  private:
   const ScriptStep* Step() const { return script_.StepAt(frame_); }
 

@@ -1,5 +1,5 @@
 // The game's arithmetic: reals become integers by rounding to the nearest
-// whole number with ties to the even one; Int rounds down.
+// whole number with ties to the even one.
 #pragma once
 
 #include <cmath>
@@ -11,8 +11,5 @@ namespace pomute {
 // The floating-point environment keeps its default round-to-nearest-even
 // mode throughout the game, which is exactly this rule.
 inline double RoundHalfEven(double v) { return std::nearbyint(v); }
-
-// Int: the largest whole number not above v.
-inline double IntFloor(double v) { return std::floor(v); }
 
 }  // namespace pomute

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 
 #include "gfx/screen.h"
 #include "gfx/sheets.h"
