@@ -3,6 +3,8 @@
 // and covers the back buffer from x 512 while it is visible.
 #pragma once
 
+#include <cstdint>
+
 #include "gfx/surface.h"
 
 namespace pomute {
@@ -20,6 +22,9 @@ struct Screen {
   Surface BackBuffer{Width, Height, WindowColour};
   Surface Picture1{257, 513, PanelColour};
   bool PanelVisible = false;
+  // How many times a layout has repainted the status panel; it keeps its
+  // picture in between, so this grows only on the events that change it.
+  int64_t PanelRedraws = 0;
 
   // Writes the presented picture into out (made 768 x 512).
   void Compose(Surface& out) const;
