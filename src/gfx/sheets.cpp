@@ -1,5 +1,7 @@
 #include "gfx/sheets.h"
 
+#include "shell/data_file.h"
+
 namespace pomute {
 
 std::array<std::pair<SheetFile, Surface*>, 11> SheetLoadOrder(SpriteSheets& s) {
@@ -21,9 +23,8 @@ std::array<std::pair<SheetFile, Surface*>, 11> SheetLoadOrder(SpriteSheets& s) {
 bool LoadSheet(Platform& machine, const std::filesystem::path& programDir, const SheetFile& file,
                Surface& surface, std::string& error) {
   const std::filesystem::path path = programDir / file.RelativePath;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = path.string() + ": bitmap not found";
+  if (const PathKind kind = KindOfPath(path); kind != PathKind::File) {
+    error = path.string() + ": " + (kind == PathKind::Missing ? "bitmap not found" : DescribeNonFile(kind));
     return false;
   }
   Surface loaded;

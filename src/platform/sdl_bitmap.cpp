@@ -2,10 +2,27 @@
 
 #include <SDL.h>
 
+#include "platform/bmp_header.h"
+#include "shell/data_file.h"
+
 namespace pomute {
 
 bool LoadBmpWithSdl(const std::filesystem::path& path, Surface& out, std::string& error) {
-  SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+  // The header is checked before the rest is read, so a file claiming to be
+  // huge costs nothing.
+  error = CheckBmpFile(path);
+  if (!error.empty()) return false;
+  std::string bytes;
+  if (!ReadDataFile(path, DataFileRules{kMaxBmpFileBytes}, bytes, error)) return false;
+  return DecodeBmpWithSdl(bytes, out, error);
+}
+
+bool DecodeBmpWithSdl(const std::string& bytes, Surface& out, std::string& error) {
+  // Checked again on the very bytes decoded: the file may have changed.
+  error = CheckBmpHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  if (!error.empty()) return false;
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = stream != nullptr ? SDL_LoadBMP_RW(stream, 1) : nullptr;
   if (loaded == nullptr) {
     error = SDL_GetError();
     if (error.empty()) error = "cannot be read as a bitmap";

@@ -1,0 +1,127 @@
+#include "shell/data_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pomute {
+
+namespace {
+
+PathKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return PathKind::File;
+  if (S_ISDIR(mode)) return PathKind::Folder;
+  if (S_ISFIFO(mode)) return PathKind::Fifo;
+  if (S_ISSOCK(mode)) return PathKind::Socket;
+  return PathKind::Device;
+}
+
+// Why a path could not be opened or looked at, from the error of the call.
+PathKind KindOfFailure(const std::filesystem::path& path, int error) {
+  if (error == ELOOP) return PathKind::LinkLoop;
+  if (error == ENXIO) return PathKind::Socket;  // what open() says of a socket
+  if (error == ENOENT || error == ENOTDIR) {
+    struct stat link {};
+    return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) ? PathKind::DanglingLink
+                                                                       : PathKind::Missing;
+  }
+  return PathKind::Unreadable;
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+PathKind KindOfPath(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return KindOfFailure(path, errno);
+  return KindOfMode(st.st_mode);
+}
+
+std::string DescribeNonFile(PathKind kind) {
+  switch (kind) {
+    case PathKind::Missing: return "file not found";
+    case PathKind::DanglingLink: return "file not found (the link there leads nowhere)";
+    case PathKind::LinkLoop: return "is a loop of links, not a file";
+    case PathKind::File: return "is a file";
+    case PathKind::Folder: return "is a folder, not a file";
+    case PathKind::Fifo: return "is a named pipe (FIFO), not a file";
+    case PathKind::Device: return "is a device, not a file";
+    case PathKind::Socket: return "is a socket, not a file";
+    case PathKind::Unreadable: break;
+  }
+  return "cannot be looked at";
+}
+
+bool ReadDataFile(const std::filesystem::path& path, const DataFileRules& rules, std::string& bytes,
+                  std::string& why) {
+  bytes.clear();
+  // Without O_NONBLOCK, opening a named pipe waits until something writes
+  // into it; with it, the open returns at once and fstat tells what it is.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (rules.AllowPipes ? 0 : O_NONBLOCK);
+  const FileDescriptor fd(::open(path.c_str(), flags));
+  if (fd.Get() < 0) {
+    const int error = errno;
+    const PathKind kind = KindOfFailure(path, error);
+    why = kind == PathKind::Unreadable ? std::string("cannot be opened: ") + std::strerror(error)
+                                       : DescribeNonFile(kind);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0) {
+    why = std::string("cannot be looked at: ") + std::strerror(errno);
+    return false;
+  }
+  const PathKind kind = KindOfMode(st.st_mode);
+  if (kind != PathKind::File && !(kind == PathKind::Fifo && rules.AllowPipes)) {
+    why = DescribeNonFile(kind);
+    return false;
+  }
+  auto tooLarge = [&](const std::string& size) {
+    why = "is " + size + " bytes, more than the " + std::to_string(rules.MaxBytes) +
+          " such a file may hold";
+    return false;
+  };
+  if (kind == PathKind::File && static_cast<uintmax_t>(st.st_size) > rules.MaxBytes &&
+      !rules.TakeStartOfLarger)
+    return tooLarge(std::to_string(st.st_size));
+
+  // Read to the end even of a regular file: its size may have changed since,
+  // and some (those under /proc) say 0 yet hold text.
+  const size_t limit = rules.TakeStartOfLarger ? rules.MaxBytes : rules.MaxBytes + 1;
+  char chunk[65536];
+  while (bytes.size() < limit) {
+    const size_t want = std::min(sizeof chunk, limit - bytes.size());
+    const ssize_t n = ::read(fd.Get(), chunk, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::string("cannot be read: ") + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  if (bytes.size() > rules.MaxBytes) return tooLarge("over " + std::to_string(rules.MaxBytes));
+  return true;
+}
+
+size_t SkipByteOrderMark(const std::string& text) {
+  return text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+}
+
+}  // namespace pomute

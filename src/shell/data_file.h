@@ -1,0 +1,38 @@
+// Reading the game's data files safely. A data file must be a plain file
+// (links are followed) of a sane size: a folder, a named pipe, a device
+// such as /dev/zero, a socket or a loop of links in its place is refused at
+// once, without reading from it or waiting on it.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace pomute {
+
+// What stands at a path, links followed.
+enum class PathKind { Missing, DanglingLink, LinkLoop, File, Folder, Fifo, Device, Socket, Unreadable };
+
+PathKind KindOfPath(const std::filesystem::path& path);
+
+// Says what stands there when it is not a plain file, as the end of a
+// message that starts with the path: "is a folder, not a file".
+std::string DescribeNonFile(PathKind kind);
+
+struct DataFileRules {
+  size_t MaxBytes = 16u << 20;   // a larger file is refused...
+  bool TakeStartOfLarger = false;  // ...unless only its first MaxBytes are wanted
+  bool AllowPipes = false;         // named pipes are read to their end
+};
+
+// Reads the file at `path` into `bytes` under `rules`. On failure returns
+// false and sets `why` to what is wrong, without the path: "file not
+// found", "is a named pipe (FIFO), not a file", "is 20000000 bytes, ...".
+bool ReadDataFile(const std::filesystem::path& path, const DataFileRules& rules, std::string& bytes,
+                  std::string& why);
+
+// Skips a UTF-8 byte-order mark at the start of a text, which some editors
+// put at the start of every file they save.
+size_t SkipByteOrderMark(const std::string& text);
+
+}  // namespace pomute
