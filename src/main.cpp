@@ -80,7 +80,11 @@ int main(int argc, char** argv) {
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
   while (frameLimit < 0 || game->FrameCount < frameLimit) {
-    if (!RunFrame(*game, cl->Stats ? &times : nullptr)) return 0;  // window closed
+    if (!RunFrame(*game, cl->Stats ? &times : nullptr)) {
+      if (game->FatalError.empty()) return 0;  // window closed
+      std::fprintf(stderr, "pomute: %s\n", game->FatalError.c_str());
+      return 1;
+    }
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/stage_file.h"
+#include "modes/scroller_frame.h"
 #include "shell/arith.h"
 #include "shell/title.h"
 
@@ -75,6 +76,9 @@ void RunDriver(Game& game) {
     case ModeTitle:
       RunTitle(game);
       break;
+    case ModeScroller:
+      RunScrollerMode(game);
+      break;
     default:
       // No driver: the cleared frame is presented.
       break;
@@ -105,6 +109,7 @@ bool RunFrame(Game& game, FrameTimes* times) {
   // reads are as fresh as they can be.
   if (!game.Machine.BeginFrame()) return false;
   RunDriver(game);
+  if (!game.FatalError.empty()) return false;
   game.Machine.Present(game.Picture);
   ++game.FrameCount;
   return true;

@@ -36,7 +36,8 @@ void RunDriver(Game& game);
 
 
 // One frame: clear, wait until due, take window events, drive, present. Returns false once the
-// window has been closed (the frame is then not run).
+// window has been closed (the frame is then not run) or once the driver has set
+// Game::FatalError (the frame is then not presented).
 bool RunFrame(Game& game, FrameTimes* times = nullptr);
 
 }  // namespace pomute

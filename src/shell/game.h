@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "gfx/screen.h"
 #include "gfx/sheets.h"
@@ -22,6 +23,10 @@ struct Game {
   Platform& Machine;
   std::filesystem::path ProgramDir;  // holds the data folders and user_data
   int64_t FrameCount = 0;            // frames run so far
+  // Set by a driver that cannot go on because a data file it reads is
+  // missing or broken: one line naming the file and what is wrong. The
+  // frame loop then stops and the program exits with status 1.
+  std::string FatalError;
 };
 
 }  // namespace pomute

@@ -135,6 +135,27 @@ struct TitleState {
   int16_t Released = 0;
 };
 
+// Persistent counters of the side-scroller's frame (RunScrollerMode), with
+// the hero's swing and jump counters.
+struct ScrollerFrameState {
+  int16_t Ready = 0;
+  int16_t Goal = 0;
+  int16_t GoalTicks = 0;
+  int16_t AnimFrame = 0;
+  int16_t AnimDivider = 0;
+  int16_t SwingTicks = 0;
+  int16_t JumpTicks = 0;
+  int16_t SwingCooldown = 0;
+};
+
+// Per-actor motion state of the side-scroller's enemies (AnimateActors),
+// indexed like GameState::Actors.
+struct ActorMotionState {
+  std::array<int16_t, 100> Phase{};
+  std::array<double, 100> FallSpeed{};
+  std::array<int16_t, 100> Falling{};
+};
+
 // The one shake state shared by every shaking banner (DrawShaken).
 struct ShakeState {
   int32_t ShiftA = 0;
@@ -147,6 +168,7 @@ struct GameState {
   static constexpr int ExtraStageCount = 9;
   static constexpr int HybridStageCount = 22;
   static constexpr int ActorCount = 100;
+  static_assert(std::tuple_size_v<decltype(ActorMotionState::Phase)> == ActorCount);
 
   PadState Pad;
   BatterRecord Player;
@@ -189,6 +211,8 @@ struct GameState {
   FrameLimiterState FrameLimiter;
   TitleState Title;
   ShakeState Shake;
+  ScrollerFrameState RunScrollerMode;
+  ActorMotionState AnimateActors;
 
   // The gameplay random generator, uniform in [0, 1).
   GameRandom Random;

@@ -18,6 +18,9 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ActorRecord, Kind, X, Y, Right, Bottom, Scree
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FrameLimiterState, Now, NextDue, Started)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TitleState, Cursor, HoldTicks, Released)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShakeState, ShiftA, ShiftB, Active)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ScrollerFrameState, Ready, Goal, GoalTicks, AnimFrame,
+                                   AnimDivider, SwingTicks, JumpTicks, SwingCooldown)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ActorMotionState, Phase, FallSpeed, Falling)
 
 nlohmann::json DumpState(const Game& game) {
   const GameState& s = game.State;
@@ -59,6 +62,8 @@ nlohmann::json DumpState(const Game& game) {
   j["FrameLimiter"] = s.FrameLimiter;
   j["Title"] = s.Title;
   j["Shake"] = s.Shake;
+  j["RunScrollerMode"] = s.RunScrollerMode;
+  j["AnimateActors"] = s.AnimateActors;
   j["Random"] = {{"Seed", s.Random.SeedValue()}, {"Draws", s.Random.Draws()}};
 
   j["PanelVisible"] = game.Picture.PanelVisible;
