@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "bounded_run.h"
 #include "engine/stage_file.h"
 #include "test_support.h"
 
@@ -95,6 +100,80 @@ TEST_F(StageFileFixture, RefusesABadFileWithOneLineNamingTheFileAndThePlace) {
   }
   EXPECT_FALSE(LoadStageFile(dir.Path() / "missing.txt", set.data(), 1, error));
   EXPECT_NE(error.find("missing.txt: file not found"), std::string::npos) << error;
+}
+
+// Value 9 of a good two-board file (the first of line 2) replaced by `token`.
+std::string WithNinthValue(const std::string& token) {
+  std::string text = testing::StageFileText(2, KindOf);
+  text.replace(text.find("\r\n") + 2, 1, token);
+  return text;
+}
+
+TEST_F(StageFileFixture, HostileFilesAndTokensEndAtOnceWithOneLineOrTheRightValue) {
+  const auto path = dir.Path() / "stages.txt";
+  const auto write = [](std::string text) {
+    return [text](const std::filesystem::path& p) { WriteFile(p, text); };
+  };
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> plant;
+    const char* expected;  // nullptr: loads, and value 9 is `value`
+    int value = 0;
+  } cases[] = {
+      {"a named pipe", [](auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "stages.txt: is a named pipe (FIFO), not a file"},
+      {"a link to /dev/zero", [](auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "stages.txt: is a device, not a file"},
+      {"a folder", [](auto& p) { std::filesystem::create_directory(p); },
+       "stages.txt: is a folder, not a file"},
+      {"a loop of links", [](auto& p) { std::filesystem::create_symlink(p.filename(), p); },
+       "stages.txt: is a loop of links, not a file"},
+      {"a file of more than 16 MiB",
+       [](auto& p) {
+         WriteFile(p, testing::StageFileText(2, KindOf));
+         std::filesystem::resize_file(p, (16u << 20) + 1);
+       },
+       "stages.txt: is 16777217 bytes, more than the 16777216 such a file may hold"},
+      {"64 zeros then junk", write(WithNinthValue(std::string(64, '0') + "junk")),
+       "value 9 (line 2): '00000000000000000000000000000000...' (68 bytes) is not a decimal "
+       "integer"},
+      {"70 zeros then 1", write(WithNinthValue(std::string(70, '0') + "1")), nullptr, 1},
+      {"a hundred thousand digits", write(WithNinthValue(std::string(100000, '9'))),
+       "(100000 bytes) lies outside -32768..32767"},
+      {"+-5", write(WithNinthValue("+-5")), "value 9 (line 2): '+-5' is not a decimal integer"},
+      {"-+5", write(WithNinthValue("-+5")), "'-+5' is not a decimal integer"},
+      {"--5", write(WithNinthValue("--5")), "'--5' is not a decimal integer"},
+      {"a sign alone", write(WithNinthValue("-")), "'-' is not a decimal integer"},
+      {"+7", write(WithNinthValue("+7")), nullptr, 7},
+      {"-32768", write(WithNinthValue("-32768")), nullptr, -32768},
+      {"-32769", write(WithNinthValue("-32769")), "'-32769' lies outside -32768..32767"},
+      {"a control character", write(WithNinthValue("1\x1b[2J")),
+       "value 9 (line 2): '1\\x1B[2J' is not a decimal integer"},
+      {"a stray byte", write(WithNinthValue("\xFF")), "'\\xFF' is not a decimal integer"},
+      {"Japanese text", write(WithNinthValue("ブロック")), "'ブロック' is not a decimal integer"},
+      {"a byte-order mark first", write("\xEF\xBB\xBF" + WithNinthValue("5")), nullptr, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path);
+    c.plant(path);
+    const auto run = testing::RunBounded([&] {
+      std::array<StageGrid, 2> boards{};
+      std::string why;
+      if (!LoadStageFile(path, boards.data(), 2, why)) return "error " + why;
+      return "value " + std::to_string(boards[0].Kind[StageGrid::Index(1, 0)]);
+    });
+    if (!run.Finished) {
+      ADD_FAILURE() << "the load did not end within the time limit";
+      continue;
+    }
+    if (c.expected == nullptr) {
+      EXPECT_EQ(run.Result, "value " + std::to_string(c.value));
+    } else {
+      EXPECT_NE(run.Result.find(c.expected), std::string::npos) << run.Result;
+      EXPECT_EQ(run.Result.find('\n'), std::string::npos) << run.Result;
+    }
+  }
 }
 
 TEST(CopyStage, CopiesTheWholeBoardAndLeavesTheStoredOneAlone) {

@@ -6,14 +6,11 @@
 
 namespace pomute {
 
-bool LoadStageFile(const std::filesystem::path& path, StageGrid* set, int boardCount,
-                   std::string& error) {
-  NumberReader reader;
+namespace {
+
+bool ReadBoards(NumberReader& reader, const std::string& name, StageGrid* set, int boardCount,
+                std::string& error) {
   std::string why;
-  if (!reader.Open(path, why)) {
-    error = path.string() + ": " + why;
-    return false;
-  }
   std::vector<StageGrid> boards(static_cast<size_t>(boardCount));
   const int needed = boardCount * StageGrid::Cells;
   int count = 0;
@@ -22,7 +19,7 @@ bool LoadStageFile(const std::filesystem::path& path, StageGrid* set, int boardC
       for (int c = 0; c < StageGrid::Cols; ++c) {
         const auto token = reader.Next();
         if (!token) {
-          error = path.string() + ": the file ends after " + std::to_string(count) +
+          error = name + ": the file ends after " + std::to_string(count) +
                   " values (line " + std::to_string(reader.Line()) + "), but " +
                   std::to_string(boardCount) + " boards need " + std::to_string(needed);
           return false;
@@ -30,7 +27,7 @@ bool LoadStageFile(const std::filesystem::path& path, StageGrid* set, int boardC
         ++count;
         const int i = StageGrid::Index(r, c);
         if (!ParseInt16(token->Text, board.Kind[i], why)) {
-          error = path.string() + ": value " + std::to_string(count) + " (line " +
+          error = name + ": value " + std::to_string(count) + " (line " +
                   std::to_string(token->Line) + "): " + why;
           return false;
         }
@@ -40,6 +37,26 @@ bool LoadStageFile(const std::filesystem::path& path, StageGrid* set, int boardC
   }
   for (int b = 0; b < boardCount; ++b) set[b] = boards[static_cast<size_t>(b)];
   return true;
+}
+
+}  // namespace
+
+bool LoadStageFile(const std::filesystem::path& path, StageGrid* set, int boardCount,
+                   std::string& error) {
+  NumberReader reader;
+  std::string why;
+  if (!reader.Open(path, why)) {
+    error = path.string() + ": " + why;
+    return false;
+  }
+  return ReadBoards(reader, path.string(), set, boardCount, error);
+}
+
+bool LoadStageText(std::string text, const std::string& name, StageGrid* set, int boardCount,
+                   std::string& error) {
+  NumberReader reader;
+  reader.OpenText(std::move(text));
+  return ReadBoards(reader, name, set, boardCount, error);
 }
 
 void CopyStage(GameState& s, const StageGrid* set, int n) { s.Grid = set[n]; }

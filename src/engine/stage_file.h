@@ -16,6 +16,11 @@ namespace pomute {
 bool LoadStageFile(const std::filesystem::path& path, StageGrid* set, int boardCount,
                    std::string& error);
 
+// The same, reading the text of a stage file already in memory; `name`
+// stands for the file in messages.
+bool LoadStageText(std::string text, const std::string& name, StageGrid* set, int boardCount,
+                   std::string& error);
+
 // Grid becomes an exact copy of set[n].
 void CopyStage(GameState& s, const StageGrid* set, int n);
 

@@ -1,85 +1,96 @@
 #include "shell/number_reader.h"
 
-#include <cerrno>
 #include <charconv>
+#include <cctype>
 #include <cmath>
-#include <cstring>
 #include <system_error>
+
+#include "shell/data_file.h"
+#include "shell/quoted.h"
 
 namespace pomute {
 
 namespace {
 bool IsSeparator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The token without its one optional sign; false when nothing or another
+// sign follows the sign.
+bool SplitSign(const std::string& text, const char*& first, const char*& last) {
+  first = text.data();
+  last = text.data() + text.size();
+  if (first != last && (*first == '+' || *first == '-')) ++first;
+  return first != last && *first != '+' && *first != '-';
+}
 }  // namespace
 
 bool NumberReader::Open(const std::filesystem::path& path, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    error = "file not found";
-    return false;
-  }
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "is a folder, not a file";
-    return false;
-  }
-  in_.open(path, std::ios::binary);
-  if (!in_) {
-    error = std::string("cannot be opened: ") + std::strerror(errno);
-    return false;
-  }
-  line_ = 1;
+  std::string bytes;
+  if (!ReadDataFile(path, DataFileRules{MaxFileBytes}, bytes, error)) return false;
+  OpenText(std::move(bytes));
   return true;
 }
 
+void NumberReader::OpenText(std::string text) {
+  text_ = std::move(text);
+  pos_ = SkipByteOrderMark(text_);
+  line_ = 1;
+}
+
 std::optional<NumberToken> NumberReader::Next() {
-  char c = 0;
-  while (in_.get(c)) {
-    if (c == '\n') ++line_;
-    if (!IsSeparator(c)) break;
+  while (pos_ < text_.size() && IsSeparator(text_[pos_])) {
+    if (text_[pos_] == '\n') ++line_;
+    ++pos_;
   }
-  if (!in_) return std::nullopt;
+  if (pos_ >= text_.size()) return std::nullopt;
   NumberToken token;
   token.Line = line_;
-  token.Text.push_back(c);
-  while (in_.get(c)) {
-    if (IsSeparator(c)) {
-      if (c == '\n') ++line_;
-      break;
-    }
-    if (token.Text.size() < 64) token.Text.push_back(c);
+  const size_t start = pos_;
+  while (pos_ < text_.size() && !IsSeparator(text_[pos_])) ++pos_;
+  token.Text.assign(text_, start, pos_ - start);
+  if (pos_ < text_.size()) {
+    // The separator ending the token is taken with it.
+    if (text_[pos_] == '\n') ++line_;
+    ++pos_;
   }
   return token;
 }
 
 bool ParseInt16(const std::string& text, int16_t& value, std::string& error) {
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
-  long long parsed = 0;
-  const auto [ptr, ec] = std::from_chars(first, last, parsed);
-  if (ptr != last || first == last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-    error = "'" + text + "' is not a decimal integer";
+  const char* first = nullptr;
+  const char* last = nullptr;
+  const bool signOk = SplitSign(text, first, last);
+  const bool negative = !text.empty() && text[0] == '-';
+  // The digits are read without their sign, so "-0" and "+7" work and no
+  // second sign slips through.
+  unsigned long long digits = 0;
+  const auto [ptr, ec] = signOk ? std::from_chars(first, last, digits)
+                                : std::from_chars_result{first, std::errc::invalid_argument};
+  if (!signOk || ptr != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+    error = Quoted(text) + " is not a decimal integer";
     return false;
   }
-  if (ec == std::errc::result_out_of_range || parsed < -32768 || parsed > 32767) {
-    error = "'" + text + "' lies outside -32768..32767";
+  if (ec == std::errc::result_out_of_range || digits > (negative ? 32768u : 32767u)) {
+    error = Quoted(text) + " lies outside -32768..32767";
     return false;
   }
-  value = static_cast<int16_t>(parsed);
+  value = static_cast<int16_t>(negative ? -static_cast<int>(digits) : static_cast<int>(digits));
   return true;
 }
 
 bool ParseReal(const std::string& text, double& value, std::string& error) {
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
+  const char* first = nullptr;
+  const char* last = nullptr;
+  const bool signOk = SplitSign(text, first, last);
+  const bool negative = !text.empty() && text[0] == '-';
   double parsed = 0;
-  const auto [ptr, ec] = std::from_chars(first, last, parsed, std::chars_format::general);
-  if (ptr != last || first == last || ec != std::errc() || !std::isfinite(parsed)) {
-    error = "'" + text + "' is not a decimal number";
+  const auto [ptr, ec] = signOk ? std::from_chars(first, last, parsed, std::chars_format::general)
+                                : std::from_chars_result{first, std::errc::invalid_argument};
+  if (!signOk || ptr != last || ec != std::errc() || !std::isfinite(parsed) ||
+      !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.')) {
+    error = Quoted(text) + " is not a decimal number";
     return false;
   }
-  value = parsed;
+  value = negative ? -parsed : parsed;
   return true;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -17,22 +16,30 @@ struct NumberToken {
 
 class NumberReader {
  public:
-  // Opens the file; on failure returns false and sets error.
+  // Reads the whole file, which must be a plain file of at most
+  // MaxFileBytes; on failure returns false and sets error (without the path).
   bool Open(const std::filesystem::path& path, std::string& error);
 
-  // The next token, or nothing at the end of the file.
+  // Reads numbers out of text already in memory.
+  void OpenText(std::string text);
+
+  static constexpr size_t MaxFileBytes = 16u << 20;
+
+  // The next token, whole however long it is, or nothing at the end.
   std::optional<NumberToken> Next();
 
   // The line the reader has reached (for "file ends" messages).
   int Line() const { return line_; }
 
  private:
-  std::ifstream in_;
+  std::string text_;
+  size_t pos_ = 0;
   int line_ = 1;
 };
 
-// Parses a whole token as a decimal integer within the 16-bit signed range.
-// On failure returns false and sets error to what is wrong with it.
+// Parses a whole token as a decimal integer within the 16-bit signed range:
+// digits with at most one sign in front. On failure returns false and sets
+// error to what is wrong with it, the token shown quoted.
 bool ParseInt16(const std::string& text, int16_t& value, std::string& error);
 
 // Parses a whole token as a decimal real number (digits with an optional
