@@ -4,6 +4,7 @@
 
 #include "engine/stage_file.h"
 #include "modes/scroller_frame.h"
+#include "modes/stage_mode.h"
 #include "shell/arith.h"
 #include "shell/title.h"
 
@@ -78,6 +79,12 @@ void RunDriver(Game& game) {
       break;
     case ModeScroller:
       RunScrollerMode(game);
+      break;
+    case ModeStages:
+    case ModeHidden:
+    case ModeExtra:
+    case ModeHybrid:
+      RunStageMode(game);
       break;
     default:
       // No driver: the cleared frame is presented.

@@ -163,6 +163,47 @@ struct ShakeState {
   int32_t Active = 0;
 };
 
+// Persistent counters of the ball's move (MoveBall): the unit step of the
+// current heading and the run of send-backs after block hits.
+struct MoveBallState {
+  double StepX = 0;
+  double StepY = 0;
+  int16_t RepeatHits = 0;
+};
+
+// Persistent counters of the batter's after-image ring (RecordTrail).
+struct RecordTrailState {
+  int16_t Slot = 0;
+  int16_t Divider = 0;
+};
+
+// Persistent counter of the batter's slow rise (RaiseBatter).
+struct RaiseBatterState {
+  int16_t RiseDivider = 0;
+};
+
+// Persistent counters of the stage modes' driver (RunStageMode).
+struct RunStageModeState {
+  int16_t RoundReady = 0;
+  int16_t IntroOn = 0;
+  int16_t IntroTicks = 0;
+  int16_t ClearOn = 0;
+  int16_t ClearTicks = 0;
+  int16_t OverOn = 0;
+  int16_t OverTicks = 0;
+  int16_t Cleared = 0;
+  int16_t BallLost = 0;
+  int16_t Crushed = 0;
+  int16_t FlinchTicks = 0;
+  int16_t BallFrame = 0;
+};
+
+// Persistent counter of the stage advance (AdvanceStage): bonus points not
+// yet turned into an extra life.
+struct AdvanceStageState {
+  int16_t LifePoints = 0;
+};
+
 struct GameState {
   static constexpr int StageCount = 22;
   static constexpr int ExtraStageCount = 9;
@@ -213,6 +254,11 @@ struct GameState {
   ShakeState Shake;
   ScrollerFrameState RunScrollerMode;
   ActorMotionState AnimateActors;
+  MoveBallState MoveBall;
+  RecordTrailState RecordTrail;
+  RaiseBatterState RaiseBatter;
+  RunStageModeState RunStageMode;
+  AdvanceStageState AdvanceStage;
 
   // The gameplay random generator, uniform in [0, 1).
   GameRandom Random;

@@ -21,6 +21,13 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShakeState, ShiftA, ShiftB, Active)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ScrollerFrameState, Ready, Goal, GoalTicks, AnimFrame,
                                    AnimDivider, SwingTicks, JumpTicks, SwingCooldown)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ActorMotionState, Phase, FallSpeed, Falling)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MoveBallState, StepX, StepY, RepeatHits)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RecordTrailState, Slot, Divider)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RaiseBatterState, RiseDivider)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RunStageModeState, RoundReady, IntroOn, IntroTicks, ClearOn,
+                                   ClearTicks, OverOn, OverTicks, Cleared, BallLost, Crushed,
+                                   FlinchTicks, BallFrame)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(AdvanceStageState, LifePoints)
 
 nlohmann::json DumpState(const Game& game) {
   const GameState& s = game.State;
@@ -64,6 +71,11 @@ nlohmann::json DumpState(const Game& game) {
   j["Shake"] = s.Shake;
   j["RunScrollerMode"] = s.RunScrollerMode;
   j["AnimateActors"] = s.AnimateActors;
+  j["MoveBall"] = s.MoveBall;
+  j["RecordTrail"] = s.RecordTrail;
+  j["RaiseBatter"] = s.RaiseBatter;
+  j["RunStageMode"] = s.RunStageMode;
+  j["AdvanceStage"] = s.AdvanceStage;
   j["Random"] = {{"Seed", s.Random.SeedValue()}, {"Draws", s.Random.Draws()}};
 
   j["PanelVisible"] = game.Picture.PanelVisible;

@@ -1,6 +1,7 @@
 #include "shell/title.h"
 
 #include "gfx/draw.h"
+#include "modes/stage_mode.h"
 #include "shell/best_score.h"
 #include "shell/input.h"
 
@@ -35,6 +36,8 @@ void Choose(Game& game) {
   if (const auto slot = BestScoreFor(mode)) {
     s.*(slot->Best) = ReadBestScore(game.ProgramDir / slot->RelativePath);
   }
+  // A stage game starts without the runs and runners of an earlier game.
+  if (IsStageMode(mode)) s.Teams[0] = TeamScore{};
   s.GameMode = mode;
 }
 
