@@ -1,8 +1,10 @@
 #include "shell/number_reader.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 #include "shell/data_file.h"
@@ -21,6 +23,27 @@ bool SplitSign(const std::string& text, const char*& first, const char*& last) {
   if (first != last && (*first == '+' || *first == '-')) ++first;
   return first != last && *first != '+' && *first != '-';
 }
+
+// Whether [first, last) is digits with at most one point, at least one
+// digit, and an optional exponent of e or E, a sign and digits.
+bool PlainDecimalReal(const char* first, const char* last) {
+  auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  const char* p = first;
+  int digits = 0;
+  for (; p != last && isDigit(*p); ++p) ++digits;
+  if (p != last && *p == '.') {
+    for (++p; p != last && isDigit(*p); ++p) ++digits;
+  }
+  if (digits == 0) return false;
+  if (p != last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p != last && (*p == '+' || *p == '-')) ++p;
+    if (p == last || !isDigit(*p)) return false;
+    while (p != last && isDigit(*p)) ++p;
+  }
+  return p == last;
+}
+
 }  // namespace
 
 bool NumberReader::Open(const std::filesystem::path& path, std::string& error) {
@@ -82,11 +105,19 @@ bool ParseReal(const std::string& text, double& value, std::string& error) {
   const char* last = nullptr;
   const bool signOk = SplitSign(text, first, last);
   const bool negative = !text.empty() && text[0] == '-';
+  // Plain decimal notation only: digits with at most one point, then an
+  // optional exponent. The shape is checked here and strtod only converts,
+  // since it would also take blanks, hex and "inf" (and floating-point
+  // from_chars is missing from some standard libraries the game builds with).
+  bool ok = signOk && PlainDecimalReal(first, last);
   double parsed = 0;
-  const auto [ptr, ec] = signOk ? std::from_chars(first, last, parsed, std::chars_format::general)
-                                : std::from_chars_result{first, std::errc::invalid_argument};
-  if (!signOk || ptr != last || ec != std::errc() || !std::isfinite(parsed) ||
-      !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.')) {
+  if (ok) {
+    const std::string plain(first, last);
+    errno = 0;
+    parsed = std::strtod(plain.c_str(), nullptr);
+    ok = errno != ERANGE && std::isfinite(parsed);
+  }
+  if (!ok) {
     error = Quoted(text) + " is not a decimal number";
     return false;
   }
