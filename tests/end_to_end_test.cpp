@@ -6,50 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "test_support.h"
+#include "end_to_end.h"
 
 namespace pomute {
 namespace {
-
-struct ProcessResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-struct EndToEnd : ::testing::Test {
-  testing::ScratchDir dir;
-  std::filesystem::path data = dir.Path() / "game";
-
-  EndToEnd() { testing::MakeDataFolder(data); }
-
-  ProcessResult Pomute(const std::string& args) {
-    const auto out = dir.Path() / "stdout.txt";
-    const auto err = dir.Path() / "stderr.txt";
-    const std::string command = std::string("'") + POMUTE_EXECUTABLE + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "' </dev/null";
-    const int raw = std::system(command.c_str());
-    ProcessResult run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = testing::ReadFile(out);
-    run.err = testing::ReadFile(err);
-    return run;
-  }
-
-  std::string Headless(const std::string& args) {
-    return "--headless --seed 7 --data '" + data.string() + "' " + args;
-  }
-
-  std::filesystem::path Script(const std::string& text) {
-    const auto path = dir.Path() / "input.txt";
-    testing::WriteFile(path, text);
-    return path;
-  }
-
-  nlohmann::json Dump() {
-    return nlohmann::json::parse(testing::ReadFile(dir.Path() / "state.json"));
-  }
-};
 
 TEST_F(EndToEnd, AScriptedRunMovesTheCursorAndLeavesADumpAndAScreenshot) {
   const auto script = Script("2 -\n1 DOWN\n1 -\n1 DOWN\n5 -\n");
