@@ -70,6 +70,38 @@ TEST(FrameLoop, WaitsBySleepingButNeverPastTheDueTime) {
   EXPECT_EQ(machine.Presents, 2);
 }
 
+// The browser's timers call in at whatever moments they fire: a call
+// before the frame is due does nothing at all, and a late call runs one
+// frame, never a burst.
+TEST(FrameLoop, RunFrameIfDueRunsAFrameOnlyWhenDue) {
+  FakePlatform machine;
+  machine.ClockValue = 100;
+  testing::ScratchDir dir;
+  Game game(machine, dir.Path());
+  game.State.GameMode = 99;  // no driver
+  const struct {
+    int32_t Clock;
+    FrameTick Expected;
+  } calls[] = {
+      {100, FrameTick::Ran},    {100, FrameTick::NotDue}, {116, FrameTick::NotDue},
+      {117, FrameTick::Ran},    {133, FrameTick::NotDue}, {5000, FrameTick::Ran},
+      {5000, FrameTick::NotDue}, {5016, FrameTick::NotDue}, {5017, FrameTick::Ran},
+  };
+  int frames = 0;
+  for (const auto& call : calls) {
+    machine.ClockValue = call.Clock;
+    game.Picture.BackBuffer.Fill(Rgb(1, 2, 3));
+    EXPECT_EQ(RunFrameIfDue(game), call.Expected) << "at " << call.Clock;
+    if (call.Expected == FrameTick::Ran) ++frames;
+    // Only a frame that runs clears the picture; waiting leaves it shown.
+    EXPECT_EQ(game.Picture.BackBuffer.At(5, 5), call.Expected == FrameTick::Ran ? WindowColour : Rgb(1, 2, 3))
+        << "at " << call.Clock;
+    EXPECT_EQ(game.FrameCount, frames);
+    EXPECT_EQ(machine.Presents, frames);
+    EXPECT_EQ(machine.ClockValue, call.Clock) << "the host waits, not the frame loop";
+  }
+}
+
 TEST(FrameLoop, AModeWithoutADriverPresentsTheClearedFrame) {
   FakePlatform machine;
   testing::ScratchDir dir;

@@ -103,11 +103,8 @@ void WaitForFrame(Game& game) {
   }
 }
 
-}  // namespace
-
-bool RunFrame(Game& game, FrameTimes* times) {
-  game.Picture.BackBuffer.Fill(WindowColour);
-  WaitForFrame(game);
+// The frame once FrameDue has released it.
+bool RunReleasedFrame(Game& game, FrameTimes* times) {
   if (times != nullptr) {
     times->Starts.push_back(game.Machine.PreciseClock());
     times->Ticks.push_back(game.State.FrameLimiter.Now);
@@ -120,6 +117,20 @@ bool RunFrame(Game& game, FrameTimes* times) {
   game.Machine.Present(game.Picture);
   ++game.FrameCount;
   return true;
+}
+
+}  // namespace
+
+bool RunFrame(Game& game, FrameTimes* times) {
+  game.Picture.BackBuffer.Fill(WindowColour);
+  WaitForFrame(game);
+  return RunReleasedFrame(game, times);
+}
+
+FrameTick RunFrameIfDue(Game& game, FrameTimes* times) {
+  if (!FrameDue(game.State, game.Machine, 60)) return FrameTick::NotDue;
+  game.Picture.BackBuffer.Fill(WindowColour);
+  return RunReleasedFrame(game, times) ? FrameTick::Ran : FrameTick::Closed;
 }
 
 }  // namespace pomute

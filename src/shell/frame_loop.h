@@ -40,4 +40,10 @@ void RunDriver(Game& game);
 // Game::FatalError (the frame is then not presented).
 bool RunFrame(Game& game, FrameTimes* times = nullptr);
 
+// For hosts that call back instead of waiting (the browser's timers): one
+// FrameDue reading, and when the frame is due, the frame as RunFrame runs
+// it. The host calls again soon; MillisecondsUntilDue says how soon.
+enum class FrameTick { NotDue, Ran, Closed };
+FrameTick RunFrameIfDue(Game& game, FrameTimes* times = nullptr);
+
 }  // namespace pomute
