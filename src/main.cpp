@@ -8,8 +8,11 @@
 
 #include "platform/command_line.h"
 #include "platform/headless_platform.h"
+#include "platform/input_recorder.h"
 #include "platform/png_writer.h"
+#include "platform/scripted_input.h"
 #include "platform/sdl_platform.h"
+#include "shell/folders.h"
 #include "shell/frame_loop.h"
 #include "shell/state_dump.h"
 
@@ -31,6 +34,12 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+void PrintHelp(const GameFolders& folders) {
+  std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
+  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, F11 fullscreen.\n");
+  std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,9 +49,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: %s\n%s", error.c_str(), UsageText().c_str());
     return 2;
   }
+  const GameFolders folders =
+      FindGameFolders(ExecutableFolder(argv[0]), cl->DataDir, FolderEnvironmentOfProcess());
   if (cl->Help) {
-    std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION,
-                UsageText().c_str());
+    PrintHelp(folders);
     return 0;
   }
   if (cl->Version) {
@@ -51,27 +61,43 @@ int main(int argc, char** argv) {
   }
 
   InputScript script;
-  if (!cl->InputFile.empty() && !script.Load(cl->InputFile, error)) {
+  const bool scripted = !cl->InputFile.empty();
+  if (scripted && !script.Load(cl->InputFile, error)) {
     std::fprintf(stderr, "pomute: --input %s\n%s", error.c_str(), UsageText().c_str());
     return 2;
   }
-  const int64_t frameLimit = cl->Frames ? *cl->Frames : (cl->Headless ? script.TotalFrames() : -1);
+  // A script, headless or played in the window, ends the run when it ends.
+  const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
 
   std::unique_ptr<Platform> machine;
+  std::unique_ptr<Platform> demo;
   if (cl->Headless) {
     machine = std::make_unique<HeadlessPlatform>(std::move(script), cl->ClockStart.value_or(0));
   } else {
-    machine = CreateSdlPlatform(WindowOptions{cl->Scale, cl->Fullscreen}, error);
+    WindowOptions window;
+    window.Scale = cl->Scale;
+    window.Fullscreen = cl->Fullscreen;
+    window.PauseOnFocusLoss = !scripted;
+    window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
+                           folders.Save / "user_data" / "gamecontrollerdb.txt"};
+    machine = CreateSdlPlatform(window, error);
     if (!machine) {
       std::fprintf(stderr, "pomute: cannot open the window: %s\n", error.c_str());
       return 1;
     }
+    if (scripted) demo = std::make_unique<ScriptedInput>(*machine, std::move(script));
+  }
+  Platform* input = demo ? demo.get() : machine.get();
+  std::unique_ptr<InputRecorder> recorder;
+  if (!cl->RecordFile.empty()) {
+    recorder = std::make_unique<InputRecorder>(*input);
+    input = recorder.get();
   }
 
-  const std::filesystem::path programDir =
-      cl->DataDir.empty() ? ExecutableFolder(argv[0]) : std::filesystem::path(cl->DataDir);
-  auto game = std::make_unique<Game>(*machine, programDir);
-  if (!StartUp(*game, cl->Seed ? *cl->Seed : SeedFromTimeOfDay(), error)) {
+  const uint32_t seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
+  auto game = std::make_unique<Game>(*input, folders.Program);
+  game->SaveDir = folders.Save;
+  if (!StartUp(*game, seed, error)) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;
   }
@@ -79,18 +105,26 @@ int main(int argc, char** argv) {
   FrameTimes times;
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
-  while (frameLimit < 0 || game->FrameCount < frameLimit) {
-    if (!RunFrame(*game, cl->Stats ? &times : nullptr)) {
-      if (game->FatalError.empty()) return 0;  // window closed
-      std::fprintf(stderr, "pomute: %s\n", game->FatalError.c_str());
-      return 1;
-    }
+  bool closed = false;
+  while (!closed && (frameLimit < 0 || game->FrameCount < frameLimit)) {
+    // A pause sits between two frames and is no part of either.
+    closed = !input->HoldWhilePaused(game->Picture, game->State.GameMode != ModeTitle) ||
+             !RunFrame(*game, cl->Stats ? &times : nullptr);
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double cpu = CpuSeconds() - cpuStart;
 
   int status = 0;
+  if (recorder && !recorder->Save(cl->RecordFile, seed, error)) {
+    std::fprintf(stderr, "pomute: cannot write the recording: %s\n", error.c_str());
+    status = 1;
+  }
+  if (!game->FatalError.empty()) {
+    std::fprintf(stderr, "pomute: %s\n", game->FatalError.c_str());
+    return 1;
+  }
+  if (closed) return status;  // the player closed the window
   if (!cl->ScreenshotFile.empty()) {
     Surface picture;
     game->Picture.Compose(picture);

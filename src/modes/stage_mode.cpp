@@ -34,7 +34,7 @@ void PutBatterAndBallBack(GameState& s) {
 
 void EndGame(Game& game) {
   GameState& s = game.State;
-  SaveBestScore(s, game.ProgramDir);
+  SaveBestScore(game);
   s.RunStageMode.RoundReady = 0;
   s.GameMode = ModeTitle;
   s.TitleReady = 0;

@@ -29,7 +29,10 @@ std::string UsageText() {
          "  --frames N           run N frames, then exit\n"
          "  --headless           no window: simulated clock, frames as fast as possible\n"
          "  --input FILE         scripted input: lines of 'COUNT KEYS' (KEYS is - or\n"
-         "                       LEFT+RIGHT+UP+DOWN+Z+X) or 'COUNT JOY X Y BUTTONS'\n"
+         "                       LEFT+RIGHT+UP+DOWN+Z+X) or 'COUNT JOY X Y BUTTONS';\n"
+         "                       in the window, plays it as a demo\n"
+         "  --record FILE        write what the game read from the keys and the\n"
+         "                       joystick, frame by frame, as an --input script\n"
          "  --clock-start MS     headless: the simulated clock's first reading\n"
          "  --screenshot FILE    after the last frame, save the picture as PNG\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
@@ -88,6 +91,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(cl.DataDir)) return std::nullopt;
     } else if (a == "--input") {
       if (!value(cl.InputFile)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(cl.RecordFile)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(cl.ScreenshotFile)) return std::nullopt;
     } else if (a == "--dump-state") {

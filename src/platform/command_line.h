@@ -20,7 +20,8 @@ struct CommandLine {
   std::optional<uint32_t> Seed;
   std::optional<int32_t> ClockStart;  // headless: the simulated clock's first reading
   std::string DataDir;                // empty: the folder holding the executable
-  std::string InputFile;
+  std::string InputFile;              // headless: the input; in the window: a demo to play
+  std::string RecordFile;             // write what the game read, as an input script
   std::string ScreenshotFile;
   std::string DumpStateFile;
 };

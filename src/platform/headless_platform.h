@@ -25,14 +25,12 @@ class HeadlessPlatform : public Platform {
   }
   double PreciseClock() override { return static_cast<double>(micros_) / 1000.0; }
   void Sleep(int32_t microseconds) override { micros_ += microseconds > 0 ? microseconds : 1; }
-  int16_t KeyState(int virtualKey) override;
-  JoystickReading QueryJoystick(int id) override;
+  int16_t KeyState(int virtualKey) override { return script_.KeyStateAt(frame_, virtualKey); }
+  JoystickReading QueryJoystick(int id) override { return script_.JoystickAt(frame_, id); }
   bool LoadBitmap(const std::filesystem::path& path, Surface& out, std::string& error) override;
   void Present(const Screen&) override {}
 
  private:
-  const ScriptStep* Step() const { return script_.StepAt(frame_); }
-
   InputScript script_;
   int32_t clockStart_ = 0;
   int64_t micros_ = 0;

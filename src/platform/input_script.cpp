@@ -121,4 +121,17 @@ const ScriptStep* InputScript::StepAt(int64_t frame) const {
   return &steps_[static_cast<size_t>(it - ends_.begin())];
 }
 
+int16_t InputScript::KeyStateAt(int64_t frame, int virtualKey) const {
+  const ScriptStep* step = StepAt(frame);
+  if (step == nullptr) return 0;
+  const bool held = std::find(step->Keys.begin(), step->Keys.end(), virtualKey) != step->Keys.end();
+  return held ? INT16_MIN : 0;
+}
+
+JoystickReading InputScript::JoystickAt(int64_t frame, int id) const {
+  const ScriptStep* step = StepAt(frame);
+  if (id != 0 || step == nullptr || !step->Joystick) return JoystickReading{NoJoystick, 0, 0, 0};
+  return step->Joy;
+}
+
 }  // namespace pomute

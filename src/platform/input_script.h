@@ -34,6 +34,15 @@ class InputScript {
   // Frames the whole script lasts.
   int64_t TotalFrames() const { return total_; }
 
+  // What the keyboard and joystick answer on frame `frame`, like the
+  // platform's KeyState and QueryJoystick. A step with a joystick holds no
+  // key; after the script nothing is held and no joystick answers.
+  int16_t KeyStateAt(int64_t frame, int virtualKey) const;
+  JoystickReading JoystickAt(int64_t frame, int id) const;
+
+  // What a joystick query answers when no joystick is there.
+  static constexpr uint32_t NoJoystick = 167;
+
  private:
   std::vector<ScriptStep> steps_;
   std::vector<int64_t> ends_;  // frame after the last frame of each step

@@ -63,6 +63,17 @@ class Platform {
 
   // Shows the picture.
   virtual void Present(const Screen& screen) = 0;
+
+  // Between two frames: while the player has paused the game, keeps `last`
+  // on show with the paused marker over it and waits, taking window events,
+  // until the player resumes. `inGame` is false on the title, which never
+  // pauses. No frame runs meanwhile and nothing of the game changes.
+  // Returns false when the window was closed while paused.
+  virtual bool HoldWhilePaused(const Screen& last, bool inGame) {
+    (void)last;
+    (void)inGame;
+    return true;
+  }
 };
 
 }  // namespace pomute

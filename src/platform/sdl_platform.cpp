@@ -10,6 +10,9 @@
 #include <cstring>
 #include <thread>
 
+#include "gfx/compose.h"
+#include "gfx/paused_marker.h"
+#include "platform/gamepad_mappings.h"
 #include "platform/sdl_bitmap.h"
 
 namespace pomute {
@@ -91,6 +94,7 @@ class SdlPlatform final : public Platform {
 
   ~SdlPlatform() override {
     CloseDevice();
+    if (pictureSurface_ != nullptr) SDL_FreeSurface(pictureSurface_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -118,37 +122,42 @@ class SdlPlatform final : public Platform {
     }
 
     // The game paces its own frames, so presenting must not wait for the
-    // display's refresh.
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // display's refresh. A renderer is used only when a graphics card does
+    // its work; otherwise the picture goes straight into the window's own
+    // pixels, which is the least work the processor can do.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ != nullptr && DrawsOnProcessor(renderer_)) {
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
     }
-    if (renderer_ == nullptr) {
-      // Plain copies into the window's own pixels, handed to the display
-      // as they are.
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ != nullptr) {
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   Screen::Width, Screen::Height);
+      if (texture_ == nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
     }
     if (renderer_ == nullptr) {
-      error = std::string("cannot draw into the window: ") + SDL_GetError();
-      return false;
+      // The window's pixels as they are, handed to the display without
+      // going through a renderer of SDL's.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      if (SDL_GetWindowSurface(window_) == nullptr) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+      }
     }
     // Only now: making the renderer may have remade the window underneath,
     // which forgets both of these.
     SDL_SetWindowMinimumSize(window_, Screen::Width, Screen::Height);
     FixOldStyleTitle(window_);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 Screen::Width, Screen::Height);
-    if (texture_ == nullptr) {
-      error = std::string("cannot make the window's picture: ") + SDL_GetError();
-      return false;
-    }
 
     focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     counterStart_ = SDL_GetPerformanceCounter();
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    pauseOnFocusLoss_ = options.PauseOnFocusLoss;
+    if (joysticksReady_) LoadGamepadMappings(options.MappingFiles);
     OpenFirstDevice();
     return true;
   }
@@ -156,32 +165,7 @@ class SdlPlatform final : public Platform {
   bool BeginFrame() override {
     SDL_Event event;
     bool running = true;
-    while (SDL_PollEvent(&event) != 0) {
-      switch (event.type) {
-        case SDL_QUIT:
-          running = false;
-          break;
-        case SDL_WINDOWEVENT:
-          HandleWindowEvent(event.window);
-          if (event.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-          break;
-        case SDL_KEYDOWN:
-          HandleKeyDown(event.key);
-          break;
-        case SDL_JOYDEVICEADDED:
-        case SDL_CONTROLLERDEVICEADDED:
-          if (joystick_ == nullptr) OpenFirstDevice();
-          break;
-        case SDL_JOYDEVICEREMOVED:
-          DeviceRemoved(event.jdevice.which);
-          break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-          DeviceRemoved(event.cdevice.which);
-          break;
-        default:
-          break;
-      }
-    }
+    while (SDL_PollEvent(&event) != 0) running = HandleEvent(event) && running;
     return running;
   }
 
@@ -257,23 +241,36 @@ class SdlPlatform final : public Platform {
       SDL_ShowWindow(window_);
       shown_ = true;
     }
-    screen.Compose(picture_);
-    SDL_UpdateTexture(texture_, nullptr, picture_.Row(0), Screen::Width * static_cast<int>(sizeof(Pixel)));
-
-    // The largest whole multiple of the picture that fits, centred, with
-    // black bars around it.
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
-      SDL_GetWindowSize(window_, &width, &height);
+    if (renderer_ != nullptr) {
+      PresentThroughRenderer(screen);
+    } else {
+      PresentIntoWindow(screen);
     }
-    const int scale = std::max(1, std::min(width / Screen::Width, height / Screen::Height));
-    SDL_Rect target{(width - Screen::Width * scale) / 2, (height - Screen::Height * scale) / 2,
-                    Screen::Width * scale, Screen::Height * scale};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+  }
+
+  bool HoldWhilePaused(const Screen& last, bool inGame) override {
+    const bool asked = pauseAsked_ || (focusLost_ && pauseOnFocusLoss_);
+    pauseAsked_ = false;
+    focusLost_ = false;
+    if (!inGame || !asked) return true;
+
+    // The last picture, panel and all, with the marker over it.
+    auto paused = std::make_unique<Screen>();
+    last.Compose(paused->BackBuffer);
+    DrawPausedMarker(paused->BackBuffer);
+    barsDirty_ = true;
+    for (;;) {
+      if (barsDirty_) Present(*paused);
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+      if (!HandleEvent(event)) return false;
+      if (pauseAsked_) {
+        pauseAsked_ = false;
+        focusLost_ = false;
+        barsDirty_ = true;
+        return true;
+      }
+    }
   }
 
  private:
@@ -281,9 +278,55 @@ class SdlPlatform final : public Platform {
     return SDL_GameControllerGetButton(controller_, button) != 0;
   }
 
+  // Takes one event; returns false once it closes the window.
+  bool HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        return false;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window);
+        return event.window.event != SDL_WINDOWEVENT_CLOSE;
+      case SDL_KEYDOWN:
+        HandleKeyDown(event.key);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (event.cbutton.which == joystickId_ && event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+          pauseAsked_ = true;
+        }
+        break;
+      case SDL_JOYDEVICEADDED:
+      case SDL_CONTROLLERDEVICEADDED:
+        if (joystick_ == nullptr) OpenFirstDevice();
+        break;
+      case SDL_JOYDEVICEREMOVED:
+        DeviceRemoved(event.jdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        DeviceRemoved(event.cdevice.which);
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
   void HandleWindowEvent(const SDL_WindowEvent& event) {
-    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
-    if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+    switch (event.event) {
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused_ = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
+        focusLost_ = true;
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESIZED:
+        barsDirty_ = true;
+        break;
+      default:
+        break;
+    }
   }
 
   void HandleKeyDown(const SDL_KeyboardEvent& event) {
@@ -291,6 +334,90 @@ class SdlPlatform final : public Platform {
     const SDL_Keycode key = event.keysym.sym;
     const bool altEnter = (event.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
     if (key == SDLK_F11 || altEnter) ToggleFullscreen();
+    if (key == SDLK_p) pauseAsked_ = true;
+  }
+
+  // The largest whole multiple of the picture that fits a w x h area, at
+  // least 1.
+  static int FitScale(int w, int h) { return std::max(1, std::min(w / Screen::Width, h / Screen::Height)); }
+
+  // The picture at `scale`, centred in a w x h area.
+  static SDL_Rect Centred(int w, int h, int scale) {
+    return SDL_Rect{(w - Screen::Width * scale) / 2, (h - Screen::Height * scale) / 2, Screen::Width * scale,
+                    Screen::Height * scale};
+  }
+
+  // With a graphics card: the picture is composed into the texture itself,
+  // which the card scales into the letterbox.
+  void PresentThroughRenderer(const Screen& screen) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+      ComposeInto(screen, static_cast<Pixel*>(pixels), pitch / static_cast<int>(sizeof(Pixel)), 1);
+      SDL_UnlockTexture(texture_);
+    }
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
+    const SDL_Rect target = Centred(width, height, FitScale(width, height));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // Without one: the picture is composed, scaled by a whole multiple,
+  // straight into the window's pixels; the black bars around it are
+  // painted only when the window's pixels are new or were lost, and only
+  // the picture's rectangle goes to the display otherwise.
+  void PresentIntoWindow(const Screen& screen) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+      surface_ = surface;
+      surfaceWidth_ = surface->w;
+      surfaceHeight_ = surface->h;
+      barsDirty_ = true;
+    }
+    if (barsDirty_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+
+    const bool fits = surface->w >= Screen::Width && surface->h >= Screen::Height;
+    SDL_Rect target;
+    if (fits && surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface)) {
+      target = Centred(surface->w, surface->h, FitScale(surface->w, surface->h));
+      const std::ptrdiff_t pitch = surface->pitch / static_cast<int>(sizeof(Pixel));
+      Pixel* origin = static_cast<Pixel*>(surface->pixels) + target.y * pitch + target.x;
+      ComposeInto(screen, origin, pitch, target.w / Screen::Width);
+    } else {
+      // Another pixel layout, or a window smaller than the picture: our own
+      // picture, converted and scaled by SDL.
+      target = fits ? Centred(surface->w, surface->h, FitScale(surface->w, surface->h)) : Shrunk(surface->w, surface->h);
+      screen.Compose(picture_);
+      if (pictureSurface_ == nullptr) {
+        pictureSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(picture_.Row(0), Screen::Width, Screen::Height, 32,
+                                                             Screen::Width * static_cast<int>(sizeof(Pixel)),
+                                                             SDL_PIXELFORMAT_RGB888);
+      }
+      if (pictureSurface_ != nullptr) SDL_BlitScaled(pictureSurface_, nullptr, surface, &target);
+    }
+    if (barsDirty_) {
+      SDL_UpdateWindowSurface(window_);
+      barsDirty_ = false;
+    } else {
+      SDL_UpdateWindowSurfaceRects(window_, &target, 1);
+    }
+  }
+
+  // The picture shrunk to fit a w x h area smaller than itself, keeping its
+  // shape.
+  static SDL_Rect Shrunk(int w, int h) {
+    int width = w;
+    int height = w * Screen::Height / Screen::Width;
+    if (height > h) {
+      height = h;
+      width = h * Screen::Width / Screen::Height;
+    }
+    return SDL_Rect{(w - width) / 2, (h - height) / 2, std::max(1, width), std::max(1, height)};
   }
 
   void ToggleFullscreen() {
@@ -335,10 +462,18 @@ class SdlPlatform final : public Platform {
   bool joysticksReady_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  Surface picture_{Screen::Width, Screen::Height};
+  SDL_Texture* texture_ = nullptr;      // with a renderer: the picture it draws
+  SDL_Surface* surface_ = nullptr;      // without one: the window's pixels last drawn into
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
+  bool barsDirty_ = true;               // the letterbox bars must be painted again
+  Surface picture_;                     // our own picture, for the fallback path only
+  SDL_Surface* pictureSurface_ = nullptr;
   bool shown_ = false;
   bool focused_ = false;
+  bool pauseOnFocusLoss_ = true;
+  bool pauseAsked_ = false;  // P or the pad's Start since the last frame
+  bool focusLost_ = false;   // the focus went away since the last frame
   Uint64 counterStart_ = 0;
   double counterFrequency_ = 1.0;
 

@@ -1,5 +1,7 @@
 #include "shell/best_score.h"
 
+#include "shell/game.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -100,11 +102,11 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, const std::string&
   return true;
 }
 
-bool SaveBestScore(const GameState& s, const std::filesystem::path& programDir) {
+bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir) {
   const auto slot = BestScoreFor(s.GameMode);
   if (!slot) return true;
   if (!(s.Player.Score > s.*(slot->Best))) return true;
-  const std::filesystem::path path = programDir / slot->RelativePath;
+  const std::filesystem::path path = saveDir / slot->RelativePath;
   std::string error;
   if (!ReplaceFileAtomically(path, BestScoreText(s.Player.Score), error)) {
     std::fprintf(stderr, "pomute: the best score was not saved: %s\n", error.c_str());
@@ -112,5 +114,7 @@ bool SaveBestScore(const GameState& s, const std::filesystem::path& programDir) 
   }
   return true;
 }
+
+bool SaveBestScore(const Game& game) { return SaveBestScore(game.State, game.SaveDir); }
 
 }  // namespace pomute

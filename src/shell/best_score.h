@@ -1,5 +1,6 @@
 // Best scores: one small text file per mode in "user_data" beside the
-// program, holding the digits of the score followed by CR LF.
+// program (or in the player's data folder for an installed game, see
+// shell/folders.h), holding the digits of the score followed by CR LF.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,10 @@
 
 namespace pomute {
 
+struct Game;
+
 struct BestScoreSlot {
-  const char* RelativePath;  // under the program folder
+  const char* RelativePath;  // under the folder holding user_data (Game::SaveDir)
   int16_t GameState::*Best;  // the variable the title reads it into
 };
 
@@ -30,7 +33,10 @@ std::string BestScoreText(int32_t score);
 // held in memory, replacing the file atomically so that it is never left
 // empty or half-written. A failure prints one line and play goes on.
 // Returns false only when a save was due and failed.
-bool SaveBestScore(const GameState& s, const std::filesystem::path& programDir);
+bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir);
+
+// The same, into the game's own user_data folder (game.SaveDir).
+bool SaveBestScore(const Game& game);
 
 // Writes `contents` to `path` through a temporary file beside it and a
 // rename, creating the folder when missing. Sets error on failure.

@@ -15,13 +15,14 @@ namespace pomute {
 
 struct Game {
   explicit Game(Platform& machine, std::filesystem::path programDir)
-      : Machine(machine), ProgramDir(std::move(programDir)) {}
+      : Machine(machine), ProgramDir(std::move(programDir)), SaveDir(ProgramDir) {}
 
   GameState State;
   SpriteSheets Sheets;
   Screen Picture;
   Platform& Machine;
-  std::filesystem::path ProgramDir;  // holds the data folders and user_data
+  std::filesystem::path ProgramDir;  // holds the data folders
+  std::filesystem::path SaveDir;     // holds user_data (the best scores)
   int64_t FrameCount = 0;            // frames run so far
   // Set by a driver that cannot go on because a data file it reads is
   // missing or broken: one line naming the file and what is wrong. The

@@ -1,0 +1,19 @@
+// Composing the window's picture straight into pixels that are not ours:
+// the back buffer with the status panel over it, each pixel drawn as a
+// scale x scale square, into any 32-bit 0x00RRGGBB target (a window's own
+// pixels, a locked texture). Saves composing into a picture of our own and
+// copying that again.
+#pragma once
+
+#include <cstddef>
+
+#include "gfx/screen.h"
+
+namespace pomute {
+
+// Writes the presented picture, scaled by `scale` (1 or more), into the
+// 768 * scale x 512 * scale rectangle whose top-left pixel is `target`;
+// rows lie `pitchPixels` pixels apart.
+void ComposeInto(const Screen& screen, Pixel* target, std::ptrdiff_t pitchPixels, int scale);
+
+}  // namespace pomute

@@ -1,0 +1,19 @@
+// The "一時停止" (paused) marker drawn over the last picture while the game
+// is paused: white 16-dot glyphs of our own, doubled, on a dark plate
+// centred on the playfield.
+#pragma once
+
+#include "gfx/surface.h"
+
+namespace pomute {
+
+// The plate's place in the 768 x 512 picture.
+struct MarkerBox {
+  int X, Y, Width, Height;
+};
+MarkerBox PausedMarkerBox();
+
+// Draws the marker into `picture` (clipped to it).
+void DrawPausedMarker(Surface& picture);
+
+}  // namespace pomute

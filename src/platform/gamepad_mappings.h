@@ -1,0 +1,19 @@
+// Pad layouts from gamecontrollerdb.txt files (the community format: one
+// "GUID,name,a:b0,b:b1,...,platform:Linux," line a pad), so that pads SDL
+// does not know by itself are opened as game controllers.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace pomute {
+
+// Reads each file that exists, in order; a later file's layout for a pad
+// replaces an earlier one. Layouts given in SDL_GAMECONTROLLERCONFIG are
+// applied again afterwards, so they win over the files. A file that exists
+// but cannot be read gives one line on stderr and is skipped. Call with
+// SDL's game controller system started, before any pad is opened. Returns
+// the number of layouts the files held for this platform.
+int LoadGamepadMappings(const std::vector<std::filesystem::path>& files);
+
+}  // namespace pomute

@@ -1,0 +1,66 @@
+#include "shell/folders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace pomute {
+
+namespace {
+
+bool HoldsData(const std::filesystem::path& folder) {
+  std::error_code ec;
+  return std::filesystem::is_directory(folder / "ビットマップ", ec);
+}
+
+std::filesystem::path UserDataHome(const FolderEnvironment& environment) {
+  const std::filesystem::path xdg(environment.XdgDataHome);
+  if (!xdg.empty() && xdg.is_absolute()) return xdg / "pomute";
+  if (!environment.Home.empty()) return std::filesystem::path(environment.Home) / ".local" / "share" / "pomute";
+  return {};
+}
+
+}  // namespace
+
+FolderEnvironment FolderEnvironmentOfProcess() {
+  FolderEnvironment environment;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME")) environment.XdgDataHome = xdg;
+  if (const char* home = std::getenv("HOME")) environment.Home = home;
+  if (environment.Home.empty()) {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+      environment.Home = entry->pw_dir;
+    }
+  }
+  return environment;
+}
+
+bool CanWriteUserData(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path userData = folder / "user_data";
+  const std::filesystem::path& probe = std::filesystem::exists(userData, ec) ? userData : folder;
+  return ::access(probe.c_str(), W_OK) == 0;
+}
+
+GameFolders FindGameFolders(const std::filesystem::path& executableFolder,
+                            const std::filesystem::path& dataOption, const FolderEnvironment& environment) {
+  GameFolders folders;
+  if (!dataOption.empty()) {
+    folders.Program = dataOption;
+  } else if (HoldsData(executableFolder)) {
+    folders.Program = executableFolder;
+  } else if (const auto shared = (executableFolder / ".." / "share" / "pomute").lexically_normal(); HoldsData(shared)) {
+    folders.Program = shared;
+    folders.Installed = true;
+  } else {
+    // Nothing anywhere: start-up names the first file it misses here.
+    folders.Program = executableFolder;
+  }
+  folders.Save = folders.Program;
+  if (folders.Installed || !CanWriteUserData(folders.Program)) {
+    if (auto home = UserDataHome(environment); !home.empty()) folders.Save = std::move(home);
+  }
+  return folders;
+}
+
+}  // namespace pomute

@@ -1,0 +1,44 @@
+// Where the game's files live: the program folder holding the data folders
+// ("ビットマップ", "データ"), and the folder whose "user_data" keeps the best
+// scores and the player's own pad layouts.
+//
+// A game run from its own folder (a build folder, an unpacked archive,
+// --data DIR) keeps everything there. An installed game (no data beside
+// the executable, but in ../share/pomute) cannot write its program folder,
+// so its user_data goes to $XDG_DATA_HOME/pomute (~/.local/share/pomute
+// when the variable is unset, empty or not an absolute path); so does that
+// of a game whose program folder cannot be written.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pomute {
+
+struct GameFolders {
+  std::filesystem::path Program;  // holds the data folders
+  std::filesystem::path Save;     // holds user_data/
+  bool Installed = false;         // the data was found in ../share/pomute
+};
+
+// The variables the choice depends on; unset ones are empty.
+struct FolderEnvironment {
+  std::string XdgDataHome;
+  std::string Home;
+};
+
+// Reads XDG_DATA_HOME and HOME (the password file's home when HOME is
+// unset or empty).
+FolderEnvironment FolderEnvironmentOfProcess();
+
+// `executableFolder` holds the running program; `dataOption` is the value
+// of --data, or empty.
+GameFolders FindGameFolders(const std::filesystem::path& executableFolder,
+                            const std::filesystem::path& dataOption, const FolderEnvironment& environment);
+
+// Whether this process may write user_data under `folder` (the folder
+// itself when user_data does not exist yet).
+bool CanWriteUserData(const std::filesystem::path& folder);
+
+}  // namespace pomute
