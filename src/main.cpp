@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -43,6 +44,9 @@ void PrintHelp(const GameFolders& folders) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write then fails with an error the game
+  // reports, instead of the signal ending the game mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
   const auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!cl) {
@@ -129,7 +133,7 @@ int main(int argc, char** argv) {
     Surface picture;
     game->Picture.Compose(picture);
     if (!WritePng(cl->ScreenshotFile, picture, error)) {
-      std::fprintf(stderr, "pomute: %s\n", error.c_str());
+      std::fprintf(stderr, "pomute: cannot write the screenshot: %s\n", error.c_str());
       status = 1;
     }
   }

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <functional>
+#include <set>
+
+#include "bounded_run.h"
 #include "shell/best_score.h"
 #include "test_support.h"
 
@@ -41,6 +48,39 @@ TEST(ReadBestScore, ReadsTheFirstNumberAndNeverFailsOnABadFile) {
   EXPECT_EQ(ReadBestScore(dir.Path() / "missing.txt"), 0);
   EXPECT_EQ(ReadBestScore(dir.Path() / "no_folder" / "best.txt"), 0);
   EXPECT_EQ(ReadBestScore(dir.Path()), 0) << "a folder instead of a file";
+}
+
+TEST(ReadBestScore, AnythingButAPlainFileReadsAsZeroAtOnce) {
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> plant;
+    int16_t expected;
+  } cases[] = {
+      {"a named pipe", [](auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, 0},
+      {"a link to /dev/zero", [](auto& p) { std::filesystem::create_symlink("/dev/zero", p); }, 0},
+      {"a folder", [](auto& p) { std::filesystem::create_directory(p); }, 0},
+      {"a loop of links", [](auto& p) { std::filesystem::create_symlink(p.filename(), p); }, 0},
+      {"more than 4 KiB", [](auto& p) { testing::WriteFile(p, "57\r\n" + std::string(5000, ' ')); }, 0},
+      {"a byte-order mark first", [](auto& p) { testing::WriteFile(p, "\xEF\xBB\xBF" "57\r\n"); }, 57},
+      {"a link to a good file",
+       [](auto& p) {
+         testing::WriteFile(p.string() + ".real", "31\r\n");
+         std::filesystem::create_symlink(p.filename().string() + ".real", p);
+       },
+       31},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchDir dir;
+    const auto path = dir.Path() / "best.txt";
+    c.plant(path);
+    const auto run = testing::RunBounded([&] { return std::to_string(ReadBestScore(path)); });
+    if (!run.Finished) {
+      ADD_FAILURE() << "the read did not end within the time limit";
+      continue;
+    }
+    EXPECT_EQ(run.Result, std::to_string(c.expected));
+  }
 }
 
 struct SaveFixture : ::testing::Test {
@@ -117,6 +157,112 @@ TEST_F(SaveFixture, AFailedSaveKeepsTheOldFileAndReportsIt) {
   ::chmod((dir.Path() / "user_data").c_str(), 0755);
   EXPECT_NE(said.find("best score"), std::string::npos) << said;
   EXPECT_EQ(testing::ReadFile(File()), "4\r\n");
+}
+
+// A save under hostile or unlucky conditions, run in a child process: it
+// either replaces the file or reports one line and keeps the old one, and
+// never writes through a link planted beside it.
+TEST(AtomicSave, KeepsTheOldFileOnFailureAndNeverFollowsAPlantedLink) {
+  using Path = std::filesystem::path;
+  const struct {
+    const char* name;
+    std::function<void(const Path& userData, const Path& victim)> plant;  // before the save
+    std::function<void(const Path& userData, const Path& victim)> inChild;  // in the saving child
+    const char* programDir;  // under the scratch folder
+    const char* said;        // nullptr: the save succeeds
+    std::set<std::string> after;  // what user_data holds afterwards
+  } cases[] = {
+      {"a 1-byte file-size limit (which binds root too)", nullptr,
+       [](const Path&, const Path&) {
+         std::signal(SIGXFSZ, SIG_IGN);
+         const rlimit one{1, 1};
+         ::setrlimit(RLIMIT_FSIZE, &one);
+       },
+       "game", "打点王.txt: File too large", {"打点王.txt"}},
+      {"a link planted at the name the old saves used for their temporary file", nullptr,
+       [](const Path& userData, const Path& victim) {
+         std::filesystem::create_symlink(
+             victim, userData / ("打点王.txt." + std::to_string(::getpid()) + ".tmp"));
+       },
+       "game", nullptr, {"打点王.txt", "打点王.txt." "PID" ".tmp"}},
+      {"a link planted under a temporary file's naming",
+       [](const Path& userData, const Path& victim) {
+         std::filesystem::create_symlink(victim, userData / (TemporaryPrefix("打点王.txt") + "abc123"));
+       },
+       nullptr, "game", nullptr, {"打点王.txt"}},
+      {"a temporary file left by a crash",
+       [](const Path& userData, const Path&) {
+         testing::WriteFile(userData / (TemporaryPrefix("打点王.txt") + "Crash1"), "7");
+       },
+       nullptr, "game", nullptr, {"打点王.txt"}},
+      {"the best score file itself a link", [](const Path& userData, const Path& victim) {
+         std::filesystem::remove(userData / "打点王.txt");
+         std::filesystem::create_symlink(victim, userData / "打点王.txt");
+       },
+       nullptr, "game", nullptr, {"打点王.txt"}},
+      {"the program folder under a file", nullptr, nullptr, "victim.txt/game", "cannot create the folder",
+       {"打点王.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchDir dir;
+    const Path userData = dir.Path() / "game" / "user_data";
+    const Path victim = dir.Path() / "victim.txt";
+    testing::WriteFile(userData / "打点王.txt", "4\r\n");
+    testing::WriteFile(victim, "precious");
+    if (c.plant) c.plant(userData, victim);
+    const auto run = testing::RunBounded(
+        [&] {
+          GameState s;
+          s.GameMode = ModeStages;
+          s.Player.Score = 9;
+          const bool saved = SaveBestScore(s, dir.Path() / c.programDir);
+          return std::string(saved ? "saved" : "failed") + " in " + std::to_string(::getpid());
+        },
+        std::chrono::seconds(5), [&] {
+          if (c.inChild) c.inChild(userData, victim);
+        });
+    if (!run.Finished) {
+      ADD_FAILURE() << "the save did not end within the time limit";
+      continue;
+    }
+    const std::string pid = run.Result.substr(run.Result.rfind(' ') + 1);
+    EXPECT_EQ(testing::ReadFile(victim), "precious") << "a planted link was followed";
+    if (c.said == nullptr) {
+      EXPECT_EQ(run.Result.rfind("saved", 0), 0u) << run.Err;
+      EXPECT_EQ(run.Err, "");
+      EXPECT_EQ(testing::ReadFile(userData / "打点王.txt"), "9\r\n");
+    } else {
+      EXPECT_EQ(run.Result.rfind("failed", 0), 0u);
+      EXPECT_NE(run.Err.find("the best score was not saved"), std::string::npos) << run.Err;
+      EXPECT_NE(run.Err.find(c.said), std::string::npos) << run.Err;
+      EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+      EXPECT_EQ(testing::ReadFile(userData / "打点王.txt"), "4\r\n") << "the old file is kept";
+    }
+    std::set<std::string> expected;
+    for (std::string name : c.after) {
+      if (const auto at = name.find("PID"); at != std::string::npos) name.replace(at, 3, pid);
+      expected.insert(name);
+    }
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(userData))
+      names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, expected);
+  }
+}
+
+TEST(AtomicSave, LeavesATemporaryFileThatAnotherSaveHoldsAlone) {
+  testing::ScratchDir dir;
+  const auto live = dir.Path() / (TemporaryPrefix("best.txt") + "Live42");
+  testing::WriteFile(live, "half");
+  const int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  std::string error;
+  EXPECT_TRUE(ReplaceFileAtomically(dir.Path() / "best.txt", "5\r\n", error)) << error;
+  ::close(fd);
+  EXPECT_TRUE(std::filesystem::exists(live));
+  EXPECT_EQ(testing::ReadFile(dir.Path() / "best.txt"), "5\r\n");
 }
 
 TEST_F(SaveFixture, AFolderInTheWayIsReportedNotFatal) {

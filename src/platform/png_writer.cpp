@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "shell/atomic_file.h"
+
 namespace pomute {
 
 bool WritePng(const std::filesystem::path& path, const Surface& picture, std::string& error) {
@@ -19,11 +21,15 @@ bool WritePng(const std::filesystem::path& path, const Surface& picture, std::st
       rgb[k++] = static_cast<unsigned char>(row[x]);
     }
   }
-  if (stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3) == 0) {
-    error = path.string() + ": cannot write the PNG file";
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3) == 0) {
+    error = path.string() + ": cannot encode the picture as PNG";
     return false;
   }
-  return true;
+  return ReplaceFileAtomically(path, png, error);
 }
 
 }  // namespace pomute

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/atomic_file.h"
 #include "shell/game_state.h"
 
 namespace pomute {
@@ -23,8 +24,16 @@ struct BestScoreSlot {
 std::optional<BestScoreSlot> BestScoreFor(int16_t mode);
 
 // Reads the first number of the file. A missing, empty or malformed file
-// reads as 0; a number outside the 16-bit range is clamped into it.
+// reads as 0, and so does anything but a plain file of at most
+// MaxBestScoreBytes (a folder, a named pipe, a link to a device); a number
+// outside the 16-bit range is clamped into it.
 int16_t ReadBestScore(const std::filesystem::path& path);
+
+// The same, for the bytes of the file.
+int16_t ParseBestScore(const std::string& text);
+
+// Far more than the digits of any score and a line end.
+constexpr size_t MaxBestScoreBytes = 4096;
 
 // The bytes a stored score is written as: its digits, then CR LF.
 std::string BestScoreText(int32_t score);
@@ -37,10 +46,5 @@ bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir);
 
 // The same, into the game's own user_data folder (game.SaveDir).
 bool SaveBestScore(const Game& game);
-
-// Writes `contents` to `path` through a temporary file beside it and a
-// rename, creating the folder when missing. Sets error on failure.
-bool ReplaceFileAtomically(const std::filesystem::path& path, const std::string& contents,
-                           std::string& error);
 
 }  // namespace pomute

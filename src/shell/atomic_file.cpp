@@ -1,0 +1,135 @@
+#include "shell/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace pomute {
+
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor() { Close(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = prefix.size(); i < name.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
+// Removes what a crashed save left: temporary files of our naming that no
+// save holds locked (a save locks its file from its creation to its
+// rename), and links planted under such names. Nothing is ever opened
+// through a link, and only these names are touched.
+void RemoveStrayTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path stray = it->path();
+    if (!IsTemporaryName(stray.filename().string(), prefix)) continue;
+    struct stat st {};
+    if (::lstat(stray.c_str(), &st) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      ::unlink(stray.c_str());
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) continue;
+    const FileDescriptor fd(::open(stray.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() >= 0 && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) ::unlink(stray.c_str());
+  }
+}
+
+bool WriteAll(int fd, const std::string& contents) {
+  const char* data = contents.data();
+  size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// New files get the usual permissions, as an ordinary create would give.
+mode_t CreationMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+  return path.filename().string() + ".tmp-";
+}
+
+bool ReplaceFileAtomically(const std::filesystem::path& path, const std::string& contents,
+                           std::string& error) {
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot create the folder " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  const std::string prefix = TemporaryPrefix(path);
+  RemoveStrayTemporaries(folder, prefix);
+
+  // mkostemp creates the file with O_CREAT | O_EXCL, which refuses any name
+  // already taken, links included.
+  std::string temp = (folder / (prefix + "XXXXXX")).string();
+  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.Get() < 0) {
+    error = "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  auto fail = [&](const std::string& what) {
+    error = what + ": " + std::strerror(errno);
+    fd.Close();
+    ::unlink(temp.c_str());
+    return false;
+  };
+  ::flock(fd.Get(), LOCK_EX);
+  if (::fchmod(fd.Get(), CreationMode()) != 0) return fail("cannot set up " + temp);
+  // Under a file-size limit the write fails with EFBIG (the game ignores
+  // SIGXFSZ, which would otherwise end it here).
+  if (!WriteAll(fd.Get(), contents) || ::fsync(fd.Get()) != 0) return fail("cannot write " + path.string());
+  // Renamed while still open and locked, so that no other save takes it
+  // for a crash's leftover; fsync has already reported any write error.
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path.string());
+  fd.Close();
+
+  // The rename itself lives in the folder: flushed too, it survives a power
+  // cut. The new file is in place already, so a folder that cannot be
+  // flushed (some file systems refuse) is no failure of the save.
+  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() >= 0) ::fsync(dir.Get());
+  return true;
+}
+
+}  // namespace pomute
