@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
+
+#include "bounded_run.h"
+#include "test_support.h"
+
 #include "platform/command_line.h"
 #include "platform/input_script.h"
 
@@ -35,7 +42,8 @@ TEST(CommandLine, RefusesBadArguments) {
       {"--frames"},           {"--frames", "ten"},     {"--frames", "-1"},
       {"--scale", "0"},       {"--scale", "9"},        {"--seed", "4294967296"},
       {"--bogus"},            {"--headless"},          {"--clock-start", "5"},
-      {"extra"},
+      {"extra"},              {"--data", ""},          {"--screenshot", ""},
+      {"--dump-state", ""},   {"--input", ""},
   };
   for (const auto& args : bad) {
     std::string error;
@@ -69,6 +77,8 @@ TEST(InputScript, NamesTheBadLine) {
       {"1 JOY 0 0\n", "line 1: JOY takes X Y BUTTONS"},
       {"1 JOY 70000 0 0\n", "line 1: joystick axes run from 0 to 65535"},
       {"1 Z++X\n", "line 1: unknown key ''"},
+      {"1 Z\x1b[2J\n", "line 1: unknown key 'Z\\x1B[2J'"},
+      {"1\x07 Z\n", "line 1: '1\\x07' is not a frame count"},
   };
   for (const auto& [text, expected] : bad) {
     InputScript script;
@@ -76,6 +86,66 @@ TEST(InputScript, NamesTheBadLine) {
     EXPECT_FALSE(script.Parse(text, error)) << text;
     EXPECT_NE(error.find(expected), std::string::npos) << error;
   }
+}
+
+TEST(InputScript, LoadsOnlyWhatAScriptCanBeAndEndsAtOnce) {
+  testing::ScratchDir dir;
+  const auto path = dir.Path() / "script.txt";
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> plant;
+    const char* expected;  // nullptr: loads, lasting `frames`
+    int64_t frames = 0;
+  } cases[] = {
+      {"a folder", [](auto& p) { std::filesystem::create_directory(p); },
+       "script.txt: is a folder, not a file"},
+      {"a link to /dev/zero", [](auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "script.txt: is a device, not a file"},
+      {"more than 16 MiB",
+       [](auto& p) {
+         testing::WriteFile(p, "1 Z\n");
+         std::filesystem::resize_file(p, (16u << 20) + 1);
+       },
+       "script.txt: is 16777217 bytes, more than the 16777216"},
+      {"missing", [](auto&) {}, "script.txt: file not found"},
+      {"a byte-order mark first", [](auto& p) { testing::WriteFile(p, "\xEF\xBB\xBF" "2 Z\n"); },
+       nullptr, 2},
+      {"a long run of zeros", [](auto& p) { testing::WriteFile(p, std::string(70, '0') + "3 Z\n"); },
+       nullptr, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path);
+    c.plant(path);
+    const auto run = testing::RunBounded([&] {
+      InputScript script;
+      std::string error;
+      return script.Load(path, error) ? "frames " + std::to_string(script.TotalFrames()) : error;
+    });
+    if (!run.Finished) {
+      ADD_FAILURE() << "the load did not end within the time limit";
+      continue;
+    }
+    if (c.expected == nullptr) {
+      EXPECT_EQ(run.Result, "frames " + std::to_string(c.frames));
+    } else {
+      EXPECT_NE(run.Result.find(c.expected), std::string::npos) << run.Result;
+      EXPECT_EQ(run.Result.find('\n'), std::string::npos) << run.Result;
+    }
+  }
+}
+
+TEST(InputScript, ComesThroughAPipeAsWell) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string text = "4 LEFT\n1 -\n";
+  ASSERT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(ends[1]);
+  InputScript script;
+  std::string error;
+  EXPECT_TRUE(script.Load("/dev/fd/" + std::to_string(ends[0]), error)) << error;
+  ::close(ends[0]);
+  EXPECT_EQ(script.TotalFrames(), 5);
 }
 
 }  // namespace

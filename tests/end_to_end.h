@@ -27,10 +27,11 @@ struct EndToEnd : ::testing::Test {
 
   EndToEnd() { testing::MakeDataFolder(data); }
 
-  ProcessResult Pomute(const std::string& args) {
+  // `shellFirst` runs in the same shell before the game (a ulimit, say).
+  ProcessResult Pomute(const std::string& args, const std::string& shellFirst = "") {
     const auto out = dir.Path() / "stdout.txt";
     const auto err = dir.Path() / "stderr.txt";
-    const std::string command = std::string("'") + POMUTE_EXECUTABLE + "' " + args + " >'" +
+    const std::string command = shellFirst + std::string("'") + POMUTE_EXECUTABLE + "' " + args + " >'" +
                                 out.string() + "' 2>'" + err.string() + "' </dev/null";
     const int raw = std::system(command.c_str());
     ProcessResult run;

@@ -89,6 +89,31 @@ TEST_F(EndToEnd, BadArgumentsAndScriptsAreUsageErrors) {
   const auto badScript = Pomute(Headless("--input '" + script.string() + "'"));
   EXPECT_EQ(badScript.status, 2);
   EXPECT_NE(badScript.err.find("line 2: unknown key 'SPACE'"), std::string::npos) << badScript.err;
+  const auto folder = Pomute(Headless("--input '" + dir.Path().string() + "'"));
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(folder.err.find("is a folder, not a file"), std::string::npos) << folder.err;
+}
+
+TEST_F(EndToEnd, AFileSizeLimitFailsTheSaveWithOneLineAndKeepsTheOldFile) {
+  const auto dump = dir.Path() / "state.json";
+  testing::WriteFile(dump, "old");
+  // 1 block of the shell's ulimit, far less than a state dump.
+  const auto run = Pomute(Headless("--frames 3 --dump-state '" + dump.string() + "'"), "ulimit -f 1; ");
+  EXPECT_EQ(run.status, 1) << "153 is death by SIGXFSZ";
+  EXPECT_NE(run.err.find("cannot write the state dump: " + dump.string() + ": File too large"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(testing::ReadFile(dump), "old");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_EQ(entry.path().filename().string().find("state.json."), std::string::npos) << entry.path();
+}
+
+TEST_F(EndToEnd, AScreenshotIntoAMissingFolderMakesTheFolder) {
+  const auto shot = dir.Path() / "new" / "folder" / "shot.png";
+  const auto run = Pomute(Headless("--frames 2 --screenshot '" + shot.string() + "'"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(shot));
 }
 
 TEST_F(EndToEnd, ABrokenDataFileStopsStartUpWithOneLineAndNoFrame) {

@@ -49,6 +49,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         error = a + " needs a value";
         return false;
       }
+      if (args[i + 1].empty()) {
+        error = a + " needs a value, not an empty word";
+        return false;
+      }
       out = args[++i];
       return true;
     };

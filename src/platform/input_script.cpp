@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
+
+#include "shell/data_file.h"
+#include "shell/quoted.h"
 
 namespace pomute {
 
@@ -26,7 +28,7 @@ int KeyCode(const std::string& name) {
 
 bool ParseLine(const std::vector<std::string>& words, ScriptStep& step, std::string& why) {
   if (!ParseWhole(words[0], step.Frames, 1, 100000000)) {
-    why = "'" + words[0] + "' is not a frame count from 1 to 100000000";
+    why = Quoted(words[0]) + " is not a frame count from 1 to 100000000";
     return false;
   }
   if (words.size() >= 2 && words[1] == "JOY") {
@@ -40,7 +42,7 @@ bool ParseLine(const std::vector<std::string>& words, ScriptStep& step, std::str
       return false;
     }
     if (!ParseWhole(words[4], buttons, 0, 0xFFFFFFFFll)) {
-      why = "'" + words[4] + "' is not a button mask";
+      why = Quoted(words[4]) + " is not a button mask";
       return false;
     }
     step.Joystick = true;
@@ -58,7 +60,7 @@ bool ParseLine(const std::vector<std::string>& words, ScriptStep& step, std::str
   while (std::getline(keys, name, '+')) {
     const int code = KeyCode(name);
     if (code < 0) {
-      why = "unknown key '" + name + "' (keys are LEFT RIGHT UP DOWN Z X, or -)";
+      why = "unknown key " + Quoted(name) + " (keys are LEFT RIGHT UP DOWN Z X, or -)";
       return false;
     }
     step.Keys.push_back(code);
@@ -100,15 +102,13 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::Load(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path.string() + ": cannot be read";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
+  // A script may come through a pipe (a shell's <(...)), so pipes are read
+  // to their end; the size bound keeps anything endless out.
+  std::string text;
   std::string why;
-  if (!Parse(text.str(), why)) {
+  DataFileRules rules;
+  rules.AllowPipes = true;
+  if (!ReadDataFile(path, rules, text, why) || !Parse(text.substr(SkipByteOrderMark(text)), why)) {
     error = path.string() + ": " + why;
     return false;
   }

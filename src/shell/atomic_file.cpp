@@ -115,13 +115,13 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, const std::string&
     return false;
   };
   ::flock(fd.Get(), LOCK_EX);
-  if (::fchmod(fd.Get(), CreationMode()) != 0) return fail("cannot set up " + temp);
+  if (::fchmod(fd.Get(), CreationMode()) != 0) return fail(temp);
   // Under a file-size limit the write fails with EFBIG (the game ignores
   // SIGXFSZ, which would otherwise end it here).
-  if (!WriteAll(fd.Get(), contents) || ::fsync(fd.Get()) != 0) return fail("cannot write " + path.string());
+  if (!WriteAll(fd.Get(), contents) || ::fsync(fd.Get()) != 0) return fail(path.string());
   // Renamed while still open and locked, so that no other save takes it
   // for a crash's leftover; fsync has already reported any write error.
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path.string());
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(path.string() + ": cannot put the new file in place");
   fd.Close();
 
   // The rename itself lives in the folder: flushed too, it survives a power
