@@ -12,102 +12,16 @@ set -uo pipefail
 game=${1:?usage: window_test.sh PATH/TO/pomute}
 [[ -x $game ]] || { echo "FAIL: $game is not an executable" >&2; exit 1; }
 game=$(realpath -- "$game")
-readonly caption='ポムテのブロック崩し'
 readonly frames=400  # about 6.8 s of title at 17 ms a frame
-
-for tool in Xvfb xdotool xwininfo; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (Debian packages xvfb, xdotool, x11-utils)"
-    exit 77
-  fi
-done
-python=/usr/bin/python3
-[[ -x $python ]] || python=$(command -v python3) || { echo "FAIL: python3 is needed to read the dump" >&2; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=''
-game_pid=''
-
-stop() {
-  local pid=$1
-  [[ -n $pid ]] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  # Give it a moment, then insist.
-  for _ in {1..50}; do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-cleanup() {
-  stop "$game_pid"
-  stop "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-  echo "FAIL: $*" >&2
-  local logs=(game.out game.err)
-  # Xvfb logs every display number it found taken; that only matters when
-  # it did not come up.
-  [[ -n $xvfb_pid ]] && ! kill -0 "$xvfb_pid" 2>/dev/null && logs+=(xvfb.log)
-  local log
-  for log in "${logs[@]}"; do
-    [[ -s $work/$log ]] && sed "s/^/  $log: /" "$work/$log" >&2
-  done
-  exit 1
-}
-
-# wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds
-# (status 0) or the time is up (status 1).
-wait_until() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 20))
-  while ((tries-- > 0)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-running() { kill -0 "$1" 2>/dev/null; }
-
-# --- A private X display. Xvfb picks a free display number itself and
-# writes it to fd 3 once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_ready() { [[ -s $work/display ]] || ! running "$xvfb_pid"; }
-wait_until 30 display_ready || fail "Xvfb did not start within 30 s"
-running "$xvfb_pid" || fail "Xvfb exited at start"
-display=$(tr -dc '0-9' <"$work/display")
-[[ -n $display ]] || fail "Xvfb reported no display number"
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+source "$(dirname -- "${BASH_SOURCE[0]}")/xvfb_support.sh"
+start_display
 
 # --- The game, in its window, for a fixed number of frames.
 (cd "$work" && exec timeout 60 "$game" --frames "$frames" --dump-state "$work/state.json") \
   >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 
-# The window is shown with the first frame, so once it is visible the game
-# is running its frames and polling the keyboard. Searching is polled here
-# rather than left to `xdotool search --sync`, so that a game that fails at
-# start fails the test at once instead of after a long wait.
-window=''
-find_window() {
-  window=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n 1)
-  [[ -n $window ]] || ! running "$game_pid"
-}
-wait_until 30 find_window || fail "no visible window named '$caption' within 30 s"
-if [[ -z $window ]]; then
-  wait "$game_pid"
-  status=$?
-  game_pid=''
-  fail "no visible window named '$caption' was found while the game ran (exit status $status)"
-fi
+find_window
 
 name=$(xdotool getwindowname "$window") || fail "cannot read the window's caption"
 [[ $name == "$caption" ]] || fail "caption is '$name', not '$caption'"
@@ -127,11 +41,7 @@ timeout 10 xdotool keyup Down || fail "xdotool keyup failed"
 running "$game_pid" || fail "the game ended before the key was released; the frames ran out too soon"
 
 # --- The game ends by itself after its frames; timeout bounds it.
-wait "$game_pid"
-status=$?
-game_pid=''
-((status != 124)) || fail "the game did not finish its $frames frames within 60 s"
-((status == 0)) || fail "the game exited with status $status"
+finish
 [[ -s $work/state.json ]] || fail "the game wrote no state dump"
 
 cursor=$("$python" - "$work/state.json" "$frames" <<'EOF'
