@@ -3,7 +3,9 @@
 # window by its caption, checks the caption and the 768 x 512 client area,
 # holds Down through the X server and checks in the state dump that the
 # title cursor moved. This is the keyboard path the player uses, from the
-# window's key events to the title menu, not the scripted input.
+# window's key events to the title menu, not the scripted input. First,
+# with no display at all, the game must refuse to start instead of running
+# on in a window nobody can see.
 #
 # usage: window_test.sh PATH/TO/pomute
 # Exits 77 (skipped) when the X tools are not installed.
@@ -13,6 +15,16 @@ game=${1:?usage: window_test.sh PATH/TO/pomute}
 [[ -x $game ]] || { echo "FAIL: $game is not an executable" >&2; exit 1; }
 game=$(realpath -- "$game")
 readonly frames=400  # about 6.8 s of title at 17 ms a frame
+
+# --- No display: one line and exit status 1, at once (timeout's 124 means
+# the game ran on unseen). No X tools are needed for this part.
+no_display_err=$(cd /tmp && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+  timeout 20 "$game" 2>&1 >/dev/null)
+status=$?
+((status == 1)) || { echo "FAIL: with no display the game exited with status $status, not 1" >&2; exit 1; }
+grep -q 'cannot open the window: no display; use --headless' <<<"$no_display_err" ||
+  { echo "FAIL: with no display the game said: $no_display_err" >&2; exit 1; }
+
 source "$(dirname -- "${BASH_SOURCE[0]}")/xvfb_support.sh"
 start_display
 
@@ -63,4 +75,4 @@ sys.exit(1 if problems else 0)
 EOF
 ) || fail "the state dump does not show the cursor moved down"
 
-echo "PASS: window '$name' ${width}x${height}; holding Down moved the title cursor from 0 to $cursor"
+echo "PASS: no display refused; window '$name' ${width}x${height}; holding Down moved the title cursor from 0 to $cursor"

@@ -86,6 +86,25 @@ bool DrawsOnProcessor(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether SDL, finding no display, fell back to a driver that draws into
+// memory only: the game would then run on in a window nobody can see.
+// Those drivers stay usable when SDL_VIDEODRIVER asks for them.
+bool FellBackToNoDisplay() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (current == nullptr || (std::strcmp(current, "offscreen") != 0 && std::strcmp(current, "dummy") != 0))
+    return false;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (requested == nullptr) return true;
+  // SDL takes a comma-separated list of names in any case.
+  const std::string list(requested);
+  for (size_t start = 0; start <= list.size();) {
+    const size_t comma = std::min(list.find(',', start), list.size());
+    if (SDL_strcasecmp(list.substr(start, comma - start).c_str(), current) == 0) return false;
+    start = comma + 1;
+  }
+  return true;
+}
+
 class SdlPlatform final : public Platform {
  public:
   SdlPlatform() = default;
@@ -104,6 +123,10 @@ class SdlPlatform final : public Platform {
   bool Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = std::string("cannot start the video system: ") + SDL_GetError();
+      return false;
+    }
+    if (FellBackToNoDisplay()) {
+      error = "no display; use --headless for runs without one";
       return false;
     }
     // Without joysticks the game still plays from the keyboard.
