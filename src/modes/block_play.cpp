@@ -7,20 +7,24 @@
 
 namespace pomute {
 
-void ResetRound(Game& game) {
-  GameState& s = game.State;
-  BatterRecord& p = s.Player;
-  p.X = 256;
-  p.Y = 456;
-  UpdateBatterBox(p);
-  p.TrailX.fill(256);
-  p.SwingKind = 0;
-  p.Bunting = 0;
+void PutBatterAndBallBack(GameState& s) {
+  s.Player.X = 256;
+  s.Player.Y = 456;
+  UpdateBatterBox(s.Player);
   s.Ball.X = 264;
   s.Ball.Y = 456;
   ComputeBallCells(s.Ball);
-  s.BallLive = 0;
   s.StepReady = 0;
+}
+
+void ResetRound(Game& game) {
+  GameState& s = game.State;
+  PutBatterAndBallBack(s);
+  BatterRecord& p = s.Player;
+  p.TrailX.fill(256);
+  p.SwingKind = 0;
+  p.Bunting = 0;
+  s.BallLive = 0;
   s.LastHitCol = -1;
   s.LastHitRow = -1;
   s.Grid.Breaking.fill(0);

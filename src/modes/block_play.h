@@ -8,6 +8,10 @@
 
 namespace pomute {
 
+// Batter to (256, 456) and the ball resting on the bat at (264, 456), to be
+// aimed afresh when it is served.
+void PutBatterAndBallBack(GameState& s);
+
 // Batter to (256, 456) with his trail, the ball resting on the bat at
 // (264, 456), no swing or bunt, no pending hit, no break countdowns, and
 // the status panel shown.

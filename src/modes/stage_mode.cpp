@@ -22,16 +22,6 @@ constexpr int ClearBanner = 704;
 constexpr int OverBanner = 896;
 constexpr int BannerWidth = 192;
 
-void PutBatterAndBallBack(GameState& s) {
-  s.Player.X = 256;
-  s.Player.Y = 456;
-  UpdateBatterBox(s.Player);
-  s.Ball.X = 264;
-  s.Ball.Y = 456;
-  ComputeBallCells(s.Ball);
-  s.StepReady = 0;
-}
-
 void EndGame(Game& game) {
   GameState& s = game.State;
   SaveBestScore(game);
