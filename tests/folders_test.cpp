@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/best_score.h"
 #include "shell/folders.h"
+#include "shell/game.h"
 #include "test_support.h"
 
 namespace pomute {
@@ -71,6 +73,17 @@ TEST_F(FolderLayout, AProgramFolderThatCannotBeWrittenSavesInTheUsersFolder) {
   ::chmod(program.c_str(), 0555);
   EXPECT_EQ(FindGameFolders(program, "", xdg).Save, root / "xdg/pomute") << "no user_data and no way to make it";
   ::chmod(program.c_str(), 0755);
+}
+
+TEST_F(FolderLayout, ABestScoreIsSavedUnderTheGamesSaveFolder) {
+  testing::FakePlatform machine;
+  Game game(machine, root / "program");
+  game.SaveDir = root / "xdg/pomute";
+  game.State.GameMode = ModeStages;
+  game.State.Player.Score = 57;
+  ASSERT_TRUE(SaveBestScore(game));
+  EXPECT_EQ(testing::ReadFile(root / "xdg/pomute/user_data/打点王.txt"), "57\r\n");
+  EXPECT_FALSE(fs::exists(root / "program/user_data"));
 }
 
 }  // namespace
