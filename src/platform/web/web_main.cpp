@@ -1,0 +1,195 @@
+// pomute in the browser: starts the game once the page has its data folder
+// and saved best scores, then runs a frame whenever the game's own limiter
+// says one is due, from the page's timers.
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/web/web_platform.h"
+#include "shell/best_score.h"
+#include "shell/frame_loop.h"
+#include "shell/state_dump.h"
+
+using namespace pomute;
+
+namespace {
+
+// The preloaded data folder; the best scores live in its user_data, which
+// the page keeps in the browser's storage.
+constexpr char kProgramDir[] = "/data";
+
+// Shows a problem on the page, under the canvas.
+EM_JS(void, ShowProblemOnPage, (const char* text), {
+  const box = document.getElementById('problem');
+  if (box) {
+    box.textContent = UTF8ToString(text);
+    box.hidden = false;
+  }
+});
+
+// What the page's tests and curious players can read: when the latest
+// frames started and what they cost.
+struct FrameRecord {
+  int32_t Tick;      // the limiter's clock reading that released it
+  double Start;      // page time when it was released, ms
+  double FrameMs;    // the whole frame: driver and upload
+  double UploadMs;   // the picture to the canvas
+};
+constexpr size_t kRecords = 4096;
+
+struct Runner {
+  std::unique_ptr<WebPlatform> Machine;
+  std::unique_ptr<Game> TheGame;
+  std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
+  bool TickPending = false;
+  bool Stopped = false;
+  double TimerDue = 0;         // when the pending timer should fire; 0 for a poll
+  double TimerLateness = 2.0;  // how late timers have been firing lately, ms
+};
+Runner* runner = nullptr;
+
+void Stop(const std::string& problem) {
+  runner->Stopped = true;
+  std::fprintf(stderr, "pomute: %s\n", problem.c_str());
+  ShowProblemOnPage(problem.c_str());
+}
+
+void Tick(void*);
+
+// Comes back when the next frame is due. Timers fire late, by a
+// millisecond on a quiet machine and by several on a busy one, so the timer
+// is set early by the lateness seen lately, and the last stretch is polled
+// through the page's message queue, which has no timer's delay.
+void ScheduleTick() {
+  if (runner->TickPending || runner->Stopped) return;
+  EmscriptenVisibilityChangeEvent visibility;
+  if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) {
+    return;  // a hidden page stands still; it goes on when shown again
+  }
+  runner->TickPending = true;
+  const double now = emscripten_get_now();
+  const double wholeMs = std::floor(now);
+  const auto clock = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wholeMs)));
+  const FrameLimiterState& limiter = runner->TheGame->State.FrameLimiter;
+  const double left =
+      static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(limiter.NextDue) - static_cast<uint32_t>(clock))) -
+      (now - wholeMs);
+  if (left > runner->TimerLateness + 1.0) {
+    const double delay = left - runner->TimerLateness;
+    runner->TimerDue = now + delay;
+    emscripten_set_timeout(Tick, delay, nullptr);
+  } else {
+    runner->TimerDue = 0;
+    emscripten_set_immediate(Tick, nullptr);
+  }
+}
+
+void Tick(void*) {
+  runner->TickPending = false;
+  if (runner->TimerDue > 0) {
+    // Follows a rise in the timers' lateness at once, a fall slowly.
+    const double late = emscripten_get_now() - runner->TimerDue;
+    runner->TimerLateness = std::clamp(std::max(late + 0.5, runner->TimerLateness * 0.98), 1.0, 12.0);
+  }
+  Game& game = *runner->TheGame;
+  const double start = emscripten_get_now();
+  const FrameTick result = RunFrameIfDue(game);
+  if (result == FrameTick::Closed) {
+    Stop(game.FatalError.empty() ? "the game has ended" : game.FatalError);
+    return;
+  }
+  if (result == FrameTick::Ran) {
+    FrameRecord& r = runner->Records[static_cast<size_t>(game.FrameCount - 1) % kRecords];
+    r.Tick = game.State.FrameLimiter.Now;
+    r.Start = start;
+    r.FrameMs = emscripten_get_now() - start;
+    r.UploadMs = runner->Machine->LastUploadMs();
+  }
+  ScheduleTick();
+}
+
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  // Back in view: the next frame runs at once and the pace counts on from
+  // there; the frames of the time away are not made up.
+  if (!event->hidden) ScheduleTick();
+  return EM_FALSE;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The whole game state as JSON, under the game's own names.
+EMSCRIPTEN_KEEPALIVE const char* pomute_state_json() {
+  static std::string text;
+  text = runner != nullptr && runner->TheGame ? DumpState(*runner->TheGame).dump() : "null";
+  return text.c_str();
+}
+
+// The latest frames (at most `count`, oldest first) as JSON arrays of their
+// limiter ticks, start times, costs and upload costs.
+EMSCRIPTEN_KEEPALIVE const char* pomute_frames_json(int count) {
+  static std::string text;
+  if (runner == nullptr || !runner->TheGame) return "null";
+  const int64_t frames = runner->TheGame->FrameCount;
+  const int64_t n = std::min<int64_t>({count, frames, static_cast<int64_t>(kRecords)});
+  std::string ticks, starts, costs, uploads;
+  char number[32];
+  for (int64_t f = frames - n; f < frames; ++f) {
+    const FrameRecord& r = runner->Records[static_cast<size_t>(f) % kRecords];
+    const char* comma = f + 1 < frames ? "," : "";
+    std::snprintf(number, sizeof number, "%d%s", r.Tick, comma);
+    ticks += number;
+    std::snprintf(number, sizeof number, "%.3f%s", r.Start, comma);
+    starts += number;
+    std::snprintf(number, sizeof number, "%.3f%s", r.FrameMs, comma);
+    costs += number;
+    std::snprintf(number, sizeof number, "%.3f%s", r.UploadMs, comma);
+    uploads += number;
+  }
+  text = "{\"FrameCount\":" + std::to_string(frames) + ",\"Ticks\":[" + ticks + "],\"Starts\":[" +
+         starts + "],\"FrameMs\":[" + costs + "],\"UploadMs\":[" + uploads + "]}";
+  return text.c_str();
+}
+
+// Ends a game of `mode` with `score` as the game does, saving the score
+// when it beats the best held (0 here): lets a test check that saves
+// outlive a reload. Returns 1 when the save went through.
+EMSCRIPTEN_KEEPALIVE int pomute_end_game_with_score(int mode, int score) {
+  if (runner == nullptr || !runner->TheGame) return 0;
+  GameState s;
+  s.GameMode = static_cast<int16_t>(mode);
+  s.Player.Score = score;
+  return SaveBestScore(s, runner->TheGame->ProgramDir) ? 1 : 0;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  runner = new Runner;
+  std::string error;
+  // The page passes its query (?seed=N) on as arguments.
+  const auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!cl) {
+    Stop(error);
+    return 1;
+  }
+  runner->Machine = CreateWebPlatform();
+  runner->TheGame = std::make_unique<Game>(*runner->Machine, kProgramDir);
+  if (!StartUp(*runner->TheGame, cl->Seed ? *cl->Seed : SeedFromTimeOfDay(), error)) {
+    Stop(error);
+    return 1;
+  }
+  emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
+  ScheduleTick();
+  // The page goes on running the frames after main returns.
+  return 0;
+}

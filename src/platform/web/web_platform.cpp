@@ -1,0 +1,199 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <wasm_simd128.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/stb_bitmap.h"
+
+namespace pomute {
+namespace {
+
+// What a joystick query answers when no gamepad is there to ask.
+constexpr uint32_t kNoJoystick = 167;
+
+// Copies width x height RGBA bytes to the canvas. The bytes are seen in
+// place in the module's memory and copied once, by putImageData.
+EM_JS(void, PutPictureOnCanvas, (const unsigned char* rgba, int width, int height), {
+  const canvas = document.getElementById('screen');
+  if (!canvas) return;
+  if (!canvas.pomuteContext) canvas.pomuteContext = canvas.getContext('2d', {alpha: false});
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  canvas.pomuteContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+});
+
+EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
+
+// Our 0x00RRGGBB words to the canvas's bytes R, G, B, A (as little-endian
+// words, 0xAABBGGRR): four pixels at a time, one byte shuffle each.
+void ToCanvasBytes(const Pixel* from, uint32_t* to, size_t count) {
+  const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const v128_t words = wasm_v128_load(from + i);
+    const v128_t bytes = wasm_i8x16_shuffle(words, words, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    wasm_v128_store(to + i, wasm_v128_or(bytes, opaque));
+  }
+  for (; i < count; ++i) {
+    const uint32_t p = from[i];
+    to[i] = 0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+  }
+}
+
+// A browser axis runs -1..1; the game's 0..65535.
+uint32_t AxisToRange(double value) {
+  if (!(value >= -1.0)) value = -1.0;  // also NaN
+  if (value > 1.0) value = 1.0;
+  return static_cast<uint32_t>(std::lround((value + 1.0) * 32767.5));
+}
+
+// The six keys, by the physical key they sit on, so that Z and X are the
+// same keys on every keyboard layout.
+int VirtualKeyOf(const char* code) {
+  static const struct {
+    const char* Code;
+    int Key;
+  } keys[] = {{"ArrowLeft", VkLeft}, {"ArrowUp", VkUp}, {"ArrowRight", VkRight},
+              {"ArrowDown", VkDown}, {"KeyX", VkX},     {"KeyZ", VkZ}};
+  for (const auto& k : keys) {
+    if (std::strcmp(code, k.Code) == 0) return k.Key;
+  }
+  return 0;
+}
+
+class BrowserPlatform final : public WebPlatform {
+ public:
+  BrowserPlatform() {
+    focused_ = PageHasFocus() != 0;
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, this, true, &BrowserPlatform::OnKey);
+    emscripten_set_keyup_callback(window, this, true, &BrowserPlatform::OnKey);
+    // Not captured: only the window's own focus counts, not that of the
+    // page's button.
+    emscripten_set_focus_callback(window, this, false, &BrowserPlatform::OnFocus);
+    emscripten_set_blur_callback(window, this, false, &BrowserPlatform::OnFocus);
+  }
+
+  bool BeginFrame() override {
+    // The Gamepad API hands out a fresh snapshot only when asked.
+    gamepadsReady_ = emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS;
+    return true;
+  }
+
+  int32_t Clock() override {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())));
+  }
+
+  double PreciseClock() override { return emscripten_get_now(); }
+
+  // The page cannot wait without freezing; the frame loop asks for frames
+  // from the page's timers instead (RunFrameIfDue), so nothing sleeps.
+  void Sleep(int32_t) override {}
+
+  int16_t KeyState(int virtualKey) override {
+    if (!focused_) return 0;
+    for (int k = 0; k < kKeys; ++k) {
+      if (kKeyCodes[k] == virtualKey) return held_[k] ? INT16_MIN : 0;
+    }
+    return 0;
+  }
+
+  JoystickReading QueryJoystick(int id) override {
+    JoystickReading reading;
+    reading.Result = kNoJoystick;
+    if (id != 0 || !gamepadsReady_) return reading;
+    EmscriptenGamepadEvent pad;
+    const int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count; ++i) {
+      if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+      reading.Result = 0;
+      if (!focused_) {
+        // Like the keys, the pad counts only while the page has the focus.
+        reading.X = reading.Y = 32768;
+        reading.Buttons = 0;
+        return reading;
+      }
+      reading.X = pad.numAxes > 0 ? AxisToRange(pad.axis[0]) : 32768;
+      reading.Y = pad.numAxes > 1 ? AxisToRange(pad.axis[1]) : 32768;
+      auto pressed = [&](int b) { return b < pad.numButtons && pad.digitalButton[b]; };
+      if (std::strcmp(pad.mapping, "standard") == 0) {
+        // South and east face buttons are buttons 1 and 2; the d-pad
+        // (12 up, 13 down, 14 left, 15 right) steers over the stick.
+        const bool up = pressed(12), down = pressed(13), left = pressed(14), right = pressed(15);
+        if (left != right) reading.X = left ? 0 : 65535;
+        if (up != down) reading.Y = up ? 0 : 65535;
+        reading.Buttons = (pressed(0) ? 1u : 0u) | (pressed(1) ? 2u : 0u);
+      } else {
+        reading.Buttons = 0;
+        for (int b = 0; b < 32; ++b) {
+          if (pressed(b)) reading.Buttons |= 1u << b;
+        }
+      }
+      return reading;
+    }
+    return reading;
+  }
+
+  bool LoadBitmap(const std::filesystem::path& path, Surface& out, std::string& error) override {
+    return LoadBmpWithStb(path, out, error);
+  }
+
+  void Present(const Screen& screen) override {
+    const double start = emscripten_get_now();
+    // Composed straight into the canvas's bytes: the playfield, and the
+    // status panel over it from x 512 while it is shown.
+    const int backWidth = screen.PanelVisible ? Screen::PanelX : Screen::Width;
+    const int panelWidth = Screen::Width - Screen::PanelX;
+    for (int y = 0; y < Screen::Height; ++y) {
+      uint32_t* row = rgba_.data() + static_cast<size_t>(y) * Screen::Width;
+      ToCanvasBytes(screen.BackBuffer.Row(y), row, static_cast<size_t>(backWidth));
+      if (screen.PanelVisible)
+        ToCanvasBytes(screen.Picture1.Row(y), row + Screen::PanelX, static_cast<size_t>(panelWidth));
+    }
+    PutPictureOnCanvas(reinterpret_cast<const unsigned char*>(rgba_.data()), Screen::Width, Screen::Height);
+    lastUploadMs_ = emscripten_get_now() - start;
+  }
+
+  double LastUploadMs() const override { return lastUploadMs_; }
+
+ private:
+  static constexpr int kKeys = 6;
+  static constexpr int kKeyCodes[kKeys] = {VkLeft, VkUp, VkRight, VkDown, VkX, VkZ};
+
+  static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    auto* platform = static_cast<BrowserPlatform*>(self);
+    const int key = VirtualKeyOf(event->code);
+    if (key == 0) return EM_FALSE;  // not ours: the page keeps it (F11, Tab...)
+    for (int k = 0; k < kKeys; ++k) {
+      if (kKeyCodes[k] == key) platform->held_[k] = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    }
+    // A key event means the page has the keyboard, whatever it said before.
+    platform->focused_ = true;
+    // Taken: the arrows do not scroll the page.
+    return EM_TRUE;
+  }
+
+  static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* self) {
+    auto* platform = static_cast<BrowserPlatform*>(self);
+    platform->focused_ = type == EMSCRIPTEN_EVENT_FOCUS;
+    // Keys let go while the page was away never send their key-up here.
+    if (!platform->focused_) std::memset(platform->held_, 0, sizeof platform->held_);
+    return EM_FALSE;
+  }
+
+  bool focused_ = false;
+  bool gamepadsReady_ = false;
+  bool held_[kKeys] = {};
+  std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(Screen::Width) * Screen::Height);
+  double lastUploadMs_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<WebPlatform> CreateWebPlatform() { return std::make_unique<BrowserPlatform>(); }
+
+}  // namespace pomute

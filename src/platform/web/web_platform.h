@@ -1,0 +1,23 @@
+// The browser: the picture on a canvas, keys from the page's key events,
+// the first gamepad through the Gamepad API, the page's millisecond clock,
+// and bitmaps decoded with stb_image from the preloaded data folder.
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace pomute {
+
+class WebPlatform : public Platform {
+ public:
+  // How long the latest Present took, from the game's picture to the
+  // canvas, in ms.
+  virtual double LastUploadMs() const = 0;
+};
+
+// Listens to the page's keys, focus and gamepads. The canvas is the page's
+// element with id "screen".
+std::unique_ptr<WebPlatform> CreateWebPlatform();
+
+}  // namespace pomute

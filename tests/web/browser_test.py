@@ -1,0 +1,356 @@
+#!/usr/bin/python3
+"""Plays the browser build in a real headless Chromium.
+
+Serves the built site on 127.0.0.1, opens it in Chromium and drives it over
+the DevTools protocol, the way a player's browser would run it:
+  - the title picture on the canvas is, pixel for pixel, the native game's
+    headless screenshot of the same frame;
+  - two presses of the Down key, sent as key events, move the title cursor
+    to row 2;
+  - over 5 s the frames keep the game's own pace (58.8 a second within 2 %,
+    none closer than 17 ms on the game's clock), and the median frame cost
+    stays under 4 ms;
+  - a best score saved by the page is still there after a reload.
+
+usage: browser_test.py SITE_DIR NATIVE_POMUTE [--keep DIR]
+Exits 77 (skipped) when chromium or python3-websocket is missing.
+"""
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import socketserver
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+import zlib
+
+try:
+    import websocket  # Debian's python3-websocket
+except ImportError:
+    print("SKIP: python3-websocket is not installed")
+    sys.exit(77)
+
+WIDTH, HEIGHT = 768, 512
+FRAME_MS = 17
+PACE = 1000 / FRAME_MS  # 58.8 frames a second
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def read_png_rgb(path):
+    """The pixels of an 8-bit RGB or RGBA PNG as bytes R, G, B per pixel."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    check(depth == 8 and colour in (2, 6) and interlace == 0, f"{path}: unexpected PNG format {header}")
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, pos = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line) if channels == 3 else bytes(v for j, v in enumerate(line) if j % 4 != 3))
+        previous = line
+    return width, height, b"".join(rows)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        # Every load fetches the files afresh, as a reload after a new build would.
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+
+class DevTools:
+    """A small client of the DevTools protocol for one page."""
+
+    def __init__(self, url):
+        self.ws = websocket.create_connection(url, timeout=30, suppress_origin=True)
+        self.next_id = 0
+        self.console_errors = []
+
+    def call(self, method, **params):
+        self.next_id += 1
+        ident = self.next_id
+        self.ws.send(json.dumps({"id": ident, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get("id") == ident:
+                if "error" in message:
+                    raise Failure(f"{method}: {message['error']}")
+                return message.get("result", {})
+            self.note_event(message)
+
+    def note_event(self, message):
+        method = message.get("method")
+        if method == "Runtime.consoleAPICalled" and message["params"]["type"] == "error":
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in message["params"]["args"])
+            self.console_errors.append(text)
+        elif method == "Runtime.exceptionThrown":
+            details = message["params"]["exceptionDetails"]
+            self.console_errors.append(details.get("exception", {}).get("description", details.get("text")))
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise Failure(f"page error in {expression!r}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def key(self, code, key, vk, down):
+        self.call("Input.dispatchKeyEvent", type="keyDown" if down else "keyUp", code=code, key=key,
+                  windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
+
+    def press(self, code, key, vk, hold=0.1, rest=0.1):
+        self.key(code, key, vk, True)
+        time.sleep(hold)
+        self.key(code, key, vk, False)
+        time.sleep(rest)
+
+
+def state(page):
+    return json.loads(page.evaluate("Module.UTF8ToString(Module._pomute_state_json())"))
+
+
+def wait_for(what, test, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = test()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise Failure(f"{what}: not within {seconds} s")
+
+
+def game_running(page, frames=1):
+    def test():
+        ready = page.evaluate("typeof Module === 'object' && Module.pomuteReady === true")
+        if not ready:
+            problem = page.evaluate("document.getElementById('problem').hidden ? '' : "
+                                    "document.getElementById('problem').textContent")
+            if problem:
+                raise Failure(f"the page reports: {problem}")
+            return False
+        s = state(page)
+        return s if s and s["FrameCount"] >= frames else False
+    return wait_for(f"the game running {frames} frames", test, 60)
+
+
+CANVAS_PIXELS = """(() => {
+  const canvas = document.getElementById('screen');
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let text = '';
+  for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+  return [canvas.width, canvas.height, btoa(text)];
+})()"""
+
+
+def check_title_picture(page, native, work):
+    reference = os.path.join(work, "native-title.png")
+    run = subprocess.run([native, "--headless", "--frames", "1", "--screenshot", reference],
+                         capture_output=True, text=True, timeout=60)
+    check(run.returncode == 0, f"the native game failed: {run.stderr.strip()}")
+    w, h, expected = read_png_rgb(reference)
+    check((w, h) == (WIDTH, HEIGHT), f"the native screenshot is {w} x {h}")
+    cw, ch, encoded = page.evaluate(CANVAS_PIXELS)
+    check((cw, ch) == (WIDTH, HEIGHT), f"the canvas is {cw} x {ch}, not {WIDTH} x {HEIGHT}")
+    shown = base64.b64decode(encoded)
+    differing = [i // 3 for i in range(0, len(shown), 3) if shown[i:i + 3] != expected[i:i + 3]]
+    if differing:
+        x, y = differing[0] % WIDTH, differing[0] // WIDTH
+        raise Failure(f"{len(differing)} canvas pixels differ from the native title frame, the first at "
+                      f"({x}, {y}): {tuple(shown[differing[0] * 3:differing[0] * 3 + 3])} instead of "
+                      f"{tuple(expected[differing[0] * 3:differing[0] * 3 + 3])}")
+    print(f"ok: the canvas shows the native title frame exactly ({WIDTH} x {HEIGHT} pixels)")
+
+
+def check_down_presses(page):
+    before = state(page)["Title"]["Cursor"]
+    check(before == 0, f"the title cursor starts at row {before}, not 0")
+    for _ in range(2):
+        page.press("ArrowDown", "ArrowDown", 40)
+    after = state(page)["Title"]["Cursor"]
+    check(after == 2, f"two Down presses moved the cursor to row {after}, not 2")
+    scrolled = page.evaluate("window.scrollY")
+    check(scrolled == 0, f"the arrow keys scrolled the page to {scrolled}")
+    print("ok: two Down presses moved the title cursor from row 0 to row 2")
+
+
+def check_pace(page, seconds=5.0):
+    time.sleep(seconds + 0.5)
+    frames = json.loads(page.evaluate("Module.UTF8ToString(Module._pomute_frames_json(4096))"))
+    starts, ticks = frames["Starts"], frames["Ticks"]
+    end = starts[-1]
+    first = next(i for i, s in enumerate(starts) if s >= end - seconds * 1000)
+    window = slice(first, len(starts))
+    starts, ticks = starts[window], ticks[window]
+    cost, upload = frames["FrameMs"][window], frames["UploadMs"][window]
+    check(len(starts) > 10, f"only {len(starts)} frames in {seconds} s")
+    rate = (len(starts) - 1) * 1000 / (starts[-1] - starts[0])
+    gaps = [b - a for a, b in zip(ticks, ticks[1:])]
+    real_gaps = [b - a for a, b in zip(starts, starts[1:])]
+    median_cost, median_upload = statistics.median(cost), statistics.median(upload)
+    print(f"pace: {len(starts)} frames in {(starts[-1] - starts[0]) / 1000:.2f} s = {rate:.2f} a second; "
+          f"interval on the game clock min {min(gaps)} median {statistics.median(gaps)} max {max(gaps)} ms; "
+          f"in page time min {min(real_gaps):.2f} median {statistics.median(real_gaps):.2f} "
+          f"max {max(real_gaps):.2f} ms")
+    print(f"cost: frame median {median_cost:.3f} ms (max {max(cost):.3f}), "
+          f"of which canvas upload median {median_upload:.3f} ms (max {max(upload):.3f})")
+    if os.environ.get("POMUTE_BROWSER_DEBUG"):
+        print("game-clock gaps:", gaps)
+        print("page-time gaps:", [round(g, 1) for g in real_gaps])
+        print("costs:", cost)
+    check(abs(rate - PACE) <= PACE * 0.02, f"{rate:.2f} frames a second is not {PACE:.1f} within 2 %")
+    check(min(gaps) >= FRAME_MS, f"two frames started {min(gaps)} ms apart on the game clock")
+    check(median_cost < 4.0, f"the median frame cost {median_cost:.3f} ms is not under 4 ms")
+    print(f"ok: {rate:.2f} frames a second, none closer than {FRAME_MS} ms, median cost under 4 ms")
+
+
+def check_best_score_survives_reload(page):
+    saved = page.evaluate("Module._pomute_end_game_with_score(1, 1234)")
+    check(saved == 1, "the page could not save a best score")
+    wait_for("the saved score stored in the browser", lambda: page.evaluate("Module.savesPersisted") >= 1, 20)
+    page.call("Page.reload", ignoreCache=True)
+    time.sleep(0.5)
+    fresh = game_running(page, frames=2)
+    check(fresh["BestStages"] == 0, "the best score was read before its mode was chosen")
+    # Z on the title's row 0 chooses the normal stages, which reads their best.
+    page.press("KeyZ", "z", 90)
+    s = state(page)
+    check(s["GameMode"] == 1, f"Z on row 0 chose mode {s['GameMode']}, not the normal stages")
+    check(s["BestStages"] == 1234, f"after the reload the best score reads {s['BestStages']}, not 1234")
+    print("ok: a best score saved in the page survived a reload (1234)")
+
+
+def start_chromium(work, port_file_dir):
+    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+    if chromium is None:
+        print("SKIP: chromium is not installed")
+        sys.exit(77)
+    args = [chromium, "--headless", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+            "--remote-debugging-port=0",
+            "--remote-debugging-address=127.0.0.1", f"--user-data-dir={port_file_dir}",
+            "--window-size=1200,900", "about:blank"]
+    if os.geteuid() == 0:
+        args.insert(1, "--no-sandbox")  # Chromium refuses to run as root inside its sandbox
+    log = open(os.path.join(work, "chromium.log"), "w")
+    browser = subprocess.Popen(args, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+    port_file = os.path.join(port_file_dir, "DevToolsActivePort")
+
+    def port():
+        if browser.poll() is not None:
+            raise Failure(f"chromium exited at start (see {log.name})")
+        try:
+            with open(port_file) as f:
+                return int(f.readline())
+        except (OSError, ValueError):
+            return None
+    return browser, wait_for("chromium's DevTools port", port, 60)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("native")
+    parser.add_argument("--keep", help="keep the screenshots and logs in this folder")
+    options = parser.parse_args()
+
+    work = options.keep or tempfile.mkdtemp(prefix="pomute-browser-")
+    os.makedirs(work, exist_ok=True)
+    profile = tempfile.mkdtemp(prefix="pomute-chromium-")
+    handler = functools.partial(QuietHandler, directory=os.path.abspath(options.site))
+    server = Server(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = None
+    page = None
+    try:
+        browser, port = start_chromium(work, profile)
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10))
+        target = next(t for t in targets if t["type"] == "page")
+        page = DevTools(target["webSocketDebuggerUrl"])
+        page.call("Runtime.enable")
+        page.call("Page.enable")
+        # A headless window never has the system's focus; let the page
+        # have it, as a player's click would.
+        page.call("Emulation.setFocusEmulationEnabled", enabled=True)
+        page.call("Page.navigate", url=url)
+        game_running(page, frames=2)
+        check_title_picture(page, options.native, work)
+        check_down_presses(page)
+        check_pace(page)
+        shot = page.call("Page.captureScreenshot", format="png")
+        with open(os.path.join(work, "page.png"), "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        check_best_score_survives_reload(page)
+        check(not page.console_errors, "the page logged errors: " + "; ".join(page.console_errors))
+        print("PASS: the browser build plays like the window")
+        return 0
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        if page is not None and page.console_errors:
+            print("  console errors: " + "; ".join(page.console_errors), file=sys.stderr)
+        return 1
+    finally:
+        if browser is not None:
+            browser.terminate()
+            try:
+                browser.wait(10)
+            except subprocess.TimeoutExpired:
+                browser.kill()
+                browser.wait()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+        if not options.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

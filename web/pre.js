@@ -1,0 +1,72 @@
+// Runs inside the game's module before it starts: keeps the best scores
+// (the data folder's user_data) in the browser's storage, and passes the
+// page's query on as the game's arguments (?seed=12 gives --seed 12).
+Module['arguments'] = Module['arguments'] || (function () {
+  var args = [];
+  if (typeof location === 'undefined') return args;
+  new URLSearchParams(location.search).forEach(function (value, name) {
+    if (name === 'seed') args.push('--seed', value);
+  });
+  return args;
+})();
+
+Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+  var saves = '/data/user_data';
+  FS.mkdirTree(saves);
+  FS.mount(IDBFS, {}, saves);
+
+  // The page's counters of saves: written to the browser's storage, and
+  // failed (the storage then keeps the old scores).
+  Module['savesPersisted'] = 0;
+  Module['savesFailed'] = 0;
+  var syncing = false;
+  var again = false;
+  function persist() {
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (error) {
+      syncing = false;
+      if (error) {
+        Module['savesFailed']++;
+        console.error('pomute: the best scores were not saved in the browser: ' + error);
+      } else {
+        Module['savesPersisted']++;
+      }
+      if (again) {
+        again = false;
+        persist();
+      }
+    });
+  }
+  function isSave(path) {
+    return typeof path === 'string' && path.indexOf(saves + '/') === 0;
+  }
+  // The game replaces a score file by writing a temporary file beside it
+  // and renaming it into place; either end of that is the moment to store.
+  // Set up only once the stored scores are read in, which writes them too.
+  function watchSaves() {
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      var result = rename.apply(this, arguments);
+      if (isSave(to)) persist();
+      return result;
+    };
+    var close = FS.close;
+    FS.close = function (stream) {
+      var wrote = stream && (stream.flags & 3) !== 0 && isSave(stream.path) && !/\.tmp$/.test(stream.path);
+      var result = close.apply(this, arguments);
+      if (wrote) persist();
+      return result;
+    };
+  }
+
+  addRunDependency('pomute-saves');
+  FS.syncfs(true, function (error) {
+    if (error) console.error('pomute: the saved best scores cannot be read: ' + error);
+    watchSaves();
+    removeRunDependency('pomute-saves');
+  });
+});
