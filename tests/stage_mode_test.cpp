@@ -205,6 +205,7 @@ TEST_F(StageFixture, AFailedSaveStillEndsTheGameOnTheTitle) {
 }
 
 struct LastStageCase {
+  const char* Name;
   int16_t Row;
   int16_t LastStage;
   const char* File;
@@ -231,10 +232,11 @@ TEST_P(LastStage, ClearingTheModesLastBoardScoresItsBonusAndEndsTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LastStage,
-                         ::testing::Values(LastStageCase{0, 20, "打点王.txt"},
-                                           LastStageCase{3, 20, "ポムテ打点王.txt"},
-                                           LastStageCase{-1, 8, "エキストラ打点王.txt"},
-                                           LastStageCase{5, 10, "ハイブリッド打点王.txt"}));
+                         ::testing::Values(LastStageCase{"Normal", 0, 20, "打点王.txt"},
+                                           LastStageCase{"Uniform", 3, 20, "ポムテ打点王.txt"},
+                                           LastStageCase{"Extra", -1, 8, "エキストラ打点王.txt"},
+                                           LastStageCase{"Hybrid", 5, 10, "ハイブリッド打点王.txt"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StageFixture, TheExtraAndHybridModesAdvanceToTheirOwnNextBoard) {
   for (const int16_t row : {-1, 5}) {
