@@ -1,25 +1,17 @@
 // How much a title frame costs next to one plain copy of the whole picture.
 #include <benchmark/benchmark.h>
 
-#include "../tests/test_support.h"
+#include "bench_support.h"
 #include "platform/headless_platform.h"
 #include "shell/frame_loop.h"
 
 namespace pomute {
 namespace {
 
-// The game's own data when it is there, a plain fixture folder otherwise.
-std::filesystem::path DataFolder(testing::ScratchDir& scratch) {
-  const std::filesystem::path real = POMUTE_DATA_DIR;
-  if (std::filesystem::exists(real / "ビットマップ" / "タイトル.bmp")) return real;
-  testing::MakeDataFolder(scratch.Path());
-  return scratch.Path();
-}
-
 void BM_TitleFrame(benchmark::State& state) {
   testing::ScratchDir scratch;
   HeadlessPlatform machine;
-  auto game = std::make_unique<Game>(machine, DataFolder(scratch));
+  auto game = std::make_unique<Game>(machine, bench::DataFolder(scratch));
   std::string error;
   if (!StartUp(*game, 1, error)) {
     state.SkipWithError(error.c_str());

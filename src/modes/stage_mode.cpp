@@ -7,6 +7,7 @@
 #include "gfx/draw.h"
 #include "gfx/panels.h"
 #include "modes/block_play.h"
+#include "modes/play_frame.h"
 #include "shell/arith.h"
 #include "shell/best_score.h"
 #include "shell/input.h"
@@ -14,13 +15,6 @@
 namespace pomute {
 
 namespace {
-
-constexpr int BannerX = 160;
-constexpr int BannerY = 240;
-constexpr int StartBanner = 512;
-constexpr int ClearBanner = 704;
-constexpr int OverBanner = 896;
-constexpr int BannerWidth = 192;
 
 void EndGame(Game& game) {
   GameState& s = game.State;
@@ -112,24 +106,10 @@ void Play(Game& game) {
 }
 
 void DrawBanners(Game& game) {
-  GameState& s = game.State;
-  RunStageModeState& m = s.RunStageMode;
-  Surface& back = game.Picture.BackBuffer;
-  if (m.IntroOn == 1) {
-    ++m.IntroTicks;
-    DrawBanner(s.Shake, back, game.Sheets, m.IntroTicks, StartBanner, BannerWidth, BannerX, BannerY);
-    if (m.IntroTicks >= 50) m.IntroOn = 0;
-  }
-  if (m.ClearOn == 1) {
-    ++m.ClearTicks;
-    DrawBanner(s.Shake, back, game.Sheets, m.ClearTicks, ClearBanner, BannerWidth, BannerX, BannerY);
-    if (m.ClearTicks >= 50) m.ClearOn = 0;
-  }
-  if (m.OverOn == 1) {
-    ++m.OverTicks;
-    DrawBanner(s.Shake, back, game.Sheets, m.OverTicks, OverBanner, BannerWidth, BannerX, BannerY);
-    if (m.OverTicks >= 100) m.OverOn = 0;
-  }
+  RunStageModeState& m = game.State.RunStageMode;
+  ShowBanner(game, m.IntroOn, m.IntroTicks, StartBanner, BannerWidth, 50);
+  ShowBanner(game, m.ClearOn, m.ClearTicks, ClearBanner, BannerWidth, 50);
+  ShowBanner(game, m.OverOn, m.OverTicks, OverBanner, BannerWidth, 100);
 }
 
 void Draw(Game& game) {

@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "engine/stage_file.h"
+#include "modes/baseball_mode.h"
+#include "modes/block_count_mode.h"
 #include "modes/scroller_frame.h"
 #include "modes/stage_mode.h"
 #include "shell/arith.h"
@@ -85,6 +87,12 @@ void RunDriver(Game& game) {
     case ModeExtra:
     case ModeHybrid:
       RunStageMode(game);
+      break;
+    case ModeBlockCount:
+      RunBlockCountMode(game);
+      break;
+    case ModeBaseball:
+      RunBaseballMode(game);
       break;
     default:
       // No driver: the cleared frame is presented.

@@ -198,6 +198,34 @@ struct RunStageModeState {
   int16_t BallFrame = 0;
 };
 
+// Persistent counters of the block-count mode's driver (RunBlockCountMode).
+struct RunBlockCountModeState {
+  int16_t Ready = 0;
+  int16_t IntroOn = 0;
+  int16_t IntroTicks = 0;
+  int16_t OverOn = 0;
+  int16_t OverTicks = 0;
+  int16_t Restruck = 0;  // the one strike at the ball in flight is used up
+  int16_t BallLost = 0;
+  int16_t BallFrame = 0;
+};
+
+// Persistent counters of the baseball game's driver (RunBaseballMode).
+struct RunBaseballModeState {
+  int16_t Ready = 0;
+  int16_t IntroOn = 0;
+  int16_t IntroTicks = 0;
+  int16_t Half = 0;  // 0 top (team 0 bats), 1 bottom (team 1 bats)
+  int16_t HalfOn = 0;
+  int16_t HalfTicks = 0;
+  int16_t InPlay = 0;
+  int16_t Delay = 0;   // frames since the press that starts play, 1..20
+  int16_t Result = 0;  // 0 none yet, 1 team 0 won, 2 team 1 won
+  int16_t ResultOn = 0;
+  int16_t ResultTicks = 0;
+  int16_t BallFrame = 0;
+};
+
 // Persistent counter of the stage advance (AdvanceStage): bonus points not
 // yet turned into an extra life.
 struct AdvanceStageState {
@@ -259,6 +287,8 @@ struct GameState {
   RaiseBatterState RaiseBatter;
   RunStageModeState RunStageMode;
   AdvanceStageState AdvanceStage;
+  RunBlockCountModeState RunBlockCountMode;
+  RunBaseballModeState RunBaseballMode;
 
   // The gameplay random generator, uniform in [0, 1).
   GameRandom Random;

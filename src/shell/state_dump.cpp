@@ -28,6 +28,11 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RunStageModeState, RoundReady, IntroOn, Intro
                                    ClearTicks, OverOn, OverTicks, Cleared, BallLost, Crushed,
                                    FlinchTicks, BallFrame)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(AdvanceStageState, LifePoints)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RunBlockCountModeState, Ready, IntroOn, IntroTicks, OverOn,
+                                   OverTicks, Restruck, BallLost, BallFrame)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RunBaseballModeState, Ready, IntroOn, IntroTicks, Half, HalfOn,
+                                   HalfTicks, InPlay, Delay, Result, ResultOn, ResultTicks,
+                                   BallFrame)
 
 nlohmann::json DumpState(const Game& game) {
   const GameState& s = game.State;
@@ -76,6 +81,8 @@ nlohmann::json DumpState(const Game& game) {
   j["RaiseBatter"] = s.RaiseBatter;
   j["RunStageMode"] = s.RunStageMode;
   j["AdvanceStage"] = s.AdvanceStage;
+  j["RunBlockCountMode"] = s.RunBlockCountMode;
+  j["RunBaseballMode"] = s.RunBaseballMode;
   j["Random"] = {{"Seed", s.Random.SeedValue()}, {"Draws", s.Random.Draws()}};
 
   j["PanelVisible"] = game.Picture.PanelVisible;

@@ -1,0 +1,149 @@
+#include "modes/baseball_mode.h"
+
+#include "engine/ball.h"
+#include "engine/batter.h"
+#include "gfx/draw.h"
+#include "gfx/panels.h"
+#include "modes/base_running.h"
+#include "modes/baseball_board.h"
+#include "modes/block_play.h"
+#include "modes/play_frame.h"
+#include "shell/arith.h"
+#include "shell/input.h"
+
+namespace pomute {
+
+namespace {
+
+// Frames a banner stands before a press takes it down.
+constexpr int16_t HalfBannerFrames = 50;
+constexpr int16_t ResultBannerFrames = 100;
+// Frames from the press that starts a half-inning until play runs.
+constexpr int16_t PlayDelay = 20;
+
+void StartGame(GameState& s) {
+  RunBaseballModeState& m = s.RunBaseballMode;
+  m.IntroTicks = 0;
+  m.IntroOn = 1;
+  m.Ready = 1;
+  s.HalfDealt = 0;
+  s.Inning = 0;
+  m.Half = 0;
+  s.Teams[0].Runs = 0;
+  s.Teams[1].Runs = 0;
+  m.Result = 0;
+  m.InPlay = 0;
+  m.Delay = 0;
+  s.Grid.Kind.fill(0);
+}
+
+// A fresh board, batter and ball; once the start banner is over also the
+// next half-inning: top of the first, then bottom, then top of the next.
+void SetUpHalfInning(Game& game) {
+  GameState& s = game.State;
+  RunBaseballModeState& m = s.RunBaseballMode;
+  ResetRound(game);
+  DealHalfInningBoard(s);
+  if (m.IntroTicks < 50) return;
+  m.HalfOn = 1;
+  m.HalfTicks = 0;
+  if (s.Inning == 0) {
+    m.Half = 0;
+    s.Inning = 1;
+  } else if (m.Half == 0) {
+    m.Half = 1;
+  } else {
+    m.Half = 0;
+    // Extra innings go on as long as the game is tied; the count stops at
+    // the top of its 16-bit field rather than wrap.
+    s.Inning = SaturateToInt16(s.Inning + 1);
+  }
+  DrawBaseballPanel(game, m.Half);
+  s.HalfDealt = 1;
+}
+
+// Play of one frame; ends the half-inning when the ball is lost or the
+// batter has risen too far, and decides the game after a bottom half.
+void Play(Game& game) {
+  GameState& s = game.State;
+  RunBaseballModeState& m = s.RunBaseballMode;
+  BatterRecord& p = s.Player;
+
+  SteerBatter(s, s.Pad);
+  if (s.BallLive == 1) AdvanceSwing(p);
+  p.InReach = BallInBatZone(s, p);
+  if (p.InReach == 1 && (p.Bunting == 1 || p.SwingKind >= 1)) {
+    StrikeBall(s, p);
+    s.BallLive = 1;
+  }
+  AdvanceHitCooldown(p);
+  int16_t risen = 0;
+  if (s.BallLive == 1) {
+    MoveBall(s);
+    risen = RaiseBatter(s, p);
+  }
+  const int16_t lost = BounceWalls(s);
+  HitBaseballBlock(game, m.Half);
+
+  if (risen == 1 || lost == 1) {
+    s.HalfDealt = 0;
+    m.InPlay = 0;
+    m.Delay = 0;
+    m.Result = DecideWinner(s, m.Half, s.Inning);
+    if (m.Result == 1 || m.Result == 2) m.ResultOn = 1;
+  }
+}
+
+void DrawBanners(Game& game) {
+  GameState& s = game.State;
+  RunBaseballModeState& m = s.RunBaseballMode;
+  Surface& back = game.Picture.BackBuffer;
+
+  ShowBanner(game, m.IntroOn, m.IntroTicks, StartBanner, BannerWidth, 50);
+  if (m.HalfOn == 1) {
+    CountBannerFrame(m.HalfTicks);
+    DrawBanner(s.Shake, back, game.Sheets, m.HalfTicks, HalfInningBanner + 160 * m.Half,
+               NarrowBannerWidth, BannerX, BannerY);
+    if (m.HalfTicks >= HalfBannerFrames && s.Pad.Button == 1) {
+      m.HalfOn = 0;
+      m.InPlay = 1;
+      m.Delay = 1;
+    }
+  }
+  if (m.ResultOn == 1) {
+    CountBannerFrame(m.ResultTicks);
+    DrawBanner(s.Shake, back, game.Sheets, m.ResultTicks, ResultBanner + 160 * m.Result,
+               NarrowBannerWidth, BannerX, BannerY);
+    if (m.ResultTicks >= ResultBannerFrames && s.Pad.Button == 1) {
+      m.ResultTicks = 0;
+      m.ResultOn = 0;
+      s.GameMode = ModeTitle;
+      s.TitleReady = 0;
+      m.Ready = 0;
+    }
+  }
+}
+
+}  // namespace
+
+void RunBaseballMode(Game& game) {
+  GameState& s = game.State;
+  RunBaseballModeState& m = s.RunBaseballMode;
+
+  SamplePad(s, game.Machine);
+  if (m.Ready == 0) StartGame(s);
+  if (s.HalfDealt == 0 && m.Result == 0) SetUpHalfInning(game);
+  if (m.Delay > 0 && m.Delay < PlayDelay) ++m.Delay;
+  if (m.InPlay == 1 && m.Delay == PlayDelay && m.ResultOn == 0) Play(game);
+  // Team 1 wins as soon as it leads in a bottom half from the fifth on.
+  if (s.Inning >= 5 && m.Half == 1 && s.Teams[0].Runs < s.Teams[1].Runs) {
+    m.Result = 2;
+    m.ResultOn = 1;
+    m.HalfOn = 0;
+  }
+
+  DrawPlayfield(game, BaseballRows, m.BallFrame);
+  DrawBanners(game);
+}
+
+}  // namespace pomute

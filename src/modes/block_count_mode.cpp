@@ -1,0 +1,125 @@
+#include "modes/block_count_mode.h"
+
+#include "engine/ball.h"
+#include "engine/batter.h"
+#include "engine/block_kinds.h"
+#include "gfx/panels.h"
+#include "modes/block_play.h"
+#include "modes/play_frame.h"
+#include "shell/arith.h"
+#include "shell/best_score.h"
+#include "shell/input.h"
+
+namespace pomute {
+
+namespace {
+
+constexpr int16_t BombKind = 15;
+
+// The cells of a cluster whose lower left cell is (row, col).
+struct ClusterCells {
+  int Index[4];
+};
+
+ClusterCells CellsAt(int row, int col) {
+  return {{StageGrid::Index(row, col), StageGrid::Index(row, col + 1),
+           StageGrid::Index(row - 1, col), StageGrid::Index(row - 1, col + 1)}};
+}
+
+bool AllEmpty(const GameState& s, const ClusterCells& cells) {
+  for (const int i : cells.Index)
+    if (s.Grid.Kind[i] != 0) return false;
+  return true;
+}
+
+void EndGame(Game& game) {
+  GameState& s = game.State;
+  SaveBestScore(game);
+  s.RunBlockCountMode.OverTicks = 0;
+  s.RunBlockCountMode.Ready = 0;
+  s.GameMode = ModeTitle;
+  s.TitleReady = 0;
+}
+
+// Play of one frame, after the start banner.
+void Play(Game& game) {
+  GameState& s = game.State;
+  RunBlockCountModeState& m = s.RunBlockCountMode;
+  BatterRecord& p = s.Player;
+
+  SteerBatter(s, s.Pad);
+  if (s.BallLive == 1) AdvanceSwing(p);
+  p.InReach = BallInBatZone(s, p);
+  if (p.InReach == 1 && (p.Bunting == 1 || p.SwingKind >= 1)) {
+    if (s.BallLive == 0) {
+      StrikeBall(s, p);
+      s.BallLive = 1;
+    } else if (m.Restruck == 0 && p.HitCooldown == 0) {
+      // The one strike a cluster allows, whatever the contact does.
+      StrikeBall(s, p);
+      m.Restruck = 1;
+    }
+  }
+  AdvanceHitCooldown(p);
+  if (s.BallLive == 1) MoveBall(s);
+  m.BallLost = BounceWalls(s);
+  HitBlock(game, p);  // a hit counts one and asks for the next cluster
+
+  if (m.BallLost == 1) {
+    if (m.OverTicks >= 100) {
+      EndGame(game);
+    } else {
+      m.OverOn = 1;
+    }
+  }
+}
+
+}  // namespace
+
+void ClearCountBoard(Game& game) {
+  GameState& s = game.State;
+  s.BombPlaced = 0;
+  s.Grid.Kind.fill(0);
+  game.Picture.PanelVisible = true;
+}
+
+void PlaceCluster(GameState& s) {
+  int row = 1;
+  int col = 0;
+  for (int attempt = 0; attempt < ClusterAttempts; ++attempt) {
+    row = FloorToInt(9 * s.Random.Next() + 1);
+    col = FloorToInt(7 * s.Random.Next());
+    if (AllEmpty(s, CellsAt(row, col))) break;
+  }
+  for (const int i : CellsAt(row, col).Index) {
+    s.Grid.Kind[i] = BombKind;
+    // A bomb's blast also starts the countdown of empty cells around it;
+    // a new block on such a cell must not be emptied by it.
+    s.Grid.Breaking[i] = 0;
+  }
+  s.RunBlockCountMode.Restruck = 0;
+  s.BombPlaced = 1;
+}
+
+void RunBlockCountMode(Game& game) {
+  GameState& s = game.State;
+  RunBlockCountModeState& m = s.RunBlockCountMode;
+
+  SamplePad(s, game.Machine);
+  if (m.Ready == 0) {
+    ResetRound(game);
+    ClearCountBoard(game);
+    DrawCountPanel(game);
+    m.IntroTicks = 0;
+    m.IntroOn = 1;
+    m.Ready = 1;
+  }
+  if (s.BombPlaced == 0) PlaceCluster(s);
+  if (m.IntroTicks >= 50) Play(game);
+
+  DrawPlayfield(game, StageGrid::Rows, m.BallFrame);
+  ShowBanner(game, m.IntroOn, m.IntroTicks, StartBanner, BannerWidth, 50);
+  ShowBanner(game, m.OverOn, m.OverTicks, OverBanner, BannerWidth, 100);
+}
+
+}  // namespace pomute
