@@ -2,7 +2,6 @@
 
 #include "engine/ball.h"
 #include "engine/batter.h"
-#include "gfx/draw.h"
 #include "gfx/panels.h"
 #include "modes/base_running.h"
 #include "modes/baseball_board.h"
@@ -69,10 +68,7 @@ void Play(Game& game) {
   RunBaseballModeState& m = s.RunBaseballMode;
   BatterRecord& p = s.Player;
 
-  SteerBatter(s, s.Pad);
-  if (s.BallLive == 1) AdvanceSwing(p);
-  p.InReach = BallInBatZone(s, p);
-  if (p.InReach == 1 && (p.Bunting == 1 || p.SwingKind >= 1)) {
+  if (BatterMeetsBall(s)) {
     StrikeBall(s, p);
     s.BallLive = 1;
   }
@@ -97,30 +93,18 @@ void Play(Game& game) {
 void DrawBanners(Game& game) {
   GameState& s = game.State;
   RunBaseballModeState& m = s.RunBaseballMode;
-  Surface& back = game.Picture.BackBuffer;
-
   ShowBanner(game, m.IntroOn, m.IntroTicks, StartBanner, BannerWidth, 50);
-  if (m.HalfOn == 1) {
-    CountBannerFrame(m.HalfTicks);
-    DrawBanner(s.Shake, back, game.Sheets, m.HalfTicks, HalfInningBanner + 160 * m.Half,
-               NarrowBannerWidth, BannerX, BannerY);
-    if (m.HalfTicks >= HalfBannerFrames && s.Pad.Button == 1) {
-      m.HalfOn = 0;
-      m.InPlay = 1;
-      m.Delay = 1;
-    }
+  if (ShowBannerUntilPress(game, m.HalfOn, m.HalfTicks, HalfInningBanner + 160 * m.Half,
+                           NarrowBannerWidth, HalfBannerFrames)) {
+    m.InPlay = 1;
+    m.Delay = 1;
   }
-  if (m.ResultOn == 1) {
-    CountBannerFrame(m.ResultTicks);
-    DrawBanner(s.Shake, back, game.Sheets, m.ResultTicks, ResultBanner + 160 * m.Result,
-               NarrowBannerWidth, BannerX, BannerY);
-    if (m.ResultTicks >= ResultBannerFrames && s.Pad.Button == 1) {
-      m.ResultTicks = 0;
-      m.ResultOn = 0;
-      s.GameMode = ModeTitle;
-      s.TitleReady = 0;
-      m.Ready = 0;
-    }
+  if (ShowBannerUntilPress(game, m.ResultOn, m.ResultTicks, ResultBanner + 160 * m.Result,
+                           NarrowBannerWidth, ResultBannerFrames)) {
+    m.ResultTicks = 0;
+    s.GameMode = ModeTitle;
+    s.TitleReady = 0;
+    m.Ready = 0;
   }
 }
 

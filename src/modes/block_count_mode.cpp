@@ -47,10 +47,7 @@ void Play(Game& game) {
   RunBlockCountModeState& m = s.RunBlockCountMode;
   BatterRecord& p = s.Player;
 
-  SteerBatter(s, s.Pad);
-  if (s.BallLive == 1) AdvanceSwing(p);
-  p.InReach = BallInBatZone(s, p);
-  if (p.InReach == 1 && (p.Bunting == 1 || p.SwingKind >= 1)) {
+  if (BatterMeetsBall(s)) {
     if (s.BallLive == 0) {
       StrikeBall(s, p);
       s.BallLive = 1;

@@ -27,11 +27,16 @@ constexpr int32_t NarrowBannerWidth = 160;
 void ShowBanner(Game& game, int16_t& on, int16_t& ticks, int32_t sheetX, int32_t width,
                 int16_t frames);
 
-// Counts a banner frame without ever passing the 16-bit range, for the
-// banners that wait for a press.
-inline void CountBannerFrame(int16_t& ticks) {
-  if (ticks < INT16_MAX) ++ticks;
-}
+// A banner that stands until the bunt button is pressed: while `on` is 1
+// it counts the frame and draws the banner; once it has been drawn
+// `frames` times a press takes it down (on = 0) and the result is true.
+bool ShowBannerUntilPress(Game& game, int16_t& on, int16_t& ticks, int32_t sheetX, int32_t width,
+                          int16_t frames);
+
+// The batter's part of a frame of play before the strike: he walks and
+// takes the buttons, his swing advances while the ball is in flight, and
+// InReach is set. True when the ball is in reach of a bunt or a swing.
+bool BatterMeetsBall(GameState& s);
 
 // Background, the board's rows 0..rows-1 with their break countdowns, the
 // ball (advancing its animation counter) and the batter with his bat.
