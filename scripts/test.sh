@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Builds the game with its tests and runs every test, the real window under
-# Xvfb included.
+# Xvfb included; then builds the browser version and runs its tests, the
+# page in headless Chromium included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh g++ cmake make pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev \
-  libgtest-dev libbenchmark-dev xvfb xdotool x11-utils xauth python3 desktop-file-utils
+  libgtest-dev libbenchmark-dev xvfb xdotool x11-utils xauth python3 desktop-file-utils \
+  emscripten chromium python3-websocket
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j "$(nproc)"
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
+
+# The browser build. Its page is checked against the native game's own
+# screenshot, so it is told where that game is.
+export NODE_PATH=/usr/share/nodejs  # see scripts/web.sh
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPOMUTE_NATIVE_GAME="$PWD/build-test/pomute" >/dev/null
+cmake --build build-web -j "$(nproc)"
+ctest --test-dir build-web --output-on-failure

@@ -41,6 +41,10 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
       }
     });
   }
+  // Whether every save asked for has been stored (or has failed).
+  Module['savesSettled'] = function () {
+    return !syncing && !again;
+  };
   function isSave(path) {
     return typeof path === 'string' && path.indexOf(saves + '/') === 0;
   }
@@ -56,7 +60,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     };
     var close = FS.close;
     FS.close = function (stream) {
-      var wrote = stream && (stream.flags & 3) !== 0 && isSave(stream.path) && !/\.tmp$/.test(stream.path);
+      var wrote = stream && (stream.flags & 3) !== 0 && isSave(stream.path);
       var result = close.apply(this, arguments);
       if (wrote) persist();
       return result;

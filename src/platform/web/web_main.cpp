@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -168,12 +169,16 @@ EMSCRIPTEN_KEEPALIVE int pomute_end_game_with_score(int mode, int score) {
   GameState s;
   s.GameMode = static_cast<int16_t>(mode);
   s.Player.Score = score;
-  return SaveBestScore(s, runner->TheGame->ProgramDir) ? 1 : 0;
+  return SaveBestScore(s, runner->TheGame->SaveDir) ? 1 : 0;
 }
 
 }  // extern "C"
 
 int main(int argc, char** argv) {
+  // Emscripten starts with a umask of 0777, which would leave every file
+  // the game creates (the best scores) without read permission once it
+  // comes back from the browser's storage; a process's usual one instead.
+  ::umask(022);
   runner = new Runner;
   std::string error;
   // The page passes its query (?seed=N) on as arguments.
