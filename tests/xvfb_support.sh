@@ -66,8 +66,9 @@ running() { kill -0 "$1" 2>/dev/null; }
 
 # A private X display. Xvfb picks a free display number itself and writes
 # it to fd 3 once it accepts connections.
+# The screen's size is ${screen_size:-1280x1024x24}.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024x24}" -nolisten tcp -noreset \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   display_ready() { [[ -s $work/display ]] || ! running "$xvfb_pid"; }

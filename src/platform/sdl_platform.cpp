@@ -14,6 +14,7 @@
 #include "gfx/paused_marker.h"
 #include "platform/gamepad_mappings.h"
 #include "platform/sdl_bitmap.h"
+#include "platform/x11_shared_picture.h"
 
 namespace pomute {
 namespace {
@@ -112,6 +113,7 @@ class SdlPlatform final : public Platform {
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   ~SdlPlatform() override {
+    shared_.reset();
     CloseDevice();
     if (pictureSurface_ != nullptr) SDL_FreeSurface(pictureSurface_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -170,6 +172,8 @@ class SdlPlatform final : public Platform {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
       }
+      // Better still, unscaled on an X display: no copy at all.
+      shared_ = X11SharedPicture::Create(window_);
     }
     // Only now: making the renderer may have remade the window underneath,
     // which forgets both of these.
@@ -259,17 +263,7 @@ class SdlPlatform final : public Platform {
     return LoadBmpWithSdl(path, out, error);
   }
 
-  void Present(const Screen& screen) override {
-    if (!shown_) {
-      SDL_ShowWindow(window_);
-      shown_ = true;
-    }
-    if (renderer_ != nullptr) {
-      PresentThroughRenderer(screen);
-    } else {
-      PresentIntoWindow(screen);
-    }
-  }
+  void Present(const Screen& screen) override { Show(screen, true); }
 
   bool HoldWhilePaused(const Screen& last, bool inGame) override {
     const bool asked = pauseAsked_ || (focusLost_ && pauseOnFocusLoss_);
@@ -283,7 +277,7 @@ class SdlPlatform final : public Platform {
     DrawPausedMarker(paused->BackBuffer);
     barsDirty_ = true;
     for (;;) {
-      if (barsDirty_) Present(*paused);
+      if (barsDirty_) Show(*paused, false);
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
       if (!HandleEvent(event)) return false;
@@ -299,6 +293,20 @@ class SdlPlatform final : public Platform {
  private:
   bool Pressed(SDL_GameControllerButton button) const {
     return SDL_GameControllerGetButton(controller_, button) != 0;
+  }
+
+  // Presents `screen`; `mayShare`: the screen is the game's own, which
+  // lives on, so its pages may be shared with the display.
+  void Show(const Screen& screen, bool mayShare) {
+    if (!shown_) {
+      SDL_ShowWindow(window_);
+      shown_ = true;
+    }
+    if (renderer_ != nullptr) {
+      PresentThroughRenderer(screen);
+    } else {
+      PresentIntoWindow(screen, mayShare);
+    }
   }
 
   // Takes one event; returns false once it closes the window.
@@ -393,7 +401,7 @@ class SdlPlatform final : public Platform {
   // straight into the window's pixels; the black bars around it are
   // painted only when the window's pixels are new or were lost, and only
   // the picture's rectangle goes to the display otherwise.
-  void PresentIntoWindow(const Screen& screen) {
+  void PresentIntoWindow(const Screen& screen, bool mayShare) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
@@ -402,9 +410,13 @@ class SdlPlatform final : public Platform {
       surfaceHeight_ = surface->h;
       barsDirty_ = true;
     }
+    const bool fits = surface->w >= Screen::Width && surface->h >= Screen::Height;
+    if (mayShare && shared_ != nullptr && !barsDirty_ && fits && FitScale(surface->w, surface->h) == 1) {
+      const SDL_Rect at = Centred(surface->w, surface->h, 1);
+      if (shared_->Present(screen, at.x, at.y)) return;
+    }
     if (barsDirty_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 
-    const bool fits = surface->w >= Screen::Width && surface->h >= Screen::Height;
     SDL_Rect target;
     if (fits && surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface)) {
       target = Centred(surface->w, surface->h, FitScale(surface->w, surface->h));
@@ -487,6 +499,7 @@ class SdlPlatform final : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;      // with a renderer: the picture it draws
   SDL_Surface* surface_ = nullptr;      // without one: the window's pixels last drawn into
+  std::unique_ptr<X11SharedPicture> shared_;  // and, on X, the back buffer shared with the display
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
   bool barsDirty_ = true;               // the letterbox bars must be painted again

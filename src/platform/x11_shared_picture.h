@@ -1,0 +1,30 @@
+// Presenting without a copy on an X display: the back buffer's own pages
+// become shared memory (MIT-SHM), so the X server reads the picture
+// straight from the game's back buffer. Only the status panel's strip is
+// copied, into a second shared picture, while it is shown. Unscaled only;
+// the window falls back to composing into its own pixels for every other
+// case (another display system, a remote display, a scaled picture).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "gfx/screen.h"
+
+namespace pomute {
+
+class X11SharedPicture {
+ public:
+  // Null when the window is not on an X display that can share memory
+  // with us, or its pixels are not 32-bit 0x00RRGGBB.
+  static std::unique_ptr<X11SharedPicture> Create(SDL_Window* window);
+  virtual ~X11SharedPicture() = default;
+
+  // Puts the picture with its top-left corner at (x, y) of the window and
+  // waits until the server has read it. False when this picture cannot be
+  // shared (then nothing was drawn).
+  virtual bool Present(const Screen& screen, int x, int y) = 0;
+};
+
+}  // namespace pomute
