@@ -33,7 +33,9 @@ bool ShotHitsHero(const GameState& s, const ActorRecord& a) {
          s.HeroTop <= a.ShotBottom - 6 && s.HeroBottom >= a.ShotY + 6;
 }
 
-void PlayStep(GameState& s) {
+}  // namespace
+
+void PlayScrollerStep(GameState& s) {
   ScrollerFrameState& f = s.RunScrollerMode;
   SteerHero(s, s.Pad, f.JumpTicks);
   StepHeroCounters(s);
@@ -44,8 +46,6 @@ void PlayStep(GameState& s) {
   PlaceShots(s);
   f.Goal = CheckScrollerHits(s, f.Ready);
 }
-
-}  // namespace
 
 int16_t CheckScrollerHits(GameState& s, int16_t& ready) {
   int16_t result = 0;
@@ -83,7 +83,7 @@ void RunScrollerMode(Game& game) {
     f.Ready = 1;
   }
   SamplePad(s, game.Machine);
-  if (f.Goal == 0) PlayStep(s);
+  if (f.Goal == 0) PlayScrollerStep(s);
   DrawScroller(s, game.Sheets, game.Picture.BackBuffer, f.SwingTicks);
   if (f.Goal == 1) {
     // Held once it has waited long enough, so it never leaves 16 bits.

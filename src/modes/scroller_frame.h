@@ -15,6 +15,11 @@ constexpr int16_t FinishWait = 100;
 // the stage starts, sets game.FatalError and does nothing else.
 void RunScrollerMode(Game& game);
 
+// One step of play with the pad sampled this frame (GameState::Pad): the
+// hero steers and his counters advance, the enemies and shots move, and
+// the bat and the hits are decided (Goal is set when the goal is struck).
+void PlayScrollerStep(GameState& s);
+
 // What the bat struck and whether the hero was hit, this frame. The bat
 // (only while swinging) strikes every actor its box meets: the goal and
 // the ordinary kinds are struck away, the dropper, prop and patroller stay.
