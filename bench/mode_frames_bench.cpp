@@ -25,7 +25,7 @@ void RunModeFrames(benchmark::State& state, int16_t mode) {
     return;
   }
   // Best counts go to the scratch folder, not beside the game's data.
-  game->ProgramDir = scratch.Path();
+  game->SaveDir = scratch.Path();
   for (auto _ : state) {
     // A finished game goes straight into the next one instead of the title.
     game->State.GameMode = mode;
