@@ -13,46 +13,17 @@ Prints what differs; exit status 1 then.
 
 import struct
 import sys
-import zlib
+
+from png_read import read_png_rgb
 
 
 def read_png(path):
-    """(width, height, rows of 0xRRGGBB) of an 8-bit RGB or RGBA PNG."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG"
-    pos, idat, width = 8, b"", 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), f"{path}: colour type {colour}, depth {depth}"
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
+    """(width, height, rows of 0xRRGGBB) of the game's screenshot."""
+    width, height, rgb = read_png_rgb(path)
+    rows = []
     for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        kind, line = line[0], bytearray(line[1:])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([(line[x] << 16) | (line[x + 1] << 8) | line[x + 2] for x in range(0, stride, channels)])
-        previous = line
+        line = rgb[y * width * 3:(y + 1) * width * 3]
+        rows.append([(line[i] << 16) | (line[i + 1] << 8) | line[i + 2] for i in range(0, width * 3, 3)])
     return width, height, rows
 
 
