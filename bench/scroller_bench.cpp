@@ -2,7 +2,6 @@
 // next to one plain copy of the whole picture (BM_CopyWholePicture).
 #include <benchmark/benchmark.h>
 
-#include "../tests/test_support.h"
 #include "modes/scroller_hero.h"
 #include "modes/scroller_world.h"
 #include "platform/headless_platform.h"

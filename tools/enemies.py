@@ -13,6 +13,10 @@ The stretches, from gentle to hard:
   58-67    the umpires' ground: swaying umpires, one standing in the way
   68-87    everything at once, closer together
   88       the golden cup at the far end, within reach of the bat
+
+The end-to-end test walks this stage along tests/scroller_route.txt; after a
+change here, make that route again with the build's scroller_route_finder
+(see its header).
 """
 
 WALKER, SHOOTER, GOAL, FLYER, DROPPER, CIRCLER, DASHER, PROP, PATROLLER, FLEER = range(1, 11)
