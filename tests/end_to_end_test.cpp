@@ -62,6 +62,33 @@ TEST_F(EndToEnd, TheJoystickDrivesTheMenuAndChoosingReadsTheBestScore) {
   EXPECT_EQ(j["BestCount"], 321);
 }
 
+TEST_F(EndToEnd, ARecordingReplaysTheGameExactly) {
+  // The shipped data, so the block-count mode draws its clusters at random.
+  const std::string game = std::string("--headless --seed 11 --data '") + POMUTE_DATA_DIR + "' ";
+  const auto script = Script(
+      "2 -\n1 DOWN\n3 -\n2 Z\n40 -\n3 Z\n30 LEFT\n4 X\n50 RIGHT+X\n80 -\n20 JOY 0 32767 1\n"
+      "10 JOY 65535 0 2\n60 UP+Z\n");
+  const auto recording = dir.Path() / "recording.txt";
+  const auto live = Pomute(game + "--input '" + script.string() + "' --record '" + recording.string() +
+                           "' --dump-state '" + (dir.Path() / "live.json").string() + "' --screenshot '" +
+                           (dir.Path() / "live.png").string() + "'");
+  ASSERT_EQ(live.status, 0) << live.err;
+  const std::string text = testing::ReadFile(recording);
+  EXPECT_EQ(text.rfind("# pomute " POMUTE_VERSION " ", 0), 0u) << text;
+  EXPECT_NE(text.find("--seed 11 "), std::string::npos) << text;
+
+  const auto replay = Pomute(game + "--input '" + recording.string() + "' --dump-state '" +
+                             (dir.Path() / "replay.json").string() + "' --screenshot '" +
+                             (dir.Path() / "replay.png").string() + "'");
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  const auto state = [&](const char* name) { return nlohmann::json::parse(testing::ReadFile(dir.Path() / name)); };
+  const auto liveState = state("live.json");
+  EXPECT_EQ(liveState["GameMode"], 2) << "the run should have reached the block-count mode";
+  EXPECT_GT(liveState["Random"]["Draws"].get<int>(), 0);
+  EXPECT_EQ(liveState, state("replay.json"));
+  EXPECT_EQ(testing::ReadFile(dir.Path() / "live.png"), testing::ReadFile(dir.Path() / "replay.png"));
+}
+
 TEST_F(EndToEnd, KeepsItsPaceAcrossTheClockWrap) {
   const auto run = Pomute(Headless("--frames 100 --clock-start 2147483600 --dump-state '" +
                                    (dir.Path() / "state.json").string() + "'"));
