@@ -15,7 +15,7 @@
 #include "gfx/sheets.h"
 #include "gfx/surface.h"
 #include "platform/platform.h"
-#include "platform/sdl_bitmap.h"
+#include "platform/stb_bitmap.h"
 
 namespace pomute::testing {
 
@@ -146,7 +146,7 @@ class FakePlatform : public Platform {
     return Joy;
   }
   bool LoadBitmap(const std::filesystem::path& path, Surface& out, std::string& error) override {
-    return LoadBmpWithSdl(path, out, error);
+    return LoadBmpWithStb(path, out, error);
   }
   void Present(const Screen&) override { ++Presents; }
 

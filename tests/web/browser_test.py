@@ -132,8 +132,8 @@ def game_running(page, frames=1):
     def test():
         ready = page.evaluate("typeof Module === 'object' && Module.pomuteReady === true")
         if not ready:
-            problem = page.evaluate("document.getElementById('problem').hidden ? '' : "
-                                    "document.getElementById('problem').textContent")
+            problem = page.evaluate("(box => box && !box.hidden ? box.textContent : '')"
+                                    "(document.getElementById('problem'))")
             if problem:
                 raise Failure(f"the page reports: {problem}")
             return False
