@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Fuzzes every reader of a player's files for a short, fixed time each
+# (default 20 s; the first argument changes it), starting from the seeds in
+# fuzz/corpus. Needs the harnesses of scripts/sanitize.sh in build-asan.
+# A crash, leak, hang or broken promise fails the run and leaves the input
+# that caused it in build-asan/fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+source scripts/sanitizer_env.sh
+findings=build-asan/fuzz/findings
+mkdir -p "$findings"
+for harness in stage_file number_token best_score input_script bmp_header; do
+  # New inputs go to a scratch folder, never into the seeds kept in git.
+  work=build-asan/fuzz/work/$harness
+  mkdir -p "$work"
+  echo "fuzzing $harness for $seconds s"
+  if ! "build-asan/fuzz/${harness}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/$harness-" \
+      "$work" "fuzz/corpus/$harness" >"build-asan/fuzz/$harness.log" 2>&1; then
+    tail -n 60 "build-asan/fuzz/$harness.log"
+    echo "FUZZING FOUND A FAULT in $harness: see $findings/"
+    exit 1
+  fi
+  grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "build-asan/fuzz/$harness.log" | tr '\n' ' '
+  echo
+done
+echo "fuzzing found nothing"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the game, every test and the fuzz harnesses with AddressSanitizer
+# and UndefinedBehaviorSanitizer (clang, -O1 -g) in build-asan, and runs
+# every test there. Any finding fails its test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh clang libclang-rt-14-dev cmake make pkg-config libsdl2-dev \
+  nlohmann-json3-dev libstb-dev libgtest-dev xvfb xdotool x11-utils xauth python3
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DPOMUTE_SANITIZE=ON -DPOMUTE_FUZZERS=ON -DPOMUTE_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan -j "$(nproc)"
+source scripts/sanitizer_env.sh
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)"

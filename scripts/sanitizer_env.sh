@@ -1,0 +1,7 @@
+# Sourced by the sanitizer and fuzz scripts: how the sanitizers report.
+# Leaks in the system libraries SDL loads for the window are not ours and
+# are listed in sanitizer-leaks.supp; every other leak fails.
+here=$(cd "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$here/sanitizer-leaks.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
