@@ -171,6 +171,7 @@ TEST(AtomicSave, KeepsTheOldFileOnFailureAndNeverFollowsAPlantedLink) {
     const char* programDir;  // under the scratch folder
     const char* said;        // nullptr: the save succeeds
     std::set<std::string> after;  // what user_data holds afterwards
+    const char* kept = "4\r\n";  // what reading the old file gives after a failure (nullptr: unread)
   } cases[] = {
       {"a 1-byte file-size limit (which binds root too)", nullptr,
        [](const Path&, const Path&) {
@@ -199,7 +200,12 @@ TEST(AtomicSave, KeepsTheOldFileOnFailureAndNeverFollowsAPlantedLink) {
          std::filesystem::remove(userData / "打点王.txt");
          std::filesystem::create_symlink(victim, userData / "打点王.txt");
        },
-       nullptr, "game", nullptr, {"打点王.txt"}},
+       nullptr, "game", "打点王.txt: is a link, not a file", {"打点王.txt"}, "precious"},
+      {"a named pipe in the best score file's place", [](const Path& userData, const Path&) {
+         std::filesystem::remove(userData / "打点王.txt");
+         ASSERT_EQ(::mkfifo((userData / "打点王.txt").c_str(), 0644), 0);
+       },
+       nullptr, "game", "打点王.txt: is a named pipe (FIFO), not a file", {"打点王.txt"}, nullptr},
       {"the program folder under a file", nullptr, nullptr, "victim.txt/game", "cannot create the folder",
        {"打点王.txt"}},
   };
@@ -237,7 +243,9 @@ TEST(AtomicSave, KeepsTheOldFileOnFailureAndNeverFollowsAPlantedLink) {
       EXPECT_NE(run.Err.find("the best score was not saved"), std::string::npos) << run.Err;
       EXPECT_NE(run.Err.find(c.said), std::string::npos) << run.Err;
       EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
-      EXPECT_EQ(testing::ReadFile(userData / "打点王.txt"), "4\r\n") << "the old file is kept";
+      if (c.kept != nullptr) {
+        EXPECT_EQ(testing::ReadFile(userData / "打点王.txt"), c.kept) << "the old file is kept";
+      }
     }
     std::set<std::string> expected;
     for (std::string name : c.after) {

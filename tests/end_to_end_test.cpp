@@ -2,6 +2,8 @@
 // its exit status, its messages, the state dump and the screenshot.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <stb/stb_image.h>
 
 #include <nlohmann/json.hpp>
@@ -134,6 +136,21 @@ TEST_F(EndToEnd, AFileSizeLimitFailsTheSaveWithOneLineAndKeepsTheOldFile) {
   EXPECT_EQ(testing::ReadFile(dump), "old");
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     EXPECT_EQ(entry.path().filename().string().find("state.json."), std::string::npos) << entry.path();
+}
+
+TEST_F(EndToEnd, SavesLeaveALinkOrANamedPipeInTheirPlaceAlone) {
+  const auto link = dir.Path() / "null.json";
+  const auto pipe = dir.Path() / "pipe.png";
+  std::filesystem::create_symlink("/dev/null", link);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const auto run = Pomute(Headless("--frames 2 --dump-state '" + link.string() + "' --screenshot '" +
+                                   pipe.string() + "'"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("null.json: is a link, not a file"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("pipe.png: is a named pipe (FIFO), not a file"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST_F(EndToEnd, AScreenshotIntoAMissingFolderMakesTheFolder) {

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/data_file.h"
+
 namespace pomute {
 
 namespace {
@@ -95,6 +97,16 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, const std::string&
   std::filesystem::create_directories(folder, ec);
   if (ec) {
     error = "cannot create the folder " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  // Only a plain file is ever replaced. A link is neither written through
+  // (it may have been planted to lead somewhere else) nor replaced (it may
+  // be /dev/stdout); a device such as /dev/null is not swapped for a file.
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    error = path.string() + ": " +
+            (S_ISLNK(existing.st_mode) ? std::string("is a link, not a file (the game replaces only plain files)")
+                                       : DescribeNonFile(KindOfPath(path)));
     return false;
   }
   const std::string prefix = TemporaryPrefix(path);

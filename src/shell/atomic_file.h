@@ -12,8 +12,9 @@ namespace pomute {
 // opened), then renames it over `path` and flushes the folder, so that a
 // power cut leaves the old file or the new one. Creates the folder when
 // missing, and first removes temporary files of its own naming that a crash
-// left behind. On failure the old file is kept, nothing else is left, and
-// `error` is set to one line.
+// left behind. Only a plain file is replaced: a link, folder, device or
+// named pipe at `path` is left as it is and refused. On failure the old
+// file is kept, nothing else is left, and `error` is set to one line.
 bool ReplaceFileAtomically(const std::filesystem::path& path, const std::string& contents,
                            std::string& error);
 
