@@ -217,6 +217,67 @@ def measure_pace(page, seconds):
     return problems
 
 
+FAKE_GAMEPAD = """(() => {
+  // A gamepad with the standard layout, as navigator.getGamepads reports one.
+  const button = () => ({pressed: false, touched: false, value: 0});
+  window.testPad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                    axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, button)};
+  navigator.getGamepads = () => [window.testPad, null, null, null];
+  return true;
+})()"""
+
+
+def check_gamepad(page):
+    page.evaluate(FAKE_GAMEPAD)
+    start = state(page)["Title"]["Cursor"]
+
+    def hold(expression, release):
+        page.evaluate(expression)
+        time.sleep(0.1)
+        page.evaluate(release)
+        time.sleep(0.1)
+
+    # While a gamepad answers, the keyboard is not read.
+    page.press("ArrowDown", "ArrowDown", 40)
+    check(state(page)["Title"]["Cursor"] == start, "a Down key moved the cursor while a gamepad was plugged in")
+    hold("testPad.buttons[13].pressed = true", "testPad.buttons[13].pressed = false")
+    check(state(page)["Title"]["Cursor"] == start + 1, "the d-pad's down did not move the cursor down a row")
+    hold("testPad.axes[1] = -1", "testPad.axes[1] = 0")
+    check(state(page)["Title"]["Cursor"] == start, "the stick pushed up did not move the cursor up a row")
+    # A stick held just inside the dead zone steers nothing.
+    hold("testPad.axes[1] = 0.69", "testPad.axes[1] = 0")
+    check(state(page)["Title"]["Cursor"] == start, "the stick within its dead zone moved the cursor")
+    page.evaluate("testPad.buttons[1].pressed = true")
+    time.sleep(0.1)
+    pad = state(page)["Pad"]
+    page.evaluate("testPad.buttons[1].pressed = false")
+    check(pad["Button"] == 2, f"the east face button reads as button {pad['Button']}, not 2")
+    page.evaluate("delete navigator.getGamepads")
+    time.sleep(0.1)
+    page.press("ArrowUp", "ArrowUp", 38)
+    check(state(page)["Title"]["Cursor"] == start - 1, "the keyboard was not read again once the gamepad went")
+    print("ok: the gamepad's d-pad and stick steer, its east button is button 2, and it keeps the keys out")
+
+
+def check_start_up_error(page, native, work):
+    """A missing data file: the page shows the native game's own line."""
+    run = subprocess.run([native, "--headless", "--data", "/no-such-folder", "--frames", "1"],
+                         capture_output=True, text=True, timeout=60)
+    expected = run.stderr.strip()
+    check(run.returncode == 1 and expected.startswith("pomute: "), f"the native game said {expected!r}")
+    page.console_errors.clear()
+    page.call("Page.navigate", url=page.url + "?data=/no-such-folder")
+
+    def shown():
+        return page.evaluate("(box => box && !box.hidden ? box.textContent : '')"
+                             "(document.getElementById('problem'))")
+    text = wait_for("the start-up problem shown on the page", shown, 60)
+    check(text == expected[len("pomute: "):], f"the page says {text!r}, the native game {expected!r}")
+    page.evaluate("1")  # collects the console messages sent meanwhile
+    check(expected in page.console_errors, f"the console has {page.console_errors}, not {expected!r}")
+    print(f"ok: a missing sheet is named on the page and in the console as the native game names it: {text}")
+
+
 def check_pace(page, seconds=5.0, looks=3):
     # A frame the machine holds up is never made up, so a busy machine
     # (other programs, a test running beside this one) slows the pace.
@@ -257,7 +318,7 @@ def start_chromium(work, port_file_dir):
     args = [chromium, "--headless", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
             "--remote-debugging-port=0",
             "--remote-debugging-address=127.0.0.1", f"--user-data-dir={port_file_dir}",
-            "--window-size=1200,900", "about:blank"]
+            "--window-size=800,600", "about:blank"]
     if os.geteuid() == 0:
         args.insert(1, "--no-sandbox")  # Chromium refuses to run as root inside its sandbox
     log = open(os.path.join(work, "chromium.log"), "w")
@@ -300,6 +361,7 @@ def main():
         targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10))
         target = next(t for t in targets if t["type"] == "page")
         page = DevTools(target["webSocketDebuggerUrl"])
+        page.url = url
         page.call("Runtime.enable")
         page.call("Page.enable")
         # A headless window never has the system's focus; let the page
@@ -309,12 +371,14 @@ def main():
         game_running(page, frames=2)
         check_title_picture(page, options.native, work)
         check_down_presses(page)
+        check_gamepad(page)
         check_pace(page)
         shot = page.call("Page.captureScreenshot", format="png")
         with open(os.path.join(work, "page.png"), "wb") as f:
             f.write(base64.b64decode(shot["data"]))
         check_best_score_survives_reload(page)
         check(not page.console_errors, "the page logged errors: " + "; ".join(page.console_errors))
+        check_start_up_error(page, options.native, work)
         print("PASS: the browser build plays like the window")
         return 0
     except Failure as failure:

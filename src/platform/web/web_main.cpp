@@ -96,9 +96,10 @@ void ScheduleTick() {
 void Tick(void*) {
   runner->TickPending = false;
   if (runner->TimerDue > 0) {
-    // Follows a rise in the timers' lateness at once, a fall slowly.
+    // Follows a rise in the timers' lateness at once, a fall slowly (over
+    // a few seconds). Polling costs processor time, so never more than 8 ms.
     const double late = emscripten_get_now() - runner->TimerDue;
-    runner->TimerLateness = std::clamp(std::max(late + 0.5, runner->TimerLateness * 0.98), 1.0, 12.0);
+    runner->TimerLateness = std::clamp(std::max(late + 0.5, runner->TimerLateness * 0.995), 2.0, 8.0);
   }
   Game& game = *runner->TheGame;
   const double start = emscripten_get_now();
@@ -181,14 +182,14 @@ int main(int argc, char** argv) {
   ::umask(022);
   runner = new Runner;
   std::string error;
-  // The page passes its query (?seed=N) on as arguments.
+  // The page passes its query (?seed=N, ?data=DIR) on as arguments.
   const auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!cl) {
     Stop(error);
     return 1;
   }
   runner->Machine = CreateWebPlatform();
-  runner->TheGame = std::make_unique<Game>(*runner->Machine, kProgramDir);
+  runner->TheGame = std::make_unique<Game>(*runner->Machine, cl->DataDir.empty() ? std::string(kProgramDir) : cl->DataDir);
   if (!StartUp(*runner->TheGame, cl->Seed ? *cl->Seed : SeedFromTimeOfDay(), error)) {
     Stop(error);
     return 1;
