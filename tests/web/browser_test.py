@@ -6,11 +6,15 @@ the DevTools protocol, the way a player's browser would run it:
   - the title picture on the canvas is, pixel for pixel, the native game's
     headless screenshot of the same frame;
   - two presses of the Down key, sent as key events, move the title cursor
-    to row 2;
+    to row 2, and a key held when the page loses the focus lets go;
+  - a standard-layout gamepad steers with its d-pad and stick and keeps the
+    keyboard out while it answers;
+  - the picture is scaled by whole multiples, unsmoothed;
   - over 5 s the frames keep the game's own pace (58.8 a second within 2 %,
     none closer than 17 ms on the game's clock), and the median frame cost
     stays under 4 ms;
-  - a best score saved by the page is still there after a reload.
+  - a best score saved by the page is still there after a reload;
+  - a missing data file is named on the page as the native game names it.
 
 usage: browser_test.py SITE_DIR NATIVE_POMUTE [--keep DIR]
 Exits 77 (skipped) when chromium or python3-websocket is missing.
@@ -217,6 +221,37 @@ def measure_pace(page, seconds):
     return problems
 
 
+def check_focus(page):
+    """Keys count only while the page has the focus: a held key lets go when it leaves."""
+    start = state(page)["Title"]["Cursor"]
+    page.key("ArrowUp", "ArrowUp", 38, True)
+    time.sleep(0.1)  # the first step of a hold
+    page.evaluate("window.dispatchEvent(new FocusEvent('blur'))")
+    time.sleep(0.5)  # held on, it would step every tenth frame
+    moved = state(page)["Title"]["Cursor"]
+    page.key("ArrowUp", "ArrowUp", 38, False)
+    page.evaluate("window.dispatchEvent(new FocusEvent('focus'))")
+    time.sleep(0.1)
+    check(moved == start - 1, f"Up held while the page lost the focus moved the cursor {start - moved} rows, not 1")
+    print("ok: a key held when the page loses the focus counts no more")
+
+
+def check_scaling(page):
+    """The picture fills the page by whole multiples, unsmoothed."""
+    sizes = []
+    for width, height, scale in ((800, 600, 1), (1700, 1200, 2), (2400, 1700, 3)):
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
+        time.sleep(0.2)
+        shown = page.evaluate("(r => [r.width, r.height])(document.getElementById('screen').getBoundingClientRect())")
+        sizes.append(shown)
+        check(shown == [768 * scale, 512 * scale], f"in a {width} x {height} page the picture is {shown}, "
+                                                   f"not {768 * scale} x {512 * scale}")
+    page.call("Emulation.clearDeviceMetricsOverride")
+    rendering = page.evaluate("getComputedStyle(document.getElementById('screen')).imageRendering")
+    check(rendering in ("pixelated", "crisp-edges"), f"the picture is drawn with image-rendering {rendering}")
+    print(f"ok: the picture is shown at whole multiples, unsmoothed: {sizes}")
+
+
 FAKE_GAMEPAD = """(() => {
   // A gamepad with the standard layout, as navigator.getGamepads reports one.
   const button = () => ({pressed: false, touched: false, value: 0});
@@ -371,7 +406,9 @@ def main():
         game_running(page, frames=2)
         check_title_picture(page, options.native, work)
         check_down_presses(page)
+        check_focus(page)
         check_gamepad(page)
+        check_scaling(page)
         check_pace(page)
         shot = page.call("Page.captureScreenshot", format="png")
         with open(os.path.join(work, "page.png"), "wb") as f:
