@@ -14,6 +14,7 @@ the DevTools protocol, the way a player's browser would run it:
     none closer than 17 ms on the game's clock), and the median frame cost
     stays under 4 ms;
   - a best score saved by the page is still there after a reload;
+  - P pauses a game and resumes it, and so does losing the focus;
   - a missing data file is named on the page as the native game names it.
 
 usage: browser_test.py SITE_DIR NATIVE_POMUTE [--keep DIR]
@@ -337,12 +338,39 @@ def check_best_score_survives_reload(page):
     time.sleep(0.5)
     fresh = game_running(page, frames=2)
     check(fresh["BestStages"] == 0, "the best score was read before its mode was chosen")
+    page.press("KeyP", "p", 80)
+    check(frames_run_meanwhile(page) > 5, "P paused the title")
     # Z on the title's row 0 chooses the normal stages, which reads their best.
     page.press("KeyZ", "z", 90)
     s = state(page)
     check(s["GameMode"] == 1, f"Z on row 0 chose mode {s['GameMode']}, not the normal stages")
     check(s["BestStages"] == 1234, f"after the reload the best score reads {s['BestStages']}, not 1234")
     print("ok: a best score saved in the page survived a reload (1234)")
+
+
+def frames_run_meanwhile(page, seconds=0.3):
+    before = state(page)["FrameCount"]
+    time.sleep(seconds)
+    return state(page)["FrameCount"] - before
+
+
+def check_pause(page):
+    """P pauses a game and resumes it; losing the focus pauses it too; the title never pauses."""
+    check(state(page)["GameMode"] != 0, "the pause is tried in a game")
+    page.press("KeyP", "p", 80)
+    check(frames_run_meanwhile(page) == 0, "frames ran while the game was paused")
+    shown = page.evaluate(CANVAS_PIXELS)[2]
+    page.press("KeyP", "p", 80)
+    check(frames_run_meanwhile(page) > 5, "the game did not go on after P again")
+    check(page.evaluate(CANVAS_PIXELS)[2] != shown, "the paused picture stayed after the pause")
+    page.evaluate("window.dispatchEvent(new FocusEvent('blur'))")
+    time.sleep(0.1)
+    check(frames_run_meanwhile(page) == 0, "the game went on after the page lost the focus")
+    page.evaluate("window.dispatchEvent(new FocusEvent('focus'))")
+    check(frames_run_meanwhile(page) == 0, "the game went on by itself when the focus came back")
+    page.press("KeyP", "p", 80)
+    check(frames_run_meanwhile(page) > 5, "P did not resume the game paused by the lost focus")
+    print("ok: P pauses and resumes a game, and losing the focus pauses it")
 
 
 def start_chromium(work, port_file_dir):
@@ -414,6 +442,7 @@ def main():
         with open(os.path.join(work, "page.png"), "wb") as f:
             f.write(base64.b64decode(shot["data"]))
         check_best_score_survives_reload(page)
+        check_pause(page)
         check(not page.console_errors, "the page logged errors: " + "; ".join(page.console_errors))
         check_start_up_error(page, options.native, work)
         print("PASS: the browser build plays like the window")

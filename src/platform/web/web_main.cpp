@@ -52,6 +52,7 @@ struct Runner {
   std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
   bool TickPending = false;
   bool Stopped = false;
+  bool Paused = false;
   double TimerDue = 0;         // when the pending timer should fire; 0 for a poll
   double TimerLateness = 2.0;  // how late timers have been firing lately, ms
 };
@@ -76,6 +77,12 @@ void ScheduleTick() {
     return;  // a hidden page stands still; it goes on when shown again
   }
   runner->TickPending = true;
+  if (runner->Paused) {
+    // Nothing to be on time for: a look now and then for the key that resumes.
+    runner->TimerDue = 0;
+    emscripten_set_timeout(Tick, 50, nullptr);
+    return;
+  }
   const double now = emscripten_get_now();
   const double wholeMs = std::floor(now);
   const auto clock = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wholeMs)));
@@ -102,6 +109,12 @@ void Tick(void*) {
     runner->TimerLateness = std::clamp(std::max(late + 0.5, runner->TimerLateness * 0.995), 2.0, 8.0);
   }
   Game& game = *runner->TheGame;
+  // A pause sits between two frames and is no part of either.
+  runner->Paused = runner->Machine->Paused(game.Picture, game.State.GameMode != ModeTitle);
+  if (runner->Paused) {
+    ScheduleTick();
+    return;
+  }
   const double start = emscripten_get_now();
   const FrameTick result = RunFrameIfDue(game);
   if (result == FrameTick::Closed) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/paused_marker.h"
 #include "platform/stb_bitmap.h"
 
 namespace pomute {
@@ -160,12 +161,52 @@ class BrowserPlatform final : public WebPlatform {
 
   double LastUploadMs() const override { return lastUploadMs_; }
 
+  bool Paused(const Screen& last, bool inGame) override {
+    WatchStartButton();
+    const bool asked = pauseAsked_;
+    const bool lost = focusLost_;
+    pauseAsked_ = false;
+    focusLost_ = false;
+    if (paused_) {
+      paused_ = !asked;
+      return paused_;
+    }
+    if (!inGame || !(asked || lost)) return false;
+    paused_ = true;
+    auto shown = std::make_unique<Screen>();
+    last.Compose(shown->BackBuffer);
+    DrawPausedMarker(shown->BackBuffer);
+    Present(*shown);
+    return true;
+  }
+
  private:
   static constexpr int kKeys = 6;
   static constexpr int kKeyCodes[kKeys] = {VkLeft, VkUp, VkRight, VkDown, VkX, VkZ};
 
+  // The Start button (9 in the standard layout) of the first gamepad asks
+  // for a pause as it goes down.
+  void WatchStartButton() {
+    bool start = false;
+    EmscriptenGamepadEvent pad;
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+      const int count = emscripten_get_num_gamepads();
+      for (int i = 0; i < count; ++i) {
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+        start = std::strcmp(pad.mapping, "standard") == 0 && pad.numButtons > 9 && pad.digitalButton[9];
+        break;
+      }
+    }
+    if (start && !startHeld_ && focused_) pauseAsked_ = true;
+    startHeld_ = start;
+  }
+
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
     auto* platform = static_cast<BrowserPlatform*>(self);
+    if (std::strcmp(event->code, "KeyP") == 0) {
+      if (type == EMSCRIPTEN_EVENT_KEYDOWN && !event->repeat) platform->pauseAsked_ = true;
+      return EM_TRUE;
+    }
     const int key = VirtualKeyOf(event->code);
     if (key == 0) return EM_FALSE;  // not ours: the page keeps it (F11, Tab...)
     for (int k = 0; k < kKeys; ++k) {
@@ -181,13 +222,20 @@ class BrowserPlatform final : public WebPlatform {
     auto* platform = static_cast<BrowserPlatform*>(self);
     platform->focused_ = type == EMSCRIPTEN_EVENT_FOCUS;
     // Keys let go while the page was away never send their key-up here.
-    if (!platform->focused_) std::memset(platform->held_, 0, sizeof platform->held_);
+    if (!platform->focused_) {
+      std::memset(platform->held_, 0, sizeof platform->held_);
+      platform->focusLost_ = true;
+    }
     return EM_FALSE;
   }
 
   bool focused_ = false;
   bool gamepadsReady_ = false;
   bool held_[kKeys] = {};
+  bool pauseAsked_ = false;  // P or Start went down since the last look
+  bool focusLost_ = false;   // the page lost the focus since the last look
+  bool startHeld_ = false;
+  bool paused_ = false;
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(Screen::Width) * Screen::Height);
   double lastUploadMs_ = 0;
 };

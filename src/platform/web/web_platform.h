@@ -14,6 +14,12 @@ class WebPlatform : public Platform {
   // How long the latest Present took, from the game's picture to the
   // canvas, in ms.
   virtual double LastUploadMs() const = 0;
+
+  // Between two frames: whether the game stands paused. P or the gamepad's
+  // Start pauses a game (not the title) and resumes it; the page losing the
+  // focus pauses it too. While paused, `last` is shown under the paused
+  // marker; no frame runs and nothing of the game changes.
+  virtual bool Paused(const Screen& last, bool inGame) = 0;
 };
 
 // Listens to the page's keys, focus and gamepads. The canvas is the page's
