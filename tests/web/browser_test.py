@@ -10,6 +10,7 @@ the DevTools protocol, the way a player's browser would run it:
   - a standard-layout gamepad steers with its d-pad and stick and keeps the
     keyboard out while it answers;
   - the picture is scaled by whole multiples, unsmoothed;
+  - out of sight the page stands still, and back it does not race;
   - over 5 s the frames keep the game's own pace (58.8 a second within 2 %,
     none closer than 17 ms on the game's clock), and the median frame cost
     stays under 4 ms;
@@ -314,6 +315,28 @@ def check_start_up_error(page, native, work):
     print(f"ok: a missing sheet is named on the page and in the console as the native game names it: {text}")
 
 
+def check_hidden_page(page):
+    """A page out of sight stands still and does not race to catch up when it comes back."""
+    set_hidden = ("(hidden => { Object.defineProperty(document, 'hidden', {value: hidden, configurable: true}); "
+                  "Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', "
+                  "configurable: true}); document.dispatchEvent(new Event('visibilitychange')); })")
+    page.evaluate(set_hidden + "(true)")
+    time.sleep(0.1)
+    check(frames_run_meanwhile(page, 0.5) == 0, "frames ran while the page was out of sight")
+    before = state(page)["FrameCount"]
+    page.evaluate(set_hidden + "(false)")
+    time.sleep(0.5)
+    frames = json.loads(page.evaluate("Module.UTF8ToString(Module._pomute_frames_json(4096))"))
+    since = frames["FrameCount"] - before
+    check(since > 5, "the game did not go on once the page was back in sight")
+    ticks = frames["Ticks"][-since - 1:]
+    gaps = [b - a for a, b in zip(ticks, ticks[1:])]
+    check(gaps[0] > 500, f"the first frame back came {gaps[0]} ms after the last one out of sight")
+    check(min(gaps[1:]) >= FRAME_MS, f"back in sight, two frames came {min(gaps[1:])} ms apart")
+    page.evaluate("delete document.hidden; delete document.visibilityState")
+    print(f"ok: out of sight the game stands still; back, it goes on at its pace ({since} frames in 0.5 s)")
+
+
 def check_pace(page, seconds=5.0, looks=3):
     # A frame the machine holds up is never made up, so a busy machine
     # (other programs, a test running beside this one) slows the pace.
@@ -437,6 +460,7 @@ def main():
         check_focus(page)
         check_gamepad(page)
         check_scaling(page)
+        check_hidden_page(page)
         check_pace(page)
         shot = page.call("Page.captureScreenshot", format="png")
         with open(os.path.join(work, "page.png"), "wb") as f:
