@@ -3,7 +3,7 @@
 // the whole picture (BM_CopyWholePicture).
 #include <benchmark/benchmark.h>
 
-#include "../tests/test_support.h"
+#include "bench_support.h"
 #include "engine/ball.h"
 #include "platform/headless_platform.h"
 #include "shell/frame_loop.h"
@@ -14,12 +14,7 @@ namespace {
 void BM_StageFrameFullBoardBallInFlight(benchmark::State& state) {
   testing::ScratchDir scratch;
   HeadlessPlatform machine;
-  std::filesystem::path data = POMUTE_DATA_DIR;
-  if (!std::filesystem::exists(data / "ビットマップ" / "タイトル.bmp")) {
-    testing::MakeDataFolder(scratch.Path());
-    data = scratch.Path();
-  }
-  auto game = std::make_unique<Game>(machine, data);
+  auto game = std::make_unique<Game>(machine, bench::DataFolder(scratch));
   std::string error;
   if (!StartUp(*game, 1, error)) {
     state.SkipWithError(error.c_str());
