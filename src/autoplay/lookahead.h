@@ -1,0 +1,45 @@
+// A private copy of the game to try moves on: the bot copies the whole
+// state in, runs frames forward with keys of its choosing and reads what
+// happened. The game is deterministic for a given state, so the copy shows
+// exactly what the real game will do with the same keys.
+#pragma once
+
+#include <filesystem>
+
+#include "autoplay/pad_keys.h"
+#include "autoplay/virtual_pad.h"
+#include "shell/game.h"
+
+namespace pomute::autoplay {
+
+class Lookahead {
+ public:
+  Lookahead(const std::filesystem::path& programDir, const std::filesystem::path& saveDir)
+      : game_(pad_, programDir) {
+    game_.SaveDir = saveDir;
+  }
+  Lookahead(const Lookahead&) = delete;
+  Lookahead& operator=(const Lookahead&) = delete;
+
+  // Starts from a copy of `from`. The copy never beats a best score, so
+  // that a game played to its end here writes no file.
+  void Start(const GameState& from);
+
+  // One frame of the current mode's driver with `keys` held.
+  void Step(Keys keys);
+
+  const GameState& State() const { return game_.State; }
+  // Frames stepped since the last Start.
+  int Frames() const { return frames_; }
+
+ private:
+  VirtualPad pad_;
+  Game game_;
+  int frames_ = 0;
+};
+
+// The real game's picture work costs the bot time and tells it nothing:
+// after start-up it drops the sheets, so every drawing call is clipped away.
+void DropPictures(Game& game);
+
+}  // namespace pomute::autoplay

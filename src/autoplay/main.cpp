@@ -1,0 +1,125 @@
+// pomute-autoplay: a bot that plays the game through its own frame loop
+// and a virtual pad, a whole game from the title or every board alone, and
+// tells how each board went.
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "autoplay/options.h"
+#include "autoplay/report.h"
+#include "autoplay/session.h"
+#include "shell/atomic_file.h"
+#include "shell/folders.h"
+
+using namespace pomute;
+using namespace pomute::autoplay;
+
+namespace {
+
+std::filesystem::path ExecutableFolder(const char* argv0) {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self.parent_path();
+  return std::filesystem::absolute(argv0, ec).parent_path();
+}
+
+struct Task {
+  ModeSpec Mode;
+  int Board;  // 0: a whole game
+};
+
+std::string CommandText(int argc, char** argv) {
+  std::string text = "pomute-autoplay";
+  for (int i = 1; i < argc; ++i) text += std::string(" ") + argv[i];
+  return text;
+}
+
+bool Write(const std::string& path, const std::string& text) {
+  std::string error;
+  if (ReplaceFileAtomically(path, text, error)) return true;
+  std::fprintf(stderr, "pomute-autoplay: %s\n", error.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::fprintf(stderr, "pomute-autoplay: %s\n%s", error.c_str(), OptionsUsage().c_str());
+    return 2;
+  }
+  if (options->Help) {
+    std::printf("pomute-autoplay: plays pomute by itself and tells how each board went\n%s",
+                OptionsUsage().c_str());
+    return 0;
+  }
+
+  const GameFolders folders = FindGameFolders(ExecutableFolder(argv[0]), options->DataDir,
+                                              FolderEnvironmentOfProcess());
+  RunOptions run;
+  run.ProgramDir = folders.Program;
+  run.SaveDir = folders.Save;
+  run.Seed = options->Seed;
+  run.FrameLimit = options->FrameLimit;
+
+  std::vector<Task> tasks;
+  for (const auto& mode : options->Modes) {
+    if (options->AllBoards) {
+      for (int b = 1; b <= mode.Boards; ++b) tasks.push_back({mode, b});
+    } else {
+      tasks.push_back({mode, options->Board});
+    }
+  }
+  std::vector<GameResult> results(tasks.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < tasks.size(); i = next++) {
+      const Task& t = tasks[i];
+      results[i] = t.Board > 0 ? PlayBoard(t.Mode, t.Board, run) : PlayGame(t.Mode, run);
+    }
+  };
+  std::vector<std::thread> workers;
+  const int jobs = std::min<int>(options->Jobs, static_cast<int>(tasks.size()));
+  for (int j = 1; j < jobs; ++j) workers.emplace_back(work);
+  work();
+  for (auto& w : workers) w.join();
+
+  std::vector<BoardRow> rows;
+  bool allWell = true;
+  for (const auto& r : results) {
+    rows.insert(rows.end(), r.Rows.begin(), r.Rows.end());
+    allWell = allWell && r.Finished;
+  }
+  std::printf("%s", RowTable(rows).c_str());
+  for (size_t i = 0; i < results.size(); ++i) {
+    if (tasks[i].Board == 0 || !results[i].Finished) std::printf("%s", GameLine(results[i]).c_str());
+  }
+
+  bool written = true;
+  if (!options->RecordDir.empty()) {
+    for (size_t i = 0; i < results.size(); ++i) {
+      if (tasks[i].Board != 0) continue;
+      const auto path = std::filesystem::path(options->RecordDir) /
+                        (std::string(tasks[i].Mode.Name) + "-seed" + std::to_string(run.Seed) + ".txt");
+      std::string why;
+      const std::vector<std::string> about = {
+          "pomute-autoplay: a whole game of the " + std::string(tasks[i].Mode.Title) + ", " +
+          results[i].Ending};
+      std::error_code ec;
+      std::filesystem::create_directories(options->RecordDir, ec);
+      if (!results[i].Record.Save(path, run.Seed, about, why)) {
+        std::fprintf(stderr, "pomute-autoplay: %s\n", why.c_str());
+        written = false;
+      }
+    }
+  }
+  if (!options->DumpStateFile.empty())
+    written = Write(options->DumpStateFile, results.front().FinalState.dump(1) + "\n") && written;
+  if (!options->ReportFile.empty())
+    written = Write(options->ReportFile, MarkdownReport(results, CommandText(argc, argv))) && written;
+  if (!options->CsvFile.empty()) written = Write(options->CsvFile, CsvRows(results)) && written;
+  if (!written) return 1;
+  return allWell ? 0 : 3;
+}

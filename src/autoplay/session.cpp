@@ -1,0 +1,200 @@
+#include "autoplay/session.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "autoplay/lookahead.h"
+#include "autoplay/save_folder.h"
+#include "autoplay/stage_bot.h"
+#include "autoplay/virtual_pad.h"
+#include "modes/stage_mode.h"
+#include "shell/frame_loop.h"
+#include "shell/state_dump.h"
+
+namespace pomute::autoplay {
+
+std::vector<Keys> TitleKeys(int from, int to) {
+  std::vector<Keys> keys{NoKeys};
+  for (int row = from; row != to; row += (to > from ? 1 : -1)) {
+    keys.push_back(to > from ? KeyDown : KeyUp);
+    keys.push_back(NoKeys);
+  }
+  keys.push_back(KeyZ);
+  return keys;
+}
+
+namespace {
+
+// The real game the bot plays, with its record.
+struct Table {
+  VirtualPad Pad;
+  SaveFolder Saves;
+  std::unique_ptr<Game> Real;
+  std::unique_ptr<Lookahead> Look;
+  GameResult Result;
+  std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
+
+  Table(const ModeSpec& mode, const RunOptions& options) : Saves(options.SaveDir) {
+    Result.Mode = mode.Name;
+    Real = std::make_unique<Game>(Pad, options.ProgramDir);
+    Real->SaveDir = Saves.Path();
+    Look = std::make_unique<Lookahead>(options.ProgramDir, Saves.Path());
+  }
+
+  bool Start(uint32_t seed) {
+    std::string error;
+    if (!Saves.Ready(error) || !StartUp(*Real, seed, error)) {
+      Result.Ending = error;
+      return false;
+    }
+    DropPictures(*Real);
+    return true;
+  }
+
+  // One frame of the real game with `keys` held.
+  bool Frame(Keys keys) {
+    Pad.Hold(keys);
+    Result.Record.Add(keys);
+    if (!RunFrame(*Real)) {
+      Result.Ending = Real->FatalError.empty() ? "the game stopped" : Real->FatalError;
+      return false;
+    }
+    return true;
+  }
+
+  GameResult Finish(long decisions, long looked) {
+    Result.Frames = Real->FrameCount;
+    Result.FinalState = DumpState(*Real);
+    Result.Decisions = decisions;
+    Result.FramesLooked = looked;
+    Result.Seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
+    return std::move(Result);
+  }
+};
+
+// Follows a stage game frame by frame and turns it into board rows.
+class StageTally {
+ public:
+  StageTally(const ModeSpec& mode, const GameState& s) : mode_(mode) { Open(s); }
+
+  // After each frame; true once the game has left the mode.
+  bool After(const GameState& s, std::vector<BoardRow>& rows) {
+    const RunStageModeState& m = s.RunStageMode;
+    ++frames_;
+    if ((m.BallLost == 1 || m.Crushed == 1) && (s.Player.Lives < lives_ || (m.OverOn == 1 && !over_)))
+      ++lost_;
+    if (m.OverOn == 1) over_ = true;
+    lives_ = s.Player.Lives;
+    const bool ended = s.GameMode != mode_.Mode;
+    if (ended || s.StageNo != board_) {
+      BoardRow row;
+      row.Mode = mode_.Name;
+      row.Board = board_ + 1;
+      row.Cleared = !ended || !over_;
+      row.Frames = frames_;
+      row.BallsLost = lost_;
+      row.Score = s.Player.Score;
+      row.Bonus = row.Cleared ? s.Player.Score - score_ : 0;
+      rows.push_back(row);
+      Open(s);
+    }
+    return ended;
+  }
+
+  int64_t BoardFrames() const { return frames_; }
+  bool GameOver() const { return over_; }
+
+ private:
+  void Open(const GameState& s) {
+    board_ = s.StageNo;
+    score_ = s.Player.Score;
+    lives_ = s.Player.Lives;
+    frames_ = 0;
+    lost_ = 0;
+  }
+
+  ModeSpec mode_;
+  int16_t board_ = 0;
+  int32_t score_ = 0;
+  int16_t lives_ = 0;
+  int64_t frames_ = 0;
+  int lost_ = 0;
+  bool over_ = false;
+};
+
+// Plays the stage mode in `table` until the game leaves it, or only the
+// current board when `oneBoard`.
+void PlayStages(Table& table, const ModeSpec& mode, const RunOptions& options, bool oneBoard) {
+  StageBot bot(*table.Look);
+  StageTally tally(mode, table.Real->State);
+  GameResult& result = table.Result;
+  for (;;) {
+    if (!table.Frame(bot.Next(table.Real->State))) return;
+    const size_t rowsBefore = result.Rows.size();
+    const bool ended = tally.After(table.Real->State, result.Rows);
+    if (ended) {
+      result.Finished = !tally.GameOver();
+      result.Ending = tally.GameOver() ? "game over" : "cleared the last stage";
+      break;
+    }
+    if (oneBoard && result.Rows.size() > rowsBefore) {
+      result.Finished = result.Rows.back().Cleared;
+      result.Ending = "cleared the board";
+      break;
+    }
+    if (tally.BoardFrames() >= options.FrameLimit) {
+      BoardRow row;
+      row.Mode = mode.Name;
+      row.Board = table.Real->State.StageNo + 1;
+      row.Frames = tally.BoardFrames();
+      row.Score = table.Real->State.Player.Score;
+      result.Rows.push_back(row);
+      result.Ending = "frame limit on board " + std::to_string(row.Board);
+      break;
+    }
+  }
+  table.Result.Decisions = bot.Planner().Decisions();
+  table.Result.FramesLooked = bot.Planner().FramesLooked();
+}
+
+}  // namespace
+
+GameResult PlayGame(const ModeSpec& mode, const RunOptions& options) {
+  Table table(mode, options);
+  if (!table.Start(options.Seed)) return table.Finish(0, 0);
+  for (const Keys k : TitleKeys(table.Real->State.Title.Cursor, mode.TitleRow)) {
+    if (!table.Frame(k)) return table.Finish(0, 0);
+  }
+  if (table.Real->State.GameMode != mode.Mode) {
+    table.Result.Ending = "the title did not start the mode";
+    return table.Finish(0, 0);
+  }
+  if (mode.Boards > 0) {
+    PlayStages(table, mode, options, false);
+  } else {
+    table.Result.Ending = std::string("the bot does not play ") + mode.Title + " yet";
+  }
+  return table.Finish(table.Result.Decisions, table.Result.FramesLooked);
+}
+
+GameResult PlayBoard(const ModeSpec& mode, int board, const RunOptions& options) {
+  Table table(mode, options);
+  if (!table.Start(options.Seed)) return table.Finish(0, 0);
+  if (mode.Boards == 0 || board < 1 || board > mode.Boards) {
+    table.Result.Ending = "no board " + std::to_string(board) + " in " + mode.Title;
+    return table.Finish(0, 0);
+  }
+  // As a game of the mode would stand at that board's first round.
+  GameState& s = table.Real->State;
+  s.GameMode = mode.Mode;
+  s.StageNo = static_cast<int16_t>(board - 1);
+  s.TitleReady = 1;
+  s.Player.Score = 0;
+  s.Teams[0] = TeamScore{};
+  PlayStages(table, mode, options, true);
+  return table.Finish(table.Result.Decisions, table.Result.FramesLooked);
+}
+
+}  // namespace pomute::autoplay

@@ -1,0 +1,53 @@
+// The bot of the four stage modes: clears each board by breaking the
+// blocks that must go (kind 2, and the run-locked kinds once enough runs
+// are in), scoring runs on the play blocks when locks still need them, and
+// keeping the ball in play and the batter clear of the blocks.
+#pragma once
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "autoplay/batting.h"
+
+namespace pomute::autoplay {
+
+class StageJudge : public Judge {
+ public:
+  void Begin(const GameState& s) override;
+  LookEnd Check(const GameState& s) override;
+  void Watch(const GameState& s) override;
+  void Reset() override { closest_ = 1e9; }
+  double Value(const GameState& s, const Look& look) override;
+
+ private:
+  int16_t mode_ = 0;
+  int16_t stage_ = 0;
+  int mustGo_ = 0;      // must-go blocks standing at the decision
+  int breakable_ = 0;   // other breakable blocks standing
+  int runs_ = 0;
+  int runsNeeded_ = 0;  // runs still missing for the highest lock
+  int y_ = 0;
+  std::vector<std::pair<int, int>> targets_;  // cells the ball should get near
+  double closest_ = 1e9;
+};
+
+class StageBot {
+ public:
+  explicit StageBot(Lookahead& look) : planner_(look, judge_) {}
+
+  // The keys for the frame about to run.
+  Keys Next(const GameState& s);
+
+  const BatPlanner& Planner() const { return planner_; }
+
+ private:
+  StageJudge judge_;
+  BatPlanner planner_;
+  std::deque<Keys> plan_;
+};
+
+// Must-go blocks not yet struck: kind 2 and the run-locked kinds.
+int StandingMustGo(const StageGrid& g);
+
+}  // namespace pomute::autoplay
