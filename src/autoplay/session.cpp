@@ -1,5 +1,8 @@
 #include "autoplay/session.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -33,18 +36,24 @@ struct Table {
   std::unique_ptr<Game> Real;
   std::unique_ptr<Lookahead> Look;
   GameResult Result;
+  std::filesystem::path ProgramDir;
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 
   Table(const ModeSpec& mode, const RunOptions& options) : Saves(options.SaveDir) {
     Result.Mode = mode.Name;
     Real = std::make_unique<Game>(Pad, options.ProgramDir);
-    Real->SaveDir = Saves.Path();
-    Look = std::make_unique<Lookahead>(options.ProgramDir, Saves.Path());
+    ProgramDir = options.ProgramDir;
   }
 
   bool Start(uint32_t seed) {
     std::string error;
-    if (!Saves.Ready(error) || !StartUp(*Real, seed, error)) {
+    if (!Saves.Ready(error)) {
+      Result.Ending = error;
+      return false;
+    }
+    Real->SaveDir = Saves.Path();
+    Look = std::make_unique<Lookahead>(ProgramDir, Saves.Path());
+    if (!StartUp(*Real, seed, error)) {
       Result.Ending = error;
       return false;
     }
@@ -85,8 +94,15 @@ class StageTally {
     ++frames_;
     if ((m.BallLost == 1 || m.Crushed == 1) && (s.Player.Lives < lives_ || (m.OverOn == 1 && !over_)))
       ++lost_;
+    if (getenv("AUTOPLAY_TRACE") && (m.BallLost == 1 || m.Crushed == 1) && (s.Player.Lives < lives_ || (m.OverOn == 1 && !over_))) {
+      fprintf(stderr, "loss frame %lld lost=%d crushed=%d Y=%d left:", (long long)frames_, m.BallLost, m.Crushed, s.Player.Y);
+      for (int i = 0; i < 256; ++i) if (s.Grid.Kind[i]==2 && s.Grid.Breaking[i]==0) fprintf(stderr, " (%d,%d)", i%32, i/32);
+      fprintf(stderr, "\n");
+    }
     if (m.OverOn == 1) over_ = true;
     lives_ = s.Player.Lives;
+    if (s.GameMode == mode_.Mode && s.StageNo == board_ && m.RoundReady == 1)
+      fewestLeft_ = std::min(fewestLeft_, StandingMustGo(s.Grid));
     const bool ended = s.GameMode != mode_.Mode;
     if (ended || s.StageNo != board_) {
       BoardRow row;
@@ -97,6 +113,7 @@ class StageTally {
       row.BallsLost = lost_;
       row.Score = s.Player.Score;
       row.Bonus = row.Cleared ? s.Player.Score - score_ : 0;
+      if (!row.Cleared) row.Note = LeftNote();
       rows.push_back(row);
       Open(s);
     }
@@ -105,6 +122,10 @@ class StageTally {
 
   int64_t BoardFrames() const { return frames_; }
   bool GameOver() const { return over_; }
+  // For a board not cleared: how near the best attempt came.
+  std::string LeftNote() const {
+    return "at best " + std::to_string(fewestLeft_) + " blocks left that must go";
+  }
 
  private:
   void Open(const GameState& s) {
@@ -113,6 +134,7 @@ class StageTally {
     lives_ = s.Player.Lives;
     frames_ = 0;
     lost_ = 0;
+    fewestLeft_ = StageGrid::Cells;
   }
 
   ModeSpec mode_;
@@ -121,6 +143,7 @@ class StageTally {
   int16_t lives_ = 0;
   int64_t frames_ = 0;
   int lost_ = 0;
+  int fewestLeft_ = 0;
   bool over_ = false;
 };
 
@@ -150,6 +173,7 @@ void PlayStages(Table& table, const ModeSpec& mode, const RunOptions& options, b
       row.Board = table.Real->State.StageNo + 1;
       row.Frames = tally.BoardFrames();
       row.Score = table.Real->State.Player.Score;
+      row.Note = tally.LeftNote();
       result.Rows.push_back(row);
       result.Ending = "frame limit on board " + std::to_string(row.Board);
       break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
 
 namespace pomute::autoplay {
 
@@ -21,6 +22,49 @@ int Standing(const StageGrid& g, bool (*which)(int)) {
 
 int Runners(const TeamScore& t) { return t.Bases[1] + t.Bases[2] + t.Bases[3]; }
 
+// Passing a block the ball must break on the way costs about this much.
+constexpr double BreakThrough = 48;
+
+// Shortest ways from every cell to the nearest target cell, between cell
+// centres, through empty and breakable cells.
+void FindWays(const GameState& s, const std::vector<int>& targets,
+              std::array<double, StageGrid::Cells>& way, int runs) {
+  way.fill(1e9);
+  using Entry = std::pair<double, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> todo;
+  for (const int i : targets) {
+    way[i] = 0;
+    todo.push({0, i});
+  }
+  auto passable = [&](int i) {
+    const int k = s.Grid.Kind[i];
+    if (k == 0 || s.Grid.Breaking[i] != 0) return true;
+    if (k == 3 || k < 0 || k > 21) return false;
+    return k < 18 || k - 17 <= runs;
+  };
+  while (!todo.empty()) {
+    const auto [d, i] = todo.top();
+    todo.pop();
+    if (d > way[i]) continue;
+    const int r = i % StageGrid::Rows;
+    const int c = i / StageGrid::Rows;
+    const int steps[4][3] = {{1, 0, 16}, {-1, 0, 16}, {0, 1, 64}, {0, -1, 64}};
+    for (const auto& st : steps) {
+      const int nr = r + st[0];
+      const int nc = c + st[1];
+      if (nr < 0 || nr >= StageGrid::Rows || nc < 0 || nc >= StageGrid::Cols) continue;
+      const int n = StageGrid::Index(nr, nc);
+      if (!passable(n)) continue;
+      const bool empty = s.Grid.Kind[n] == 0 || s.Grid.Breaking[n] != 0;
+      const double nd = d + st[2] + (empty ? 0 : BreakThrough);
+      if (nd < way[n]) {
+        way[n] = nd;
+        todo.push({nd, n});
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int StandingMustGo(const StageGrid& g) { return Standing(g, MustGo); }
@@ -38,16 +82,24 @@ void StageJudge::Begin(const GameState& s) {
     if (k >= 18 && k <= 21 && s.Grid.Breaking[i] == 0) highest = std::max(highest, k - 17);
   }
   runsNeeded_ = std::max(0, highest - runs_);
-  targets_.clear();
-  for (int r = 0; r < StageGrid::Rows; ++r) {
-    for (int c = 0; c < StageGrid::Cols; ++c) {
-      const int i = StageGrid::Index(r, c);
-      const int k = s.Grid.Kind[i];
-      if (s.Grid.Breaking[i] != 0) continue;
-      const bool open = k == 2 || (k >= 18 && k <= 21 && k - 17 <= runs_);
-      if (open || (runsNeeded_ > 0 && IsPlay(k))) targets_.push_back({r, c});
-    }
+
+  // The batter rises a pixel every 21 frames of flight; the lowest block
+  // that does not make way crushes him when he reaches it.
+  int lowest = 0;
+  for (int i = 0; i < StageGrid::Cells; ++i) {
+    const int k = s.Grid.Kind[i];
+    if (k != 0 && k != 3) lowest = std::max(lowest, 16 * (i % StageGrid::Rows) + 16);
   }
+  const double framesLeft = std::max(100.0, 21.0 * (s.Player.Bottom - lowest));
+  frameCost_ = std::clamp(1000.0 * std::max(mustGo_, 1) / framesLeft, 1.0, 50.0);
+  std::vector<int> targets;
+  for (int i = 0; i < StageGrid::Cells; ++i) {
+    const int k = s.Grid.Kind[i];
+    if (s.Grid.Breaking[i] != 0) continue;
+    const bool open = k == 2 || (k >= 18 && k <= 21 && k - 17 <= runs_);
+    if (open || (runsNeeded_ > 0 && IsPlay(k))) targets.push_back(i);
+  }
+  FindWays(s, targets, way_, runs_);
 }
 
 LookEnd StageJudge::Check(const GameState& s) {
@@ -57,15 +109,9 @@ LookEnd StageJudge::Check(const GameState& s) {
 }
 
 void StageJudge::Watch(const GameState& s) {
-  const double bx = s.Ball.X + 8;
-  const double by = s.Ball.Y + 8;
-  for (const auto& [r, c] : targets_) {
-    const int i = StageGrid::Index(r, c);
-    if (s.Grid.Kind[i] == 0 || s.Grid.Breaking[i] != 0) continue;
-    const double dx = std::max({64.0 * c - bx, bx - (64.0 * c + 64), 0.0});
-    const double dy = std::max({16.0 * r - by, by - (16.0 * r + 16), 0.0});
-    closest_ = std::min(closest_, std::hypot(dx, dy));
-  }
+  const int col = std::clamp(static_cast<int>(std::floor((s.Ball.X + 8) / 64)), 0, StageGrid::Cols - 1);
+  const int row = std::clamp(static_cast<int>(std::floor((s.Ball.Y + 8) / 16)), 0, StageGrid::Rows - 1);
+  closest_ = std::min(closest_, way_[StageGrid::Index(row, col)]);
 }
 
 double StageJudge::Value(const GameState& s, const Look& look) {
@@ -77,9 +123,10 @@ double StageJudge::Value(const GameState& s, const Look& look) {
     v += 150.0 * Runners(s.Teams[0]);
   }
   v += 2.0 * (breakable_ - Standing(s.Grid, Breakable));
-  v += 3.0 * (s.Player.Y - y_);
-  v -= 0.3 * std::min(closest_, 600.0);
-  v -= 0.1 * look.Frames;
+  // A pixel of rise is 21 frames of time.
+  v += 21.0 * std::min(frameCost_, 2.0) * (s.Player.Y - y_);
+  v -= 0.3 * std::min(closest_, 1500.0);
+  v -= frameCost_ * look.Frames;
   v += std::min(look.Slack, 20);
   if (look.End == LookEnd::Lost) v -= 1e8;
   return v;

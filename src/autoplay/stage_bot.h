@@ -4,8 +4,8 @@
 // keeping the ball in play and the batter clear of the blocks.
 #pragma once
 
+#include <array>
 #include <deque>
-#include <utility>
 #include <vector>
 
 #include "autoplay/batting.h"
@@ -28,7 +28,12 @@ class StageJudge : public Judge {
   int runs_ = 0;
   int runsNeeded_ = 0;  // runs still missing for the highest lock
   int y_ = 0;
-  std::vector<std::pair<int, int>> targets_;  // cells the ball should get near
+  // What a frame of play costs: more the less time is left before the
+  // rising batter meets the lowest block.
+  double frameCost_ = 1;
+  // For each cell, how far the ball has to go from there to a block it
+  // should hit: around the unbreakable blocks, through the others.
+  std::array<double, StageGrid::Cells> way_{};
   double closest_ = 1e9;
 };
 
