@@ -306,11 +306,11 @@ EXTRA = [
 #TTTTTT#
 #TTTTTT#
 #FFFFFF#
-#.####.#
+#..##..#
 #......#
 #......#
 ###..###
-^^^^^^^^
+^^^..^^^
 TTTTTTTT
 """),
     ("ジグザグ", """
@@ -421,7 +421,7 @@ TZTTTTZT
 TTTTTTTT
 .#.##.#.
 FFFFFFFF
-^^....^^
+vv....vv
 ZZ....ZZ
 TTTTTTTT
 WWWWWWWW

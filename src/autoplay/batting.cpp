@@ -271,9 +271,15 @@ std::vector<Keys> BatPlanner::Meet(const GameState& s) {
   const Sample& start = frames.front();
   if (first > Lead) {
     const double want = frames[first].BallX - 8;
+    // A block that moves the batter makes walking before it pointless:
+    // walk up to it and think again from where it puts him.
+    int until = std::min(first - Lead, 16);
+    for (int i = 1; i < until; ++i) {
+      if (frames[i].X != frames[i - 1].X) until = i;
+    }
     std::vector<Keys> walk;
     int x = start.X;
-    for (int i = 0; i < std::min(first - Lead, 16); ++i) {
+    for (int i = 0; i < until; ++i) {
       const Keys k = Toward(x, static_cast<int>(std::lround(want)));
       if (k == KeyRight && x + Step <= RightmostX) x += Step;
       if (k == KeyLeft && x - Step >= LeftmostX) x -= Step;

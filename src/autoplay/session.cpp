@@ -1,8 +1,6 @@
 #include "autoplay/session.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -94,11 +92,6 @@ class StageTally {
     ++frames_;
     if ((m.BallLost == 1 || m.Crushed == 1) && (s.Player.Lives < lives_ || (m.OverOn == 1 && !over_)))
       ++lost_;
-    if (getenv("AUTOPLAY_TRACE") && (m.BallLost == 1 || m.Crushed == 1) && (s.Player.Lives < lives_ || (m.OverOn == 1 && !over_))) {
-      fprintf(stderr, "loss frame %lld lost=%d crushed=%d Y=%d left:", (long long)frames_, m.BallLost, m.Crushed, s.Player.Y);
-      for (int i = 0; i < 256; ++i) if (s.Grid.Kind[i]==2 && s.Grid.Breaking[i]==0) fprintf(stderr, " (%d,%d)", i%32, i/32);
-      fprintf(stderr, "\n");
-    }
     if (m.OverOn == 1) over_ = true;
     lives_ = s.Player.Lives;
     if (s.GameMode == mode_.Mode && s.StageNo == board_ && m.RoundReady == 1)

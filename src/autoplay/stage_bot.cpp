@@ -70,9 +70,11 @@ void FindWays(const GameState& s, const std::vector<int>& targets,
 int StandingMustGo(const StageGrid& g) { return Standing(g, MustGo); }
 
 void StageJudge::Begin(const GameState& s) {
+  const int standing = StandingMustGo(s.Grid);
+  stalled_ = (s.GameMode == mode_ && s.StageNo == stage_ && standing == mustGo_) ? stalled_ + 1 : 0;
   mode_ = s.GameMode;
   stage_ = s.StageNo;
-  mustGo_ = StandingMustGo(s.Grid);
+  mustGo_ = standing;
   breakable_ = Standing(s.Grid, Breakable);
   runs_ = s.Teams[0].Runs;
   y_ = s.Player.Y;
@@ -125,7 +127,7 @@ double StageJudge::Value(const GameState& s, const Look& look) {
   v += 2.0 * (breakable_ - Standing(s.Grid, Breakable));
   // A pixel of rise is 21 frames of time.
   v += 21.0 * std::min(frameCost_, 2.0) * (s.Player.Y - y_);
-  v -= 0.3 * std::min(closest_, 1500.0);
+  v -= 0.3 * (1 + std::min(stalled_, 10)) * std::min(closest_, 1500.0);
   v -= frameCost_ * look.Frames;
   v += std::min(look.Slack, 20);
   if (look.End == LookEnd::Lost) v -= 1e8;

@@ -35,6 +35,9 @@ class StageJudge : public Judge {
   // should hit: around the unbreakable blocks, through the others.
   std::array<double, StageGrid::Cells> way_{};
   double closest_ = 1e9;
+  // Decisions in a row that began with as many must-go blocks standing:
+  // the longer play stalls, the more getting near them counts.
+  int stalled_ = 0;
 };
 
 class StageBot {
