@@ -1,7 +1,7 @@
 #include "autoplay/options.h"
 
 #include <charconv>
-#include <sstream>
+#include <algorithm>
 
 namespace pomute::autoplay {
 
@@ -44,8 +44,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::string& v = args[++i];
     int64_t n = 0;
     if (a == "--mode") {
-      std::stringstream names(v);
-      for (std::string name; std::getline(names, name, ',');) {
+      for (size_t from = 0; from <= v.size();) {
+        const size_t comma = std::min(v.find(',', from), v.size());
+        const std::string name = v.substr(from, comma - from);
+        from = comma + 1;
         const auto mode = FindMode(name);
         if (!mode) {
           error = "unknown mode '" + name + "' (modes are " + ModeNames(", ") + ")";
