@@ -55,8 +55,8 @@ std::string MarkdownReport(const std::vector<GameResult>& results, const std::st
   }
   for (const auto& mode : order) {
     const auto& rows = byMode[mode];
-    const auto spec = FindMode(mode);
-    text += "\n## " + std::string(spec ? spec->Title : mode.c_str()) + "\n\n";
+    const auto entry = FindMode(mode);
+    text += "\n## " + std::string(entry ? entry->Title : mode.c_str()) + "\n\n";
     text += "| board | cleared | frames | seconds | lost | bonus |\n";
     text += "|---:|:---:|---:|---:|---:|---:|\n";
     int64_t frames = 0;
