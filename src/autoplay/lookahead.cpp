@@ -1,13 +1,34 @@
 #include "autoplay/lookahead.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "shell/frame_loop.h"
 
 namespace pomute::autoplay {
 
+void CopyPlayState(GameState& to, const GameState& from) {
+  static_assert(std::is_trivially_copyable_v<GameState> && std::is_standard_layout_v<GameState>);
+  constexpr size_t first = offsetof(GameState, Stages);
+  constexpr size_t last = offsetof(GameState, ExtraStages) + sizeof(GameState::ExtraStages);
+  static_assert(offsetof(GameState, HybridStages) == first + sizeof(GameState::Stages) &&
+                offsetof(GameState, ExtraStages) ==
+                    offsetof(GameState, HybridStages) + sizeof(GameState::HybridStages));
+  auto* out = reinterpret_cast<unsigned char*>(&to);
+  const auto* in = reinterpret_cast<const unsigned char*>(&from);
+  std::memcpy(out, in, first);
+  std::memcpy(out + last, in + last, sizeof(GameState) - last);
+}
+
 void Lookahead::Start(const GameState& from) {
-  game_.State = from;
+  if (primed_) {
+    CopyPlayState(game_.State, from);
+  } else {
+    game_.State = from;
+    primed_ = true;
+  }
   GameState& s = game_.State;
   s.BestStages = s.BestCount = s.BestHidden = s.BestExtra = s.BestHybrid = INT16_MAX;
   frames_ = 0;

@@ -22,7 +22,8 @@ class Lookahead {
   Lookahead& operator=(const Lookahead&) = delete;
 
   // Starts from a copy of `from`. The copy never beats a best score, so
-  // that a game played to its end here writes no file.
+  // that a game played to its end here writes no file. The stored boards
+  // are copied on the first start only: all starts must come from one game.
   void Start(const GameState& from);
 
   // One frame of the current mode's driver with `keys` held.
@@ -36,7 +37,13 @@ class Lookahead {
   VirtualPad pad_;
   Game game_;
   int frames_ = 0;
+  bool primed_ = false;
 };
+
+// Copies `from` into `to`, all but the stored boards (Stages, HybridStages,
+// ExtraStages), which start-up reads once and nothing changes afterwards:
+// a ninth of the state, and far quicker to copy than the whole.
+void CopyPlayState(GameState& to, const GameState& from);
 
 // The real game's picture work costs the bot time and tells it nothing:
 // after start-up it drops the sheets, so every drawing call is clipped away.

@@ -7,6 +7,9 @@
 
 #include "autoplay/lookahead.h"
 #include "autoplay/save_folder.h"
+#include "autoplay/baseball_bot.h"
+#include "autoplay/count_bot.h"
+#include "autoplay/scroller_bot.h"
 #include "autoplay/stage_bot.h"
 #include "autoplay/virtual_pad.h"
 #include "modes/stage_mode.h"
@@ -176,6 +179,94 @@ void PlayStages(Table& table, const ModeSpec& mode, const RunOptions& options, b
   table.Result.FramesLooked = bot.Planner().FramesLooked();
 }
 
+// The block-count game: until the ball is lost, or the frame limit.
+void PlayCount(Table& table, const ModeSpec& mode, const RunOptions& options) {
+  CountBot bot(*table.Look);
+  GameResult& result = table.Result;
+  const GameState& s = table.Real->State;
+  int64_t frames = 0;
+  bool over = false;
+  while (s.GameMode == mode.Mode && frames < options.FrameLimit) {
+    if (!table.Frame(bot.Next(s))) return;
+    ++frames;
+    over = over || s.RunBlockCountMode.OverOn == 1;
+  }
+  BoardRow row;
+  row.Mode = mode.Name;
+  row.Cleared = true;
+  row.Frames = frames;
+  row.BallsLost = over ? 1 : 0;
+  row.Score = s.Player.Score;  // the title clears it only on its first frame
+  row.Note = std::to_string(row.Score) + " blocks";
+  result.Rows.push_back(row);
+  result.Finished = true;
+  result.Ending = over ? row.Note + ", then the ball was lost" : row.Note + ", still in play at the frame limit";
+  result.Decisions = bot.Planner().Decisions();
+  result.FramesLooked = bot.Planner().FramesLooked();
+}
+
+// The baseball game: every half-inning until the result banner is taken
+// down.
+void PlayBaseball(Table& table, const ModeSpec& mode, const RunOptions& options) {
+  BaseballBot bot(*table.Look);
+  GameResult& result = table.Result;
+  const GameState& s = table.Real->State;
+  int64_t frames = 0;
+  int16_t outcome = 0;
+  TeamScore teams[2];
+  int16_t innings = 0;
+  while (s.GameMode == mode.Mode && frames < options.FrameLimit) {
+    if (!table.Frame(bot.Next(s))) return;
+    ++frames;
+    if (s.GameMode == mode.Mode) {
+      outcome = s.RunBaseballMode.Result;
+      teams[0] = s.Teams[0];
+      teams[1] = s.Teams[1];
+      innings = s.Inning;
+    }
+  }
+  BoardRow row;
+  row.Mode = mode.Name;
+  row.Cleared = outcome != 0 && s.GameMode == ModeTitle;
+  row.Frames = frames;
+  row.Score = teams[0].Runs;
+  row.Note = std::to_string(teams[0].Runs) + "-" + std::to_string(teams[1].Runs) + " after " +
+             std::to_string(innings) + " innings";
+  result.Rows.push_back(row);
+  result.Finished = row.Cleared;
+  result.Ending = row.Cleared ? "a result, " + row.Note : "no result at the frame limit, " + row.Note;
+  result.Decisions = bot.Planner().Decisions();
+  result.FramesLooked = bot.Planner().FramesLooked();
+}
+
+// The side-scroller: to the goal and back to the title, or until the hero
+// is hit.
+void PlayScroller(Table& table, const ModeSpec& mode, const RunOptions& options) {
+  ScrollerBot bot(*table.Look);
+  GameResult& result = table.Result;
+  const GameState& s = table.Real->State;
+  int64_t frames = 0;
+  bool goal = false;
+  int16_t furthest = 0;
+  while (s.GameMode == mode.Mode && frames < options.FrameLimit) {
+    if (!table.Frame(bot.Next(s))) return;
+    ++frames;
+    goal = goal || s.RunScrollerMode.Goal == 1;
+    furthest = std::max(furthest, s.ScrollX);
+  }
+  BoardRow row;
+  row.Mode = mode.Name;
+  row.Cleared = goal && s.GameMode == ModeTitle;
+  row.Frames = frames;
+  row.BallsLost = goal || s.GameMode == mode.Mode ? 0 : 1;
+  row.Note = goal ? "struck the goal" : "got to x " + std::to_string(furthest);
+  result.Rows.push_back(row);
+  result.Finished = row.Cleared;
+  result.Ending = goal ? "struck the goal" : (s.GameMode == mode.Mode ? "frame limit, " : "hit, ") + row.Note;
+  result.Decisions = bot.Decisions();
+  result.FramesLooked = bot.FramesLooked();
+}
+
 }  // namespace
 
 GameResult PlayGame(const ModeSpec& mode, const RunOptions& options) {
@@ -190,6 +281,12 @@ GameResult PlayGame(const ModeSpec& mode, const RunOptions& options) {
   }
   if (mode.Boards > 0) {
     PlayStages(table, mode, options, false);
+  } else if (mode.Mode == ModeBlockCount) {
+    PlayCount(table, mode, options);
+  } else if (mode.Mode == ModeBaseball) {
+    PlayBaseball(table, mode, options);
+  } else if (mode.Mode == ModeScroller) {
+    PlayScroller(table, mode, options);
   } else {
     table.Result.Ending = std::string("the bot does not play ") + mode.Title + " yet";
   }

@@ -134,20 +134,10 @@ double StageJudge::Value(const GameState& s, const Look& look) {
   return v;
 }
 
-Keys StageBot::Next(const GameState& s) {
+std::optional<Keys> StageBot::Between(const GameState& s) {
   const RunStageModeState& m = s.RunStageMode;
-  if (m.RoundReady == 0 || m.IntroOn == 1) {
-    plan_.clear();
-    return NoKeys;
-  }
-  if (plan_.empty()) {
-    if (s.Player.Stunned != 0) return NoKeys;
-    const auto keys = planner_.Plan(s);
-    plan_.assign(keys.begin(), keys.end());
-  }
-  const Keys k = plan_.front();
-  plan_.pop_front();
-  return k;
+  if (m.RoundReady == 0 || m.IntroOn == 1) return NoKeys;
+  return std::nullopt;
 }
 
 }  // namespace pomute::autoplay

@@ -5,10 +5,9 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <vector>
 
-#include "autoplay/batting.h"
+#include "autoplay/block_bot.h"
 
 namespace pomute::autoplay {
 
@@ -40,19 +39,15 @@ class StageJudge : public Judge {
   int stalled_ = 0;
 };
 
-class StageBot {
+class StageBot : public BlockBot {
  public:
-  explicit StageBot(Lookahead& look) : planner_(look, judge_) {}
+  explicit StageBot(Lookahead& look) : BlockBot(look, judge_) {}
 
-  // The keys for the frame about to run.
-  Keys Next(const GameState& s);
-
-  const BatPlanner& Planner() const { return planner_; }
+ protected:
+  std::optional<Keys> Between(const GameState& s) override;
 
  private:
   StageJudge judge_;
-  BatPlanner planner_;
-  std::deque<Keys> plan_;
 };
 
 // Must-go blocks not yet struck: kind 2 and the run-locked kinds.
