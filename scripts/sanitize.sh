@@ -11,8 +11,10 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C
   -DPOMUTE_SANITIZE=ON -DPOMUTE_FUZZERS=ON -DPOMUTE_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j "$(nproc)"
 source scripts/sanitizer_env.sh
-# The bot's whole normal and hybrid games run five to ten times slower here
-# than natively (over ten minutes on two cores); the native run plays them,
-# and the extra game (nine boards) still plays the whole engine under the
-# sanitizers.
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -E '^AutoplayWholeGame\.(stages|hybrid)$'
+# The bot's whole games run five to ten times slower here than natively
+# (the normal and hybrid games over ten minutes on two cores, the
+# side-scroller and baseball games three to five minutes each); the native
+# run plays them all, and the extra game (nine boards) still plays the whole
+# stage engine under the sanitizers.
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" \
+  -E '^AutoplayWholeGame\.(stages|hybrid|scroller|baseball)$'

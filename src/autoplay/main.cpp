@@ -26,11 +26,22 @@ std::filesystem::path ExecutableFolder(const char* argv0) {
 struct Task {
   ModeSpec Mode;
   int Board;  // 0: a whole game
+  uint32_t Seed;
 };
 
+// The command line as far as it decides what was played (not where the
+// results went, nor how many boards were played at once).
 std::string CommandText(int argc, char** argv) {
   std::string text = "pomute-autoplay";
-  for (int i = 1; i < argc; ++i) text += std::string(" ") + argv[i];
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if ((a == "--jobs" || a == "--report" || a == "--csv" || a == "--record" ||
+         a == "--dump-state" || a == "--data") && i + 1 < argc) {
+      ++i;
+      continue;
+    }
+    text += " " + a;
+  }
   return text;
 }
 
@@ -66,10 +77,13 @@ int main(int argc, char** argv) {
 
   std::vector<Task> tasks;
   for (const auto& mode : options->Modes) {
-    if (options->AllBoards) {
-      for (int b = 1; b <= mode.Boards; ++b) tasks.push_back({mode, b});
-    } else {
-      tasks.push_back({mode, options->Board});
+    for (int k = 0; k < options->Seeds; ++k) {
+      const uint32_t seed = options->Seed + static_cast<uint32_t>(k);
+      if (options->AllBoards) {
+        for (int b = 1; b <= mode.Boards; ++b) tasks.push_back({mode, b, seed});
+      } else {
+        tasks.push_back({mode, options->Board, seed});
+      }
     }
   }
   std::vector<GameResult> results(tasks.size());
@@ -77,7 +91,9 @@ int main(int argc, char** argv) {
   auto work = [&] {
     for (size_t i = next++; i < tasks.size(); i = next++) {
       const Task& t = tasks[i];
-      results[i] = t.Board > 0 ? PlayBoard(t.Mode, t.Board, run) : PlayGame(t.Mode, run);
+      RunOptions mine = run;
+      mine.Seed = t.Seed;
+      results[i] = t.Board > 0 ? PlayBoard(t.Mode, t.Board, mine) : PlayGame(t.Mode, mine);
     }
   };
   std::vector<std::thread> workers;
@@ -102,14 +118,14 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < results.size(); ++i) {
       if (tasks[i].Board != 0) continue;
       const auto path = std::filesystem::path(options->RecordDir) /
-                        (std::string(tasks[i].Mode.Name) + "-seed" + std::to_string(run.Seed) + ".txt");
+                        (std::string(tasks[i].Mode.Name) + "-seed" + std::to_string(tasks[i].Seed) + ".txt");
       std::string why;
       const std::vector<std::string> about = {
           "pomute-autoplay: a whole game of the " + std::string(tasks[i].Mode.Title) + ", " +
           results[i].Ending};
       std::error_code ec;
       std::filesystem::create_directories(options->RecordDir, ec);
-      if (!results[i].Record.Save(path, run.Seed, about, why)) {
+      if (!results[i].Record.Save(path, tasks[i].Seed, about, why)) {
         std::fprintf(stderr, "pomute-autoplay: %s\n", why.c_str());
         written = false;
       }

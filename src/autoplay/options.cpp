@@ -16,7 +16,7 @@ bool Whole(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
 
 std::string OptionsUsage() {
   return "usage: pomute-autoplay [--mode M[,M...]] [--board N|all] [--data DIR] [--seed N]\n"
-         "                       [--frames-limit N] [--jobs N] [--report FILE.md] [--csv FILE]\n"
+         "                       [--seeds K] [--frames-limit N] [--jobs N] [--report FILE.md] [--csv FILE]\n"
          "                       [--record DIR] [--dump-state FILE.json]\n"
          "  modes: " + ModeNames("|") + " (default stages)\n"
          "  without --board: whole games from the title; --board: boards alone\n";
@@ -30,7 +30,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.Help = true;
       continue;
     }
-    const bool takesValue = a == "--mode" || a == "--board" || a == "--data" || a == "--seed" ||
+    const bool takesValue = a == "--mode" || a == "--board" || a == "--data" || a == "--seed" || a == "--seeds" ||
                             a == "--frames-limit" || a == "--jobs" || a == "--report" ||
                             a == "--csv" || a == "--record" || a == "--dump-state";
     if (!takesValue) {
@@ -72,6 +72,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.Seed = static_cast<uint32_t>(n);
+    } else if (a == "--seeds") {
+      if (!Whole(v, 1, 1000, n)) {
+        error = "--seeds takes a number from 1 to 1000";
+        return std::nullopt;
+      }
+      o.Seeds = static_cast<int>(n);
     } else if (a == "--frames-limit") {
       if (!Whole(v, 1, 100000000, n)) {
         error = "--frames-limit takes a number of frames from 1";
@@ -105,9 +111,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
-  const bool oneGame = o.Modes.size() == 1 && !o.AllBoards && o.Board == 0;
+  const bool oneGame = o.Modes.size() == 1 && !o.AllBoards && o.Board == 0 && o.Seeds == 1;
   if (!o.DumpStateFile.empty() && !oneGame) {
-    error = "--dump-state needs one whole game (one mode, no --board)";
+    error = "--dump-state needs one whole game (one mode, no --board, one seed)";
     return std::nullopt;
   }
   return o;

@@ -17,6 +17,7 @@ struct Options {
   int Board = 0;                // --board N (1 for the first); 0 plays whole games
   std::string DataDir;          // empty: as the game finds its folders
   uint32_t Seed = 1;
+  int Seeds = 1;  // each game or board is played with seeds Seed, Seed + 1, ...
   int64_t FrameLimit = 60000;
   int Jobs = 1;
   std::string ReportFile;  // a Markdown table for a person

@@ -16,11 +16,11 @@ std::string RowTable(const std::vector<BoardRow>& rows);
 // took to play it.
 std::string GameLine(const GameResult& game);
 
-// A Markdown report: a table per mode of the boards played, then the whole
-// games; `command` says how it was made.
+// A Markdown report: a table per mode of the boards played, each board's
+// plays over the seeds taken together; `command` says how it was made.
 std::string MarkdownReport(const std::vector<GameResult>& results, const std::string& command);
 
-// mode,board,cleared,frames,lost,score,bonus
+// mode,board,seed,cleared,frames,lost,score,bonus, one line per play
 std::string CsvRows(const std::vector<GameResult>& results);
 
 }  // namespace pomute::autoplay

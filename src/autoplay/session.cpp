@@ -74,6 +74,7 @@ struct Table {
   }
 
   GameResult Finish(long decisions, long looked) {
+    for (auto& row : Result.Rows) row.Seed = Real->State.Random.SeedValue();
     Result.Frames = Real->FrameCount;
     Result.FinalState = DumpState(*Real);
     Result.Decisions = decisions;

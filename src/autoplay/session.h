@@ -25,6 +25,7 @@ struct RunOptions {
 // One board played, or the one game of a mode without boards.
 struct BoardRow {
   std::string Mode;
+  uint32_t Seed = 0;
   int Board = 0;         // 1 for the first board; 0 where a mode has none
   bool Cleared = false;  // the board cleared; the game ended properly
   int64_t Frames = 0;    // frames spent on it, banners included
