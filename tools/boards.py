@@ -29,17 +29,67 @@ PLAYED_ROWS = 26
 
 # ------------------------------------------------------------ normal boards
 
+# Played in this order: the opener first, the championship last, and in
+# between from the quickest to clear to the slowest, as the autoplay bot
+# measures them (scripts/board-report.sh, docs/boards.md).
 NORMAL = [
     ("プレイボール", """
 ........
 ........
 ........
-pppppppp
+........
 TTTTTTTT
 TTTTTTTT
 pppppppp
+"""),
+    ("ばくだん", """
+........
+......T.
+.....F..
+....F...
+..BBBB..
+.BTTTTB.
+BTTTTTTB
+BTTTTTTB
+BTTTTTTB
+.BTTTTB.
+..BBBB..
+"""),
+    ("ミット", """
+........
+..TTTT..
+.TTBBTT.
 TTTTTTTT
-pppppppp
+TTBTTBTT
+TTTTTTTT
+.TTBBTT.
+..TTTT..
+...pp...
+..FFFF..
+"""),
+    ("スコアボード", """
+........
+########
+#TTTTTT#
+#TpTTpT#
+#TTTTTT#
+#TpTTpT#
+#TTTTTT#
+##.##.##
+...##...
+...##...
+"""),
+    ("ダイヤモンド", """
+........
+...pp...
+..TvvT..
+.TvvvvT.
+TvvSSvvT
+pvvSSvvp
+TvvvvvvT
+.TvvvvT.
+..TvvT..
+...pp...
 """),
     ("ホームベース", """
 ........
@@ -54,17 +104,18 @@ TppppppT
 ........
 v......v
 """),
-    ("ダイヤモンド", """
+    ("ヘルメット", """
 ........
-...pp...
-..TvvT..
-.TvvvvT.
-TvvSSvvT
-pvvSSvvp
-TvvvvvvT
-.TvvvvT.
-..TvvT..
-...pp...
+..TTTT..
+.TTTTTT.
+TTTTTTTT
+TTZTTZTT
+TTTTTTTT
+TT....TT
+TT.WW.TT
+pp.FF.pp
+........
+^^^..^^^
 """),
     ("ボール", """
 ........
@@ -83,6 +134,29 @@ TvvvvvvT
 ..pppp..
 ...pp...
 """),
+    ("トロフィー", """
+........
+TTTTTTTT
+TTTTTTTT
+.TTTTTT.
+..TTTT..
+...TT...
+...TT...
+..####..
+.######.
+........
+^......^
+"""),
+    ("スタジアム", """
+........
+#......#
+##....##
+#TTTTTT#
+TTTTTTTT
+TTFFFFTT
+pppppppp
+^^....^^
+"""),
     ("バット", """
 ........
 .SS...TT
@@ -99,6 +173,82 @@ SSSS.TTT
 .T......
 pp......
 """),
+    ("かいだん", """
+........
+TTTTTTTT
+.TTTTTTT
+..TTTTTT
+...TTTTT
+#...TTTT
+##...TTT
+###...TT
+####...T
+........
+..Z..Z..
+"""),
+    ("スピード", """
+........
+........
+FFFFFFFF
+TTTTTTTT
+TpTpTpTp
+pTpTpTpT
+TTTTTTTT
+........
+SS....SS
+"""),
+    ("ワープ", """
+........
+TTTTTTTT
+TWTTTTWT
+TTTTTTTT
+W.pppp.W
+TTTTTTTT
+FF....FF
+"""),
+    ("とりで", """
+........
+#TTTTTT#
+#TFTTFT#
+#TTTTTT#
+###..###
+..#..#..
+TTT^^TTT
+TTTTTTTT
+#.#..#.#
+ZFWFFWFZ
+"""),
+    ("めいろ", """
+........
+TTpTTpTT
+###..###
+TTTTTTTT
+##..##..
+pppppppp
+#..####.
+FFFFFFFF
+"""),
+    ("エレベーター", """
+........
+^^^^^^^^
+TTTTTTTT
+TTTTTTTT
+vvvvvvvv
+pppppppp
+........
+..TTTT..
+"""),
+    ("キャップ", """
+........
+..TTTT..
+.TTTTTT.
+TTTppTTT
+TTTppTTT
+TTTTTTTT
+TTTTTTTT
+...FFFFF
+....FFFF
+"""),
     ("グラブ", """
 ........
 .T.T.T..
@@ -113,40 +263,6 @@ TTpppTT.
 ..TTT...
 ..vvv...
 """),
-    ("エレベーター", """
-........
-^^^^^^^^
-TTTTTTTT
-TTTTTTTT
-vvvvvvvv
-pppppppp
-........
-..TTTT..
-"""),
-    ("スピード", """
-........
-........
-FFFFFFFF
-TTTTTTTT
-TpTpTpTp
-pTpTpTpT
-TTTTTTTT
-........
-SS....SS
-"""),
-    ("ばくだん", """
-........
-......T.
-.....F..
-....F...
-..BBBB..
-.BTTTTB.
-BTTTTTTB
-BTTTTTTB
-BTTTTTTB
-.BTTTTB.
-..BBBB..
-"""),
     ("めまい", """
 ........
 TTTTTTTT
@@ -156,121 +272,6 @@ pppppppp
 TTTTTTTT
 ........
 .S....S.
-"""),
-    ("ワープ", """
-........
-TTTTTTTT
-TWTTTTWT
-TTTTTTTT
-W.pppp.W
-TTTTTTTT
-FF....FF
-"""),
-    ("キャップ", """
-........
-..TTTT..
-.TTTTTT.
-TTTppTTT
-TTTppTTT
-TTTTTTTT
-TTTTTTTT
-...FFFFF
-....FFFF
-"""),
-    ("スタジアム", """
-........
-#......#
-##....##
-#TTTTTT#
-TTTTTTTT
-TTFFFFTT
-pppppppp
-^^....^^
-"""),
-    ("ミット", """
-........
-..TTTT..
-.TTBBTT.
-TTTTTTTT
-TTBTTBTT
-TTTTTTTT
-.TTBBTT.
-..TTTT..
-...pp...
-..FFFF..
-"""),
-    ("トロフィー", """
-........
-TTTTTTTT
-TTTTTTTT
-.TTTTTT.
-..TTTT..
-...TT...
-...TT...
-..####..
-.######.
-........
-^......^
-"""),
-    ("めいろ", """
-........
-TTpTTpTT
-###.###.
-TTTTTTTT
-.###.###
-pppppppp
-##.####.
-FFFFFFFF
-"""),
-    ("かいだん", """
-........
-TTTTTTTT
-.TTTTTTT
-..TTTTTT
-...TTTTT
-#...TTTT
-##...TTT
-###...TT
-####...T
-........
-..Z..Z..
-"""),
-    ("スコアボード", """
-........
-########
-#TTTTTT#
-#TpTTpT#
-#TTTTTT#
-#TpTTpT#
-#TTTTTT#
-##.##.##
-...##...
-...##...
-"""),
-    ("ヘルメット", """
-........
-..TTTT..
-.TTTTTT.
-TTTTTTTT
-TTZTTZTT
-TTTTTTTT
-TT....TT
-TT.WW.TT
-pp.FF.pp
-........
-^^^..^^^
-"""),
-    ("とりで", """
-........
-#TTTTTT#
-#TFTTFT#
-#TTTTTT#
-###..###
-..#..#..
-TTT^^TTT
-TTTTTTTT
-#.#..#.#
-ZFWFFWFZ
 """),
     ("ゆうしょう", """
 TTTTTTTT
@@ -284,7 +285,7 @@ TTTTTTTT
 ##.TT.##
 ..^..^..
 FFFFFFFF
-........
+pppppppp
 W......W
 """),
     ("おまけ", """
