@@ -90,26 +90,18 @@ Keys Toward(int x, int target) {
   return NoKeys;
 }
 
-// The flight with the batter standing still and no button held.
-struct Flight {
-  std::vector<Sample> Frames;  // Frames[i]: the state before frame i
-  LookEnd End = LookEnd::Open;
-};
-
-Flight Predict(Lookahead& look, Judge& judge, const GameState& s, long& framesLooked) {
-  Flight flight;
+// The flight with the batter standing still and no button held, until
+// the mode's rules end the look: frames[i] is the state before frame i.
+std::vector<Sample> Predict(Lookahead& look, Judge& judge, const GameState& s, long& framesLooked) {
+  std::vector<Sample> frames;
   look.Start(s);
   for (int i = 0; i < PredictFrames; ++i) {
-    flight.Frames.push_back(Take(look.State(), judge));
+    frames.push_back(Take(look.State(), judge));
     look.Step(NoKeys);
-    const LookEnd end = judge.Check(look.State());
-    if (end != LookEnd::Open) {
-      flight.End = end;
-      break;
-    }
+    if (judge.Check(look.State()) != LookEnd::Open) break;
   }
   framesLooked += look.Frames();
-  return flight;
+  return frames;
 }
 
 // How a try meets the ball: where the batter goes and which button he
@@ -140,10 +132,6 @@ struct Result {
   std::vector<Keys> Held;
   bool Struck = false;
 };
-
-}  // namespace
-
-namespace {
 
 // Plays a try on the look-ahead copy up to the strike (by frame `latest`),
 // then follows the ball with no keys held until the look ends.
@@ -258,8 +246,7 @@ std::vector<Keys> BatPlanner::Launch(const GameState& s) {
 }
 
 std::vector<Keys> BatPlanner::Meet(const GameState& s) {
-  const Flight flight = Predict(look_, judge_, s, framesLooked_);
-  const auto& frames = flight.Frames;
+  const std::vector<Sample> frames = Predict(look_, judge_, s, framesLooked_);
   std::vector<int> chances;
   for (int i = 0; i < static_cast<int>(frames.size()); ++i) {
     if (Chance(frames[i])) chances.push_back(i);

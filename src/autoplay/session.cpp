@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <memory>
 
-#include "autoplay/lookahead.h"
-#include "autoplay/save_folder.h"
 #include "autoplay/baseball_bot.h"
 #include "autoplay/count_bot.h"
+#include "autoplay/lookahead.h"
+#include "autoplay/save_folder.h"
 #include "autoplay/scroller_bot.h"
 #include "autoplay/stage_bot.h"
 #include "autoplay/virtual_pad.h"
-#include "modes/stage_mode.h"
 #include "shell/frame_loop.h"
 #include "shell/state_dump.h"
 
@@ -40,10 +38,11 @@ struct Table {
   std::filesystem::path ProgramDir;
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 
-  Table(const ModeSpec& mode, const RunOptions& options) : Saves(options.SaveDir) {
+  Table(const ModeSpec& mode, const RunOptions& options)
+      : Saves(options.SaveDir),
+        Real(std::make_unique<Game>(Pad, options.ProgramDir)),
+        ProgramDir(options.ProgramDir) {
     Result.Mode = mode.Name;
-    Real = std::make_unique<Game>(Pad, options.ProgramDir);
-    ProgramDir = options.ProgramDir;
   }
 
   bool Start(uint32_t seed) {
@@ -73,12 +72,10 @@ struct Table {
     return true;
   }
 
-  GameResult Finish(long decisions, long looked) {
+  GameResult Finish() {
     for (auto& row : Result.Rows) row.Seed = Real->State.Random.SeedValue();
     Result.Frames = Real->FrameCount;
     Result.FinalState = DumpState(*Real);
-    Result.Decisions = decisions;
-    Result.FramesLooked = looked;
     Result.Seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
     return std::move(Result);
@@ -176,8 +173,8 @@ void PlayStages(Table& table, const ModeSpec& mode, const RunOptions& options, b
       break;
     }
   }
-  table.Result.Decisions = bot.Planner().Decisions();
-  table.Result.FramesLooked = bot.Planner().FramesLooked();
+  result.Decisions = bot.Planner().Decisions();
+  result.FramesLooked = bot.Planner().FramesLooked();
 }
 
 // The block-count game: until the ball is lost, or the frame limit.
@@ -272,13 +269,13 @@ void PlayScroller(Table& table, const ModeSpec& mode, const RunOptions& options)
 
 GameResult PlayGame(const ModeSpec& mode, const RunOptions& options) {
   Table table(mode, options);
-  if (!table.Start(options.Seed)) return table.Finish(0, 0);
+  if (!table.Start(options.Seed)) return table.Finish();
   for (const Keys k : TitleKeys(table.Real->State.Title.Cursor, mode.TitleRow)) {
-    if (!table.Frame(k)) return table.Finish(0, 0);
+    if (!table.Frame(k)) return table.Finish();
   }
   if (table.Real->State.GameMode != mode.Mode) {
     table.Result.Ending = "the title did not start the mode";
-    return table.Finish(0, 0);
+    return table.Finish();
   }
   if (mode.Boards > 0) {
     PlayStages(table, mode, options, false);
@@ -291,15 +288,15 @@ GameResult PlayGame(const ModeSpec& mode, const RunOptions& options) {
   } else {
     table.Result.Ending = std::string("the bot does not play ") + mode.Title + " yet";
   }
-  return table.Finish(table.Result.Decisions, table.Result.FramesLooked);
+  return table.Finish();
 }
 
 GameResult PlayBoard(const ModeSpec& mode, int board, const RunOptions& options) {
   Table table(mode, options);
-  if (!table.Start(options.Seed)) return table.Finish(0, 0);
+  if (!table.Start(options.Seed)) return table.Finish();
   if (mode.Boards == 0 || board < 1 || board > mode.Boards) {
     table.Result.Ending = "no board " + std::to_string(board) + " in " + mode.Title;
-    return table.Finish(0, 0);
+    return table.Finish();
   }
   // As a game of the mode would stand at that board's first round.
   GameState& s = table.Real->State;
@@ -309,7 +306,7 @@ GameResult PlayBoard(const ModeSpec& mode, int board, const RunOptions& options)
   s.Player.Score = 0;
   s.Teams[0] = TeamScore{};
   PlayStages(table, mode, options, true);
-  return table.Finish(table.Result.Decisions, table.Result.FramesLooked);
+  return table.Finish();
 }
 
 }  // namespace pomute::autoplay
