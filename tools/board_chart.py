@@ -37,9 +37,9 @@ def main(rows_path, out_path):
         if not boards:
             ax.set_visible(False)
             continue
-        seconds = [[f * FRAME_SECONDS for f, _ in plays[(mode, b)]] for b in boards]
-        median = [statistics.median(s) for s in seconds]
-        ax.fill_between(boards, [min(s) for s in seconds], [max(s) for s in seconds],
+        frames = [[f for f, _ in plays[(mode, b)]] for b in boards]
+        median = [statistics.median(f) for f in frames]
+        ax.fill_between(boards, [min(f) for f in frames], [max(f) for f in frames],
                         color="#9db8e8", alpha=0.6, linewidth=0)
         ax.plot(boards, median, color="#1f4e9c", marker="o", markersize=3, linewidth=1.5)
         failed = [b for b in boards if not all(c for _, c in plays[(mode, b)])]
@@ -51,7 +51,12 @@ def main(rows_path, out_path):
         ax.tick_params(labelsize=7)
         ax.set_xlabel("board", fontsize=8)
         ax.grid(axis="y", color="#dddddd", linewidth=0.6)
-    axes[0].set_ylabel("seconds to clear", fontsize=8)
+    axes[0].set_ylabel("frames to clear", fontsize=8)
+    # The same scale in seconds of play on the right, at 17 ms a frame.
+    right = axes[-1].secondary_yaxis(
+        "right", functions=(lambda f: f * FRAME_SECONDS, lambda s: s / FRAME_SECONDS))
+    right.set_ylabel("seconds", fontsize=8)
+    right.tick_params(labelsize=7)
     fig.tight_layout()
     fig.savefig(out_path, metadata={"Software": None})
 
