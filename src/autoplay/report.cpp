@@ -73,8 +73,8 @@ std::string MarkdownReport(const std::vector<GameResult>& results, const std::st
       closeMode();
       mode = key.first;
       total = 0;
-      const auto spec = FindMode(mode);
-      text += "\n## " + std::string(spec ? spec->Title : mode.c_str()) + "\n\n";
+      const auto entry = FindMode(mode);
+      text += "\n## " + std::string(entry ? entry->Title : mode.c_str()) + "\n\n";
       text += "| board | cleared | frames | fewest | most | seconds | lost | bonus |\n";
       text += "|---:|:---:|---:|---:|---:|---:|---:|---:|\n";
     }
