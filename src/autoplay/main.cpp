@@ -24,7 +24,7 @@ std::filesystem::path ExecutableFolder(const char* argv0) {
 }
 
 struct Task {
-  ModeSpec Mode;
+  PlayedMode Mode;
   int Board;  // 0: a whole game
   uint32_t Seed;
 };

@@ -6,7 +6,7 @@ namespace pomute::autoplay {
 
 namespace {
 
-constexpr ModeSpec kModes[] = {
+constexpr PlayedMode kModes[] = {
     {"scroller", "side-scroller", ModeScroller, -2, 0},
     {"extra", "extra stages", ModeExtra, -1, 9},
     {"stages", "normal stages", ModeStages, 0, 21},
@@ -18,7 +18,7 @@ constexpr ModeSpec kModes[] = {
 
 }  // namespace
 
-std::optional<ModeSpec> FindMode(const std::string& name) {
+std::optional<PlayedMode> FindMode(const std::string& name) {
   for (const auto& m : kModes) {
     if (name == m.Name) return m;
   }

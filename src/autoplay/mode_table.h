@@ -7,7 +7,8 @@
 
 namespace pomute::autoplay {
 
-struct ModeSpec {
+// A mode the bot can play, as the title menu offers it.
+struct PlayedMode {
   const char* Name;   // on the command line and in the tables
   const char* Title;  // for a person
   int16_t Mode;       // GameMode
@@ -15,7 +16,7 @@ struct ModeSpec {
   int Boards;         // boards a game plays; 0 for the modes without boards
 };
 
-std::optional<ModeSpec> FindMode(const std::string& name);
+std::optional<PlayedMode> FindMode(const std::string& name);
 
 // The names in the order of the title menu, joined by `sep`.
 std::string ModeNames(const char* sep);

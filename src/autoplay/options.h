@@ -12,7 +12,7 @@ namespace pomute::autoplay {
 
 struct Options {
   bool Help = false;
-  std::vector<ModeSpec> Modes;  // in the order given; the normal stages by default
+  std::vector<PlayedMode> Modes;  // in the order given; the normal stages by default
   bool AllBoards = false;       // --board all
   int Board = 0;                // --board N (1 for the first); 0 plays whole games
   std::string DataDir;          // empty: as the game finds its folders

@@ -38,7 +38,7 @@ struct Table {
   std::filesystem::path ProgramDir;
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 
-  Table(const ModeSpec& mode, const RunOptions& options)
+  Table(const PlayedMode& mode, const RunOptions& options)
       : Saves(options.SaveDir),
         Real(std::make_unique<Game>(Pad, options.ProgramDir)),
         ProgramDir(options.ProgramDir) {
@@ -85,7 +85,7 @@ struct Table {
 // Follows a stage game frame by frame and turns it into board rows.
 class StageTally {
  public:
-  StageTally(const ModeSpec& mode, const GameState& s) : mode_(mode) { Open(s); }
+  StageTally(const PlayedMode& mode, const GameState& s) : mode_(mode) { Open(s); }
 
   // After each frame; true once the game has left the mode.
   bool After(const GameState& s, std::vector<BoardRow>& rows) {
@@ -131,7 +131,7 @@ class StageTally {
     fewestLeft_ = StageGrid::Cells;
   }
 
-  ModeSpec mode_;
+  PlayedMode mode_;
   int16_t board_ = 0;
   int32_t score_ = 0;
   int16_t lives_ = 0;
@@ -143,7 +143,7 @@ class StageTally {
 
 // Plays the stage mode in `table` until the game leaves it, or only the
 // current board when `oneBoard`.
-void PlayStages(Table& table, const ModeSpec& mode, const RunOptions& options, bool oneBoard) {
+void PlayStages(Table& table, const PlayedMode& mode, const RunOptions& options, bool oneBoard) {
   StageBot bot(*table.Look);
   StageTally tally(mode, table.Real->State);
   GameResult& result = table.Result;
@@ -177,18 +177,32 @@ void PlayStages(Table& table, const ModeSpec& mode, const RunOptions& options, b
   result.FramesLooked = bot.Planner().FramesLooked();
 }
 
+// Plays frames with `bot`'s keys while the game stays in `mode`, up to the
+// frame limit, calling `watch` after each frame. Returns the frames played,
+// or -1 when the game stopped.
+template <class Bot, class Watch>
+int64_t PlayWhileInMode(Table& table, Bot& bot, const PlayedMode& mode, const RunOptions& options,
+                        Watch watch) {
+  const GameState& s = table.Real->State;
+  int64_t frames = 0;
+  while (s.GameMode == mode.Mode && frames < options.FrameLimit) {
+    if (!table.Frame(bot.Next(s))) return -1;
+    ++frames;
+    watch(s);
+  }
+  return frames;
+}
+
 // The block-count game: until the ball is lost, or the frame limit.
-void PlayCount(Table& table, const ModeSpec& mode, const RunOptions& options) {
+void PlayCount(Table& table, const PlayedMode& mode, const RunOptions& options) {
   CountBot bot(*table.Look);
   GameResult& result = table.Result;
   const GameState& s = table.Real->State;
-  int64_t frames = 0;
   bool over = false;
-  while (s.GameMode == mode.Mode && frames < options.FrameLimit) {
-    if (!table.Frame(bot.Next(s))) return;
-    ++frames;
-    over = over || s.RunBlockCountMode.OverOn == 1;
-  }
+  const int64_t frames = PlayWhileInMode(table, bot, mode, options, [&](const GameState& now) {
+    over = over || now.RunBlockCountMode.OverOn == 1;
+  });
+  if (frames < 0) return;
   BoardRow row;
   row.Mode = mode.Name;
   row.Cleared = true;
@@ -205,24 +219,21 @@ void PlayCount(Table& table, const ModeSpec& mode, const RunOptions& options) {
 
 // The baseball game: every half-inning until the result banner is taken
 // down.
-void PlayBaseball(Table& table, const ModeSpec& mode, const RunOptions& options) {
+void PlayBaseball(Table& table, const PlayedMode& mode, const RunOptions& options) {
   BaseballBot bot(*table.Look);
   GameResult& result = table.Result;
   const GameState& s = table.Real->State;
-  int64_t frames = 0;
   int16_t outcome = 0;
   TeamScore teams[2];
   int16_t innings = 0;
-  while (s.GameMode == mode.Mode && frames < options.FrameLimit) {
-    if (!table.Frame(bot.Next(s))) return;
-    ++frames;
-    if (s.GameMode == mode.Mode) {
-      outcome = s.RunBaseballMode.Result;
-      teams[0] = s.Teams[0];
-      teams[1] = s.Teams[1];
-      innings = s.Inning;
-    }
-  }
+  const int64_t frames = PlayWhileInMode(table, bot, mode, options, [&](const GameState& now) {
+    if (now.GameMode != mode.Mode) return;
+    outcome = now.RunBaseballMode.Result;
+    teams[0] = now.Teams[0];
+    teams[1] = now.Teams[1];
+    innings = now.Inning;
+  });
+  if (frames < 0) return;
   BoardRow row;
   row.Mode = mode.Name;
   row.Cleared = outcome != 0 && s.GameMode == ModeTitle;
@@ -239,19 +250,17 @@ void PlayBaseball(Table& table, const ModeSpec& mode, const RunOptions& options)
 
 // The side-scroller: to the goal and back to the title, or until the hero
 // is hit.
-void PlayScroller(Table& table, const ModeSpec& mode, const RunOptions& options) {
+void PlayScroller(Table& table, const PlayedMode& mode, const RunOptions& options) {
   ScrollerBot bot(*table.Look);
   GameResult& result = table.Result;
   const GameState& s = table.Real->State;
-  int64_t frames = 0;
   bool goal = false;
   int16_t furthest = 0;
-  while (s.GameMode == mode.Mode && frames < options.FrameLimit) {
-    if (!table.Frame(bot.Next(s))) return;
-    ++frames;
-    goal = goal || s.RunScrollerMode.Goal == 1;
-    furthest = std::max(furthest, s.ScrollX);
-  }
+  const int64_t frames = PlayWhileInMode(table, bot, mode, options, [&](const GameState& now) {
+    goal = goal || now.RunScrollerMode.Goal == 1;
+    furthest = std::max(furthest, now.ScrollX);
+  });
+  if (frames < 0) return;
   BoardRow row;
   row.Mode = mode.Name;
   row.Cleared = goal && s.GameMode == ModeTitle;
@@ -267,7 +276,7 @@ void PlayScroller(Table& table, const ModeSpec& mode, const RunOptions& options)
 
 }  // namespace
 
-GameResult PlayGame(const ModeSpec& mode, const RunOptions& options) {
+GameResult PlayGame(const PlayedMode& mode, const RunOptions& options) {
   Table table(mode, options);
   if (!table.Start(options.Seed)) return table.Finish();
   for (const Keys k : TitleKeys(table.Real->State.Title.Cursor, mode.TitleRow)) {
@@ -291,7 +300,7 @@ GameResult PlayGame(const ModeSpec& mode, const RunOptions& options) {
   return table.Finish();
 }
 
-GameResult PlayBoard(const ModeSpec& mode, int board, const RunOptions& options) {
+GameResult PlayBoard(const PlayedMode& mode, int board, const RunOptions& options) {
   Table table(mode, options);
   if (!table.Start(options.Seed)) return table.Finish();
   if (mode.Boards == 0 || board < 1 || board > mode.Boards) {

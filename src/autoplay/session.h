@@ -49,11 +49,11 @@ struct GameResult {
 };
 
 // A whole game from the title.
-GameResult PlayGame(const ModeSpec& mode, const RunOptions& options);
+GameResult PlayGame(const PlayedMode& mode, const RunOptions& options);
 
 // Board `board` (1 for the first) alone, from its round set-up with the
 // lives a game starts with.
-GameResult PlayBoard(const ModeSpec& mode, int board, const RunOptions& options);
+GameResult PlayBoard(const PlayedMode& mode, int board, const RunOptions& options);
 
 // The keys that take the title's cursor from row `from` to row `to` and
 // choose it: let go of the buttons, one press of up or down per row, then
