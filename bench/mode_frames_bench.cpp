@@ -19,11 +19,8 @@ void RunModeFrames(benchmark::State& state, int16_t mode) {
     return;
   }
   HeadlessPlatform machine(std::move(script));
-  auto game = std::make_unique<Game>(machine, bench::DataFolder(scratch));
-  if (!StartUp(*game, 1, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto game = bench::StartedGame(state, machine, bench::DataFolder(scratch));
+  if (!game) return;
   // Best counts go to the scratch folder, not beside the game's data.
   game->SaveDir = scratch.Path();
   for (auto _ : state) {

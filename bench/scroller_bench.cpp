@@ -2,6 +2,7 @@
 // next to one plain copy of the whole picture (BM_CopyWholePicture).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "modes/scroller_hero.h"
 #include "modes/scroller_world.h"
 #include "platform/headless_platform.h"
@@ -17,12 +18,8 @@ void BM_ScrollerFrame(benchmark::State& state) {
     return;
   }
   HeadlessPlatform machine;
-  auto game = std::make_unique<Game>(machine, data);
-  std::string error;
-  if (!StartUp(*game, 1, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto game = bench::StartedGame(state, machine, data);
+  if (!game) return;
   GameState& s = game->State;
   s.GameMode = ModeScroller;
   RunFrame(*game);  // loads the stage

@@ -14,12 +14,8 @@ namespace {
 void BM_StageFrameFullBoardBallInFlight(benchmark::State& state) {
   testing::ScratchDir scratch;
   HeadlessPlatform machine;
-  auto game = std::make_unique<Game>(machine, bench::DataFolder(scratch));
-  std::string error;
-  if (!StartUp(*game, 1, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto game = bench::StartedGame(state, machine, bench::DataFolder(scratch));
+  if (!game) return;
   GameState& s = game->State;
   s.GameMode = ModeExtra;  // after-images too
   for (int i = 0; i < 51; ++i) RunFrame(*game);  // set-up and start banner

@@ -11,12 +11,8 @@ namespace {
 void BM_TitleFrame(benchmark::State& state) {
   testing::ScratchDir scratch;
   HeadlessPlatform machine;
-  auto game = std::make_unique<Game>(machine, bench::DataFolder(scratch));
-  std::string error;
-  if (!StartUp(*game, 1, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto game = bench::StartedGame(state, machine, bench::DataFolder(scratch));
+  if (!game) return;
   for (auto _ : state) {
     RunFrame(*game);
     benchmark::DoNotOptimize(game->Picture.BackBuffer.Row(0));
