@@ -16,13 +16,6 @@ using namespace pomute::autoplay;
 
 namespace {
 
-std::filesystem::path ExecutableFolder(const char* argv0) {
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) return self.parent_path();
-  return std::filesystem::absolute(argv0, ec).parent_path();
-}
-
 struct Task {
   PlayedMode Mode;
   int Board;  // 0: a whole game

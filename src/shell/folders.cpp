@@ -35,6 +35,13 @@ FolderEnvironment FolderEnvironmentOfProcess() {
   return environment;
 }
 
+std::filesystem::path ExecutableFolder(const char* argv0) {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self.parent_path();
+  return std::filesystem::absolute(argv0, ec).parent_path();
+}
+
 bool CanWriteUserData(const std::filesystem::path& folder) {
   std::error_code ec;
   const std::filesystem::path userData = folder / "user_data";

@@ -32,6 +32,10 @@ struct FolderEnvironment {
 // unset or empty).
 FolderEnvironment FolderEnvironmentOfProcess();
 
+// The folder of the running program: where /proc/self/exe points, or else
+// the folder of `argv0` as it was given.
+std::filesystem::path ExecutableFolder(const char* argv0);
+
 // `executableFolder` holds the running program; `dataOption` is the value
 // of --data, or empty.
 GameFolders FindGameFolders(const std::filesystem::path& executableFolder,
