@@ -75,6 +75,7 @@ bool StartUp(Game& game, uint32_t seed, std::string& error) {
 }
 
 void RunDriver(Game& game) {
+  game.Events.Clear();
   switch (game.State.GameMode) {
     case ModeTitle:
       RunTitle(game);

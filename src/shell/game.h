@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "events/game_events.h"
 #include "gfx/screen.h"
 #include "gfx/sheets.h"
 #include "platform/platform.h"
@@ -24,6 +25,9 @@ struct Game {
   std::filesystem::path ProgramDir;  // holds the data folders
   std::filesystem::path SaveDir;     // holds user_data (the best scores)
   int64_t FrameCount = 0;            // frames run so far
+  // What the last frame's driver reported, for the sound and the overlay;
+  // no part of the state and never read by the rules.
+  GameEvents Events;
   // Set by a driver that cannot go on because a data file it reads is
   // missing or broken: one line naming the file and what is wrong. The
   // frame loop then stops and the program exits with status 1.
