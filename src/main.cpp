@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/command_line.h"
+#include "platform/editor_window.h"
 #include "platform/headless_platform.h"
 #include "platform/input_recorder.h"
 #include "platform/png_writer.h"
@@ -55,6 +56,15 @@ int main(int argc, char** argv) {
   if (cl->Version) {
     std::printf("pomute %s\n", POMUTE_VERSION);
     return 0;
+  }
+
+  if (cl->Edit) {
+    WindowOptions window;
+    window.Scale = cl->Scale;
+    window.Fullscreen = cl->Fullscreen;
+    const int status = RunEditorWindow(window, folders, error);
+    if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
+    return status;
   }
 
   InputScript script;

@@ -36,7 +36,9 @@ std::string UsageText() {
          "  --clock-start MS     headless: the simulated clock's first reading\n"
          "  --screenshot FILE    after the last frame, save the picture as PNG\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
-         "  --stats              on exit, print frame pacing and CPU use\n";
+         "  --stats              on exit, print frame pacing and CPU use\n"
+         "  --edit               open the board editor on the stage files of the\n"
+         "                       data folder (--data DIR for another one)\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -76,6 +78,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Fullscreen = true;
     } else if (a == "--stats") {
       cl.Stats = true;
+    } else if (a == "--edit") {
+      cl.Edit = true;
     } else if (a == "--scale") {
       if (!number(cl.Scale, 1, 8, "a whole number from 1 to 8")) return std::nullopt;
     } else if (a == "--frames") {
@@ -108,6 +112,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (cl.Headless && !cl.Frames && cl.InputFile.empty()) {
     error = "--headless needs --frames or --input to know when to stop";
+    return std::nullopt;
+  }
+  if (cl.Edit && (cl.Headless || cl.Frames || !cl.InputFile.empty() || !cl.RecordFile.empty() ||
+                  !cl.ScreenshotFile.empty() || !cl.DumpStateFile.empty() || cl.Stats)) {
+    error = "--edit opens the editor in the window and takes only --data, --scale and --fullscreen";
     return std::nullopt;
   }
   if (!cl.Headless && cl.ClockStart) {

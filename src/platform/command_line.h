@@ -15,6 +15,7 @@ struct CommandLine {
   bool Headless = false;
   bool Fullscreen = false;
   bool Stats = false;
+  bool Edit = false;                  // open the board editor instead of the game
   int Scale = 1;
   std::optional<int64_t> Frames;
   std::optional<uint32_t> Seed;
