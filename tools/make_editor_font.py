@@ -8,7 +8,7 @@ The editor's panel lists every block kind on a row 16 pixels high, the
 height of a block's picture, so its words need glyphs smaller than that:
 M+ 1 Medium at 12 pixels, one bit a pixel, 13 rows high. The file holds the
 printable ASCII characters and every other character that stands in the
-editor's sources (src/editor/*.cpp), so just the kana and kanji the editor
+editor's sources (src/editor/*.cpp and *.h), so just the kana and kanji the editor
 says. Run it again after changing a text; a unit test fails while a
 character of a text has no glyph. The output is the same byte for byte on
 every run.
@@ -22,7 +22,7 @@ from pathlib import Path
 from PIL import Image, ImageDraw, ImageFont
 
 ROOT = Path(__file__).resolve().parent.parent
-SOURCES = sorted((ROOT / "src" / "editor").glob("*.cpp"))
+SOURCES = sorted((ROOT / "src" / "editor").glob("*.[ch]*"))
 OUT = ROOT / "src" / "editor" / "panel_font_glyphs.inc"
 FONT = "/usr/share/fonts/opentype/mplus/Mplus1-Medium.otf"
 SIZE = 12

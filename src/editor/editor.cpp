@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace pomute::editor {
 
@@ -56,6 +57,19 @@ void Editor::Paint(int row, int col, int16_t kind) {
   if (!strokeBefore_) History().Record(KindsOf(set_, board_));
   cell = kind;
   Changed();
+}
+
+void Editor::PaintLine(int row0, int col0, int row1, int col1, int16_t kind) {
+  // Cells are four times as wide as they are high: the line is followed in
+  // pixels, so that it looks straight on the board.
+  const int x0 = 64 * col0 + 32, y0 = 16 * row0 + 8;
+  const int x1 = 64 * col1 + 32, y1 = 16 * row1 + 8;
+  const int steps = std::max({std::abs(x1 - x0) / 8, std::abs(y1 - y0) / 8, 1});
+  for (int i = 0; i <= steps; ++i) {
+    const int x = x0 + (x1 - x0) * i / steps;
+    const int y = y0 + (y1 - y0) * i / steps;
+    Paint(y / 16, x / 64, kind);
+  }
 }
 
 void Editor::EndStroke() {

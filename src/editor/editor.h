@@ -46,6 +46,9 @@ class Editor {
   void BeginStroke();
   void Paint(int row, int col, int16_t kind);
   void EndStroke();
+  // Paints every cell on the straight line between two cells, both ends
+  // included (a mouse dragged quickly skips cells between two readings).
+  void PaintLine(int row0, int col0, int row1, int col1, int16_t kind);
   void PaintAtCursor(int16_t kind) { Paint(cursorRow_, cursorCol_, kind); }
 
   bool Undo();

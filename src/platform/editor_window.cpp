@@ -200,7 +200,10 @@ class EditorWindow {
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
     if (event.type == SDL_MOUSEMOTION) {
       if (painting_ < 0 || !ToPicture(event.motion.windowID, event.motion.x, event.motion.y, x, y)) return;
-      if (const auto cell = editor::CellAt(x, y)) ed_.Paint(cell->first, cell->second, static_cast<int16_t>(painting_));
+      if (const auto cell = editor::CellAt(x, y)) {
+        ed_.PaintLine(lastCell_.first, lastCell_.second, cell->first, cell->second, static_cast<int16_t>(painting_));
+        lastCell_ = *cell;
+      }
       return;
     }
     const Uint8 button = event.button.button;
@@ -219,6 +222,7 @@ class EditorWindow {
       painting_ = button == SDL_BUTTON_LEFT ? ed_.Kind() : 0;
       ed_.BeginStroke();
       ed_.Paint(cell->first, cell->second, static_cast<int16_t>(painting_));
+      lastCell_ = *cell;
     }
   }
 
@@ -315,6 +319,7 @@ class EditorWindow {
   bool closeWarned_ = false;
   bool testAsked_ = false;
   int painting_ = -1;  // the kind the held mouse button paints, -1 for none
+  std::pair<int, int> lastCell_{0, 0};  // the cell it painted last
 };
 
 }  // namespace
