@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <memory>
 
@@ -102,6 +103,12 @@ class EditorWindow {
         }
       }
       FollowBot();
+      if (ed_.Message() != said_) {
+        // The panel's line also goes to the terminal the editor runs from.
+        said_ = ed_.Message();
+        std::printf("pomute --edit: %s\n", said_.c_str());
+        std::fflush(stdout);
+      }
       if (ed_.Revision() != shown_ || redraw_) {
         editor::DrawEditor(game_, ed_, extras_);
         machine_.Present(game_.Picture);
@@ -303,6 +310,13 @@ class EditorWindow {
                     static_cast<long long>(verdict->MedianFrames), verdict->MedianSeconds, verdict->BallsLost);
       extras_.BotLine2 = line;
       redraw_ = true;
+      for (const auto& row : verdict->Rows) {
+        std::printf("pomute --edit: bot on %s, seed %u: %s, %lld frames, %d lost\n", verdict->Board.c_str(),
+                    row.Seed, row.Cleared ? "cleared" : "not cleared", static_cast<long long>(row.Frames),
+                    row.BallsLost);
+      }
+      std::printf("pomute --edit: %s, %s\n", extras_.BotLine.c_str(), line);
+      std::fflush(stdout);
     }
   }
 
@@ -315,6 +329,7 @@ class EditorWindow {
   editor::BotCheck bot_;
   int botDone_ = -1;
   uint64_t shown_ = 0;
+  std::string said_;
   bool redraw_ = true;
   bool closeWarned_ = false;
   bool testAsked_ = false;
