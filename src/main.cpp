@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/command_line.h"
+#include "platform/frame_sound.h"
 #include "platform/headless_platform.h"
 #include "platform/input_recorder.h"
 #include "platform/png_writer.h"
@@ -30,7 +31,7 @@ double CpuSeconds() {
 
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
-  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, F11 fullscreen.\n");
+  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, F11 fullscreen.\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
 }
 
@@ -66,6 +67,24 @@ int main(int argc, char** argv) {
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
 
+  // The sound: heard in the window, written to a file by a headless run
+  // that asks for one, not made at all otherwise.
+  SoundSettings soundSettings;
+  soundSettings.Muted = cl->Mute;
+  soundSettings.Volume = cl->Volume;
+  soundSettings.MusicVolume = cl->MusicVolume;
+  FrameSound sound(soundSettings);
+  const bool audible = !cl->Headless || !cl->AudioOutFile.empty();
+  if (audible) {
+    std::string warning;
+    sound.Load(folders.Program, warning);
+    if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
+  }
+  if (!cl->AudioOutFile.empty() && !sound.WriteTo(cl->AudioOutFile, error)) {
+    std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
+    return 1;
+  }
+
   std::unique_ptr<Platform> machine;
   std::unique_ptr<Platform> demo;
   if (cl->Headless) {
@@ -77,11 +96,14 @@ int main(int argc, char** argv) {
     window.PauseOnFocusLoss = !scripted;
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};
+    window.Sound = &soundSettings;
+    window.Pauses = &sound;
     machine = CreateSdlPlatform(window, error);
     if (!machine) {
       std::fprintf(stderr, "pomute: cannot open the window: %s\n", error.c_str());
       return 1;
     }
+    sound.OpenDevice();
     if (scripted) demo = std::make_unique<ScriptedInput>(*machine, std::move(script));
   }
   Platform* input = demo ? demo.get() : machine.get();
@@ -107,6 +129,7 @@ int main(int argc, char** argv) {
     // A pause sits between two frames and is no part of either.
     closed = !input->HoldWhilePaused(game->Picture, game->State.GameMode != ModeTitle) ||
              !RunFrame(*game, cl->Stats ? &times : nullptr);
+    if (!closed) sound.AfterFrame(*game);
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -115,6 +138,10 @@ int main(int argc, char** argv) {
   int status = 0;
   if (recorder && !recorder->Save(cl->RecordFile, seed, error)) {
     std::fprintf(stderr, "pomute: cannot write the recording: %s\n", error.c_str());
+    status = 1;
+  }
+  if (!sound.Finish(error)) {
+    std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
     status = 1;
   }
   if (!game->FatalError.empty()) {

@@ -36,7 +36,11 @@ std::string UsageText() {
          "  --clock-start MS     headless: the simulated clock's first reading\n"
          "  --screenshot FILE    after the last frame, save the picture as PNG\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
-         "  --stats              on exit, print frame pacing and CPU use\n";
+         "  --stats              on exit, print frame pacing and CPU use\n"
+         "  --mute               no sound (M mutes and unmutes while playing)\n"
+         "  --volume N           the volume of all sound, 0 to 100 (default 100)\n"
+         "  --music-volume N     the volume of the music alone, 0 to 100 (default 100)\n"
+         "  --audio-out FILE     headless: write the run's sound as a 48 kHz WAV file\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -101,6 +105,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(cl.ScreenshotFile)) return std::nullopt;
     } else if (a == "--dump-state") {
       if (!value(cl.DumpStateFile)) return std::nullopt;
+    } else if (a == "--mute") {
+      cl.Mute = true;
+    } else if (a == "--volume") {
+      if (!number(cl.Volume, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+    } else if (a == "--music-volume") {
+      if (!number(cl.MusicVolume, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+    } else if (a == "--audio-out") {
+      if (!value(cl.AudioOutFile)) return std::nullopt;
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;
@@ -108,6 +120,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (cl.Headless && !cl.Frames && cl.InputFile.empty()) {
     error = "--headless needs --frames or --input to know when to stop";
+    return std::nullopt;
+  }
+  if (!cl.Headless && !cl.AudioOutFile.empty()) {
+    error = "--audio-out works only with --headless";
     return std::nullopt;
   }
   if (!cl.Headless && cl.ClockStart) {

@@ -24,6 +24,12 @@ struct CommandLine {
   std::string RecordFile;             // write what the game read, as an input script
   std::string ScreenshotFile;
   std::string DumpStateFile;
+  // Sound: silence, the volume of all sound and of the music alone (0..100),
+  // and headless, the run's sound written to a WAV file.
+  bool Mute = false;
+  int Volume = 100;
+  int MusicVolume = 100;
+  std::string AudioOutFile;
 };
 
 // Parses the arguments after the program name. On a bad argument returns

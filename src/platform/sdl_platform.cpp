@@ -184,6 +184,8 @@ class SdlPlatform final : public Platform {
     counterStart_ = SDL_GetPerformanceCounter();
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     pauseOnFocusLoss_ = options.PauseOnFocusLoss;
+    sound_ = options.Sound;
+    pauses_ = options.Pauses;
     if (joysticksReady_) LoadGamepadMappings(options.MappingFiles);
     OpenFirstDevice();
     return true;
@@ -276,6 +278,7 @@ class SdlPlatform final : public Platform {
     last.Compose(paused->BackBuffer);
     DrawPausedMarker(paused->BackBuffer);
     barsDirty_ = true;
+    if (pauses_ != nullptr) pauses_->Paused();
     for (;;) {
       if (barsDirty_) Show(*paused, false);
       SDL_Event event;
@@ -285,6 +288,7 @@ class SdlPlatform final : public Platform {
         pauseAsked_ = false;
         focusLost_ = false;
         barsDirty_ = true;
+        if (pauses_ != nullptr) pauses_->Resumed();
         return true;
       }
     }
@@ -366,6 +370,7 @@ class SdlPlatform final : public Platform {
     const bool altEnter = (event.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
     if (key == SDLK_F11 || altEnter) ToggleFullscreen();
     if (key == SDLK_p) pauseAsked_ = true;
+    if (key == SDLK_m && sound_ != nullptr) sound_->Muted = !sound_->Muted;
   }
 
   // The largest whole multiple of the picture that fits a w x h area, at
@@ -510,6 +515,8 @@ class SdlPlatform final : public Platform {
   bool pauseOnFocusLoss_ = true;
   bool pauseAsked_ = false;  // P or the pad's Start since the last frame
   bool focusLost_ = false;   // the focus went away since the last frame
+  SoundSettings* sound_ = nullptr;
+  PauseListener* pauses_ = nullptr;
   Uint64 counterStart_ = 0;
   double counterFrequency_ = 1.0;
 

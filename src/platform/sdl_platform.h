@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_settings.h"
 #include "platform/platform.h"
 
 namespace pomute {
@@ -21,6 +22,10 @@ struct WindowOptions {
   // file's layout for a pad wins), before the first pad is opened. Missing
   // files are skipped.
   std::vector<std::filesystem::path> MappingFiles;
+  // The sound settings that M mutes and unmutes, and who hears of pauses;
+  // either may be null.
+  SoundSettings* Sound = nullptr;
+  PauseListener* Pauses = nullptr;
 };
 
 // Opens the window. On failure returns null and sets error.
