@@ -70,7 +70,8 @@ void Mixer::RenderChunk(int16_t* out, int count, const SoundSettings& settings) 
     const auto mixed = static_cast<int32_t>((cues[i] * cueGain + musicMix * musicGain) >> 16);
     // Takes out the steady offset that narrow pulses carry, which would
     // otherwise eat into the headroom and thump as notes start and stop.
-    lastOut_ = mixed - lastIn_ + static_cast<int32_t>((static_cast<int64_t>(lastOut_) * 32604) >> 15);
+    // (Divided, not shifted: rounding towards zero lets it settle at 0 from below too.)
+    lastOut_ = mixed - lastIn_ + static_cast<int32_t>(static_cast<int64_t>(lastOut_) * 32604 / 32768);
     lastIn_ = mixed;
     const int32_t in = lastOut_;
     int32_t level = static_cast<int32_t>((static_cast<int64_t>(in) * limiterGain_) >> 16);
