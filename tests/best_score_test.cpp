@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <functional>
@@ -191,11 +192,19 @@ TEST(AtomicSave, KeepsTheOldFileOnFailureAndNeverFollowsAPlantedLink) {
          std::filesystem::create_symlink(victim, userData / (TemporaryPrefix("打点王.txt") + "abc123"));
        },
        nullptr, "game", nullptr, {"打点王.txt"}},
-      {"a temporary file left by a crash",
+      {"a temporary file left by a crash long ago",
        [](const Path& userData, const Path&) {
-         testing::WriteFile(userData / (TemporaryPrefix("打点王.txt") + "Crash1"), "7");
+         const Path left = userData / (TemporaryPrefix("打点王.txt") + "Crash1");
+         testing::WriteFile(left, "7");
+         std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() -
+                                                    StrayTemporaryAge - std::chrono::minutes(1));
        },
        nullptr, "game", nullptr, {"打点王.txt"}},
+      {"a temporary file just made by another save that has not locked it yet",
+       [](const Path& userData, const Path&) {
+         testing::WriteFile(userData / (TemporaryPrefix("打点王.txt") + "Fresh1"), "7");
+       },
+       nullptr, "game", nullptr, {"打点王.txt", TemporaryPrefix("打点王.txt") + "Fresh1"}},
       {"the best score file itself a link", [](const Path& userData, const Path& victim) {
          std::filesystem::remove(userData / "打点王.txt");
          std::filesystem::create_symlink(victim, userData / "打点王.txt");
@@ -271,6 +280,75 @@ TEST(AtomicSave, LeavesATemporaryFileThatAnotherSaveHoldsAlone) {
   ::close(fd);
   EXPECT_TRUE(std::filesystem::exists(live));
   EXPECT_EQ(testing::ReadFile(dir.Path() / "best.txt"), "5\r\n");
+}
+
+// Several games saving into one file at once: every save goes through, and
+// whatever a reader finds there at any moment is one whole value written.
+TEST(AtomicSave, SavesFromSeveralProcessesAtOnceAllSucceedAndNeverTear) {
+  testing::ScratchDir dir;
+  const auto path = dir.Path() / "user_data" / "best.txt";
+  constexpr int kProcesses = 8;
+  constexpr int kSaves = 600;
+  // Process p's save i: one letter repeated a length of its own, so that a
+  // torn or mixed file shows.
+  auto value = [](int p, int i) { return std::string(1 + (i * 37 + p * 11) % 300, static_cast<char>('a' + p)); };
+  auto whole = [&](const std::string& text) {
+    if (text.empty()) return false;
+    const int p = text[0] - 'a';
+    if (p < 0 || p >= kProcesses || text.find_first_not_of(text[0]) != std::string::npos) return false;
+    for (int i = 0; i < kSaves; ++i)
+      if (value(p, i) == text) return true;
+    return false;
+  };
+  std::string error;
+  ASSERT_TRUE(ReplaceFileAtomically(path, value(0, 0), error)) << error;
+  // The children start together, when the parent closes the pipe.
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(start[1]);
+      char byte;
+      while (::read(start[0], &byte, 1) > 0) {
+      }
+      int failed = 0;
+      for (int i = 0; i < kSaves; ++i) {
+        std::string why;
+        if (!ReplaceFileAtomically(path, value(p, i), why)) {
+          std::fprintf(stderr, "save %d of process %d: %s\n", i, p, why.c_str());
+          ++failed;
+        }
+      }
+      ::_exit(failed == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  int torn = 0;
+  std::vector<int> statuses(children.size(), -1);
+  for (size_t left = children.size(); left > 0;) {
+    for (size_t c = 0; c < children.size(); ++c) {
+      int status = 0;
+      if (statuses[c] == -1 && ::waitpid(children[c], &status, WNOHANG) == children[c]) {
+        statuses[c] = status;
+        --left;
+      }
+    }
+    if (!whole(testing::ReadFile(path))) ++torn;
+  }
+  for (const int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  EXPECT_EQ(torn, 0);
+  EXPECT_TRUE(whole(testing::ReadFile(path)));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1) << "no temporary file is left";
 }
 
 TEST_F(SaveFixture, AFolderInTheWayIsReportedNotFatal) {
