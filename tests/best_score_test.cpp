@@ -11,6 +11,8 @@
 
 #include "bounded_run.h"
 #include "shell/best_score.h"
+#include "shell/game.h"
+#include "shell/title.h"
 #include "test_support.h"
 
 namespace pomute {
@@ -110,6 +112,97 @@ TEST_F(SaveFixture, ComparesWithTheBestReadEvenIfTheFileChangedSince) {
   s.Player.Score = 1;
   EXPECT_TRUE(SaveBestScore(s, dir.Path()));
   EXPECT_EQ(testing::ReadFile(File()), "1\r\n");
+}
+
+// A game chosen on the title and ended with a score: what the file holds
+// afterwards and what the game said.
+struct ChosenGame : SaveFixture {
+  testing::FakePlatform machine;
+  Game game{machine, dir.Path()};
+
+  std::string EndWith(int16_t mode, int32_t score) {
+    game.State.GameMode = ModeTitle;
+    game.State.TitleReady = 0;
+    game.State.Title.Cursor = mode == ModeBlockCount ? 1 : 0;
+    machine.Hold({});
+    RunTitle(game);
+    machine.Hold({VkZ});
+    RunTitle(game);
+    EXPECT_EQ(game.State.GameMode, mode);
+    game.State.Player.Score = score;
+    ::testing::internal::CaptureStderr();
+    SaveBestScore(game);
+    return ::testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(ChosenGame, ABestPast32767IsComparedWhole) {
+  const auto file = dir.Path() / "user_data" / "ブロック数.txt";
+  testing::WriteFile(file, "50000\r\n");
+  EXPECT_EQ(EndWith(ModeBlockCount, 39300), "");
+  EXPECT_EQ(game.State.BestCount, 32767) << "the panel keeps the 16-bit best";
+  EXPECT_EQ(testing::ReadFile(file), "50000\r\n") << "a lower score never replaces it";
+  EXPECT_EQ(EndWith(ModeBlockCount, 50001), "");
+  EXPECT_EQ(testing::ReadFile(file), "50001\r\n");
+}
+
+TEST_F(ChosenGame, AnUnreadableFileIsKeptAndAMalformedOneKeptAside) {
+  const auto file = File();
+  const auto bad = dir.Path() / "user_data" / "打点王.txt.bad";
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+    const char* said;       // nullptr: nothing said
+    const char* after;      // what the file holds afterwards (nullptr: not a file to read)
+    const char* keptAside;  // what NAME.bad holds afterwards (nullptr: none)
+  } cases[] = {
+      {"a number", [&] { testing::WriteFile(file, "3\r\n"); }, nullptr, "9\r\n", nullptr},
+      {"no file", [] {}, nullptr, "9\r\n", nullptr},
+      {"no number", [&] { testing::WriteFile(file, "abc\r\n"); }, "打点王.txt holds no number; kept as 打点王.txt.bad",
+       "9\r\n", "abc\r\n"},
+      {"empty, with an older bad copy",
+       [&] {
+         testing::WriteFile(file, "");
+         testing::WriteFile(bad, "older");
+       },
+       "打点王.txt is empty; kept as 打点王.txt.bad", "9\r\n", ""},
+      {"over the size limit",
+       [&] { testing::WriteFile(file, "57" + std::string(MaxBestScoreBytes, ' ')); },
+       "打点王.txt is 4098 bytes, more than the 4096", "9\r\n", nullptr},
+      {"a folder", [&] { std::filesystem::create_directories(file); },
+       "not saved: " , nullptr, nullptr},
+      {"unreadable (mode 000)",
+       [&] {
+         testing::WriteFile(file, "abc");
+         ::chmod(file.c_str(), 0);
+       },
+       "打点王.txt cannot be opened: Permission denied, and is never replaced", "abc", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name).find("000") != std::string::npos && ::geteuid() == 0) continue;  // root reads it
+    std::filesystem::remove_all(dir.Path() / "user_data");
+    std::filesystem::create_directories(dir.Path() / "user_data");
+    c.plant();
+    const std::string said = EndWith(ModeStages, 9);
+    ::chmod(file.c_str(), 0644);
+    if (c.said == nullptr) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    if (c.after != nullptr) {
+      EXPECT_EQ(testing::ReadFile(file), c.after);
+    }
+    if (c.keptAside != nullptr) {
+      EXPECT_EQ(testing::ReadFile(bad), c.keptAside);
+    } else if (std::string(c.name) == "over the size limit") {
+      EXPECT_EQ(std::filesystem::file_size(bad), MaxBestScoreBytes + 2) << "kept whole";
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(bad));
+    }
+  }
 }
 
 TEST_F(SaveFixture, EachModeWritesItsOwnFileAndModesWithoutABestWriteNothing) {
