@@ -66,7 +66,8 @@ bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir);
 
 // Into the game's own user_data folder (game.SaveDir), against what the
 // title read for the mode (game.ChosenBest) or, for a game the title did not
-// start, the best held in the state.
+// start, the best held in the state; unless the game keeps no best scores
+// (then nothing is written).
 bool SaveBestScore(const Game& game);
 
 }  // namespace pomute
