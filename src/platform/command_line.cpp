@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "shell/quoted.h"
+
 namespace pomute {
 
 namespace {
@@ -37,6 +39,7 @@ std::string UsageText() {
          "  --screenshot FILE    after the last frame, save the picture as PNG\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
          "  --stats              on exit, print frame pacing and CPU use\n"
+         "  --no-save            write no best score (a demo in the window never does)\n"
          "  --mute               no sound (M mutes and unmutes while playing)\n"
          "  --volume N           the volume of all sound, 0 to 100 (default 100)\n"
          "  --music-volume N     the volume of the music alone, 0 to 100 (default 100)\n"
@@ -65,7 +68,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       std::string v;
       if (!value(v)) return false;
       if (!ParseNumber(v, out, decltype(lo){lo}, decltype(lo){hi})) {
-        error = a + " takes " + what + ", not '" + v + "'";
+        error = a + " takes " + what + ", not " + Quoted(v);
         return false;
       }
       return true;
@@ -80,6 +83,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Fullscreen = true;
     } else if (a == "--stats") {
       cl.Stats = true;
+    } else if (a == "--no-save") {
+      cl.NoSave = true;
     } else if (a == "--scale") {
       if (!number(cl.Scale, 1, 8, "a whole number from 1 to 8")) return std::nullopt;
     } else if (a == "--frames") {
@@ -114,7 +119,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (a == "--audio-out") {
       if (!value(cl.AudioOutFile)) return std::nullopt;
     } else {
-      error = "unknown option '" + a + "'";
+      error = "unknown option " + Quoted(a);
       return std::nullopt;
     }
   }
@@ -132,5 +137,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   return cl;
 }
+
+bool KeepsBestScores(const CommandLine& cl) { return !cl.NoSave && (cl.Headless || cl.InputFile.empty()); }
 
 }  // namespace pomute
