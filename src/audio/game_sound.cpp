@@ -74,6 +74,7 @@ const Tune* GameSound::FindCue(const std::string& name) const { return FindTune(
 const Tune* GameSound::FindMusic(const std::string& name) const { return FindTune(music_, name); }
 
 void GameSound::Frame(const GameEvents& events, int16_t gameMode, int16_t* out) {
+  startedCount_ = 0;
   if (!loaded_) {
     std::fill(out, out + SamplesPerFrame, int16_t{0});
     return;
@@ -85,6 +86,8 @@ void GameSound::Frame(const GameEvents& events, int16_t gameMode, int16_t* out) 
     const EventSound sound = SoundOf(e);
     if (sound.Cue != nullptr) mixer_.PlayCue(FindCue(sound.Cue));
     if (sound.Jingle != nullptr) mixer_.PlayJingle(FindMusic(sound.Jingle));
+    const char* name = sound.Cue != nullptr ? sound.Cue : sound.Jingle;
+    if (name != nullptr && startedCount_ < started_.size()) started_[startedCount_++] = name;
   }
   // A new mode's loop waits for the jingle that ended the old one.
   if (mixer_.Jingle() == nullptr) {

@@ -5,7 +5,9 @@
 // of frame n always starts at sample 816 × n.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,9 @@ class GameSound {
   void Resume();
   void RenderHeld(int16_t* out, int count);
 
+  // The cues and jingles the latest Frame started, by name, in order.
+  std::span<const char* const> Started() const { return {started_.data(), startedCount_}; }
+
   const Mixer& Mix() const { return mixer_; }
   const Tune* FindCue(const std::string& name) const;
   const Tune* FindMusic(const std::string& name) const;
@@ -51,6 +56,8 @@ class GameSound {
   std::vector<Tune> cues_;
   Mixer mixer_;
   bool loaded_ = false;
+  std::array<const char*, GameEvents::Capacity> started_{};
+  size_t startedCount_ = 0;
 };
 
 }  // namespace pomute
