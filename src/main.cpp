@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
   const uint32_t seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
+  game->KeepsBestScores = KeepsBestScores(*cl);
   if (!StartUp(*game, seed, error)) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;

@@ -52,6 +52,27 @@ TEST(CommandLine, RefusesBadArguments) {
   }
 }
 
+TEST(CommandLine, BestScoresAreWrittenByPlayAndHeadlessRunsButNeverByADemoOrWithNoSave) {
+  const struct {
+    std::vector<std::string> Args;
+    bool Keeps;
+  } cases[] = {
+      {{}, true},
+      {{"--record", "r.txt"}, true},
+      {{"--headless", "--frames", "5"}, true},
+      {{"--headless", "--input", "i.txt"}, true},
+      {{"--input", "i.txt"}, false},  // a recording played in the window
+      {{"--no-save"}, false},
+      {{"--headless", "--input", "i.txt", "--no-save"}, false},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto cl = ParseCommandLine(c.Args, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(KeepsBestScores(*cl), c.Keeps) << ::testing::PrintToString(c.Args);
+  }
+}
+
 TEST(InputScript, HoldsEachLinesKeysForItsCount) {
   InputScript script;
   std::string error;

@@ -36,7 +36,8 @@ std::string UsageText() {
          "  --clock-start MS     headless: the simulated clock's first reading\n"
          "  --screenshot FILE    after the last frame, save the picture as PNG\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
-         "  --stats              on exit, print frame pacing and CPU use\n";
+         "  --stats              on exit, print frame pacing and CPU use\n"
+         "  --no-save            write no best score (a demo in the window never does)\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -76,6 +77,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Fullscreen = true;
     } else if (a == "--stats") {
       cl.Stats = true;
+    } else if (a == "--no-save") {
+      cl.NoSave = true;
     } else if (a == "--scale") {
       if (!number(cl.Scale, 1, 8, "a whole number from 1 to 8")) return std::nullopt;
     } else if (a == "--frames") {
@@ -116,5 +119,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   return cl;
 }
+
+bool KeepsBestScores(const CommandLine& cl) { return !cl.NoSave && (cl.Headless || cl.InputFile.empty()); }
 
 }  // namespace pomute

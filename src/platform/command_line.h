@@ -15,6 +15,7 @@ struct CommandLine {
   bool Headless = false;
   bool Fullscreen = false;
   bool Stats = false;
+  bool NoSave = false;                // write no best score
   int Scale = 1;
   std::optional<int64_t> Frames;
   std::optional<uint32_t> Seed;
@@ -32,5 +33,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                             std::string& error);
 
 std::string UsageText();
+
+// Whether the run may write best scores: not with --no-save, and never
+// while a recording plays in the window (a demo is nobody's score).
+bool KeepsBestScores(const CommandLine& cl);
 
 }  // namespace pomute

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -193,6 +194,11 @@ class SdlPlatform final : public Platform {
     SDL_Event event;
     bool running = true;
     while (SDL_PollEvent(&event) != 0) running = HandleEvent(event) && running;
+    // A key pressed since the last frame counts as held in this one, even
+    // when it was let go again before the frame read it: a tap shorter
+    // than a frame is never lost.
+    tapped_ = pressedSince_;
+    pressedSince_.fill(false);
     return running;
   }
 
@@ -210,7 +216,7 @@ class SdlPlatform final : public Platform {
     const SDL_Scancode code = ScancodeOf(virtualKey);
     if (code == SDL_SCANCODE_UNKNOWN || !focused_) return 0;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    return keys[code] != 0 ? INT16_MIN : 0;
+    return keys[code] != 0 || tapped_[code] ? INT16_MIN : 0;
   }
 
   JoystickReading QueryJoystick(int id) override {
@@ -285,6 +291,8 @@ class SdlPlatform final : public Platform {
         pauseAsked_ = false;
         focusLost_ = false;
         barsDirty_ = true;
+        // Keys pressed while paused play no part in the game.
+        pressedSince_.fill(false);
         return true;
       }
     }
@@ -362,6 +370,8 @@ class SdlPlatform final : public Platform {
 
   void HandleKeyDown(const SDL_KeyboardEvent& event) {
     if (event.repeat != 0) return;
+    const SDL_Scancode code = event.keysym.scancode;
+    if (code >= 0 && code < SDL_NUM_SCANCODES) pressedSince_[code] = true;
     const SDL_Keycode key = event.keysym.sym;
     const bool altEnter = (event.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
     if (key == SDLK_F11 || altEnter) ToggleFullscreen();
@@ -510,6 +520,8 @@ class SdlPlatform final : public Platform {
   bool pauseOnFocusLoss_ = true;
   bool pauseAsked_ = false;  // P or the pad's Start since the last frame
   bool focusLost_ = false;   // the focus went away since the last frame
+  std::array<bool, SDL_NUM_SCANCODES> pressedSince_{};  // keys gone down since the last frame began
+  std::array<bool, SDL_NUM_SCANCODES> tapped_{};        // those, for the frame running now
   Uint64 counterStart_ = 0;
   double counterFrequency_ = 1.0;
 

@@ -24,6 +24,7 @@ struct Game {
   Platform& Machine;
   std::filesystem::path ProgramDir;  // holds the data folders
   std::filesystem::path SaveDir;     // holds user_data (the best scores)
+  bool KeepsBestScores = true;       // false: best scores are read, never written
   int64_t FrameCount = 0;            // frames run so far
   // What the last frame's driver reported, for the sound and the overlay;
   // no part of the state and never read by the rules.
