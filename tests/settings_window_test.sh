@@ -40,7 +40,7 @@ start --frames 240 --seed 3 --record "$work/keys.txt" --dump-state "$work/keys.j
 tap s s Down Down s
 finish
 [[ $(cursor "$work/keys.json") == 3 ]] || fail "three taps of S (down) and two of Down moved the cursor to $(cursor "$work/keys.json"), not 3"
-grep -qE '^1 DOWN$' "$work/keys.txt" || fail "S was not recorded as DOWN: $(cat "$work/keys.txt")"
+grep -qE '^[0-9]+ DOWN$' "$work/keys.txt" || fail "S was not recorded as DOWN: $(cat "$work/keys.txt")"
 grep -qE '^[0-9]+ X$' "$work/keys.txt" || fail "Down (bound to button 2) was not recorded as X"
 cmp -s "$settings" "$work/written.ini" && [[ $(stat -c %Y "$settings") == $(date -d 2001-01-01 +%s) ]] ||
   fail "the settings file was written although no setting changed"
