@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "shell/quoted.h"
+
 namespace pomute {
 
 namespace {
@@ -65,7 +67,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       std::string v;
       if (!value(v)) return false;
       if (!ParseNumber(v, out, decltype(lo){lo}, decltype(lo){hi})) {
-        error = a + " takes " + what + ", not '" + v + "'";
+        error = a + " takes " + what + ", not " + Quoted(v);
         return false;
       }
       return true;
@@ -113,7 +115,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (a == "--dump-state") {
       if (!value(cl.DumpStateFile)) return std::nullopt;
     } else {
-      error = "unknown option '" + a + "'";
+      error = "unknown option " + Quoted(a);
       return std::nullopt;
     }
   }
