@@ -26,6 +26,9 @@ std::string UsageText() {
          "  --version            show the version and exit\n"
          "  --scale N            start the window at N times 768 x 512 (1 to 8)\n"
          "  --fullscreen         start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
+         "  --windowed           start in a window, whatever the settings file says\n"
+         "  --fit                in fullscreen, fill the screen as far as the picture's\n"
+         "                       shape allows, not only by whole multiples\n"
          "  --data DIR           the program folder holding the data folders and user_data\n"
          "  --seed N             seed of the random generator, for reproducible runs\n"
          "  --frames N           run N frames, then exit\n"
@@ -81,12 +84,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Headless = true;
     } else if (a == "--fullscreen") {
       cl.Fullscreen = true;
+    } else if (a == "--windowed") {
+      cl.Windowed = true;
+    } else if (a == "--fit") {
+      cl.Fit = true;
     } else if (a == "--stats") {
       cl.Stats = true;
     } else if (a == "--no-save") {
       cl.NoSave = true;
     } else if (a == "--scale") {
       if (!number(cl.Scale, 1, 8, "a whole number from 1 to 8")) return std::nullopt;
+      cl.ScaleGiven = true;
     } else if (a == "--frames") {
       int64_t n = 0;
       if (!number(n, int64_t{0}, INT64_MAX, "a whole number of frames")) return std::nullopt;
@@ -113,9 +121,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (a == "--mute") {
       cl.Mute = true;
     } else if (a == "--volume") {
-      if (!number(cl.Volume, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+      int n = 0;
+      if (!number(n, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+      cl.Volume = n;
     } else if (a == "--music-volume") {
-      if (!number(cl.MusicVolume, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+      int n = 0;
+      if (!number(n, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+      cl.MusicVolume = n;
     } else if (a == "--audio-out") {
       if (!value(cl.AudioOutFile)) return std::nullopt;
     } else {
@@ -129,6 +141,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (!cl.Headless && !cl.AudioOutFile.empty()) {
     error = "--audio-out works only with --headless";
+    return std::nullopt;
+  }
+  if (cl.Fullscreen && cl.Windowed) {
+    error = "--fullscreen and --windowed cannot both be given";
     return std::nullopt;
   }
   if (!cl.Headless && cl.ClockStart) {

@@ -14,9 +14,12 @@ struct CommandLine {
   bool Version = false;
   bool Headless = false;
   bool Fullscreen = false;
+  bool Windowed = false;              // start in a window whatever the settings say
+  bool Fit = false;                   // fullscreen: the largest size that fits, not only whole multiples
   bool Stats = false;
   bool NoSave = false;                // write no best score
   int Scale = 1;
+  bool ScaleGiven = false;            // --scale was given (it wins over the settings file)
   std::optional<int64_t> Frames;
   std::optional<uint32_t> Seed;
   std::optional<int32_t> ClockStart;  // headless: the simulated clock's first reading
@@ -25,11 +28,12 @@ struct CommandLine {
   std::string RecordFile;             // write what the game read, as an input script
   std::string ScreenshotFile;
   std::string DumpStateFile;
-  // Sound: silence, the volume of all sound and of the music alone (0..100),
-  // and headless, the run's sound written to a WAV file.
+  // Sound: silence, the volume of all sound and of the music alone (0..100;
+  // unset, the player's settings or 100), and headless, the run's sound
+  // written to a WAV file.
   bool Mute = false;
-  int Volume = 100;
-  int MusicVolume = 100;
+  std::optional<int> Volume;
+  std::optional<int> MusicVolume;
   std::string AudioOutFile;
 };
 
