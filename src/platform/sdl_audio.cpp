@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 
 #include "audio/tune.h"
@@ -10,12 +11,20 @@
 namespace pomute {
 namespace {
 
-constexpr int DeviceBuffer = 512;
+// 10 ms: also a whole number of milliseconds, which SDL's disk driver
+// (used by the tests) needs to keep the real pace.
+constexpr int DeviceBuffer = 480;
 // Kept queued ahead of what plays, so that a frame that comes a little late
-// does not leave a gap; more than this queued means the device has fallen
-// behind the frames and the surplus is dropped.
-constexpr uint32_t Lead = 512;
-constexpr uint32_t MostQueued = 3 * SamplesPerFrame;
+// does not leave a gap.
+constexpr uint32_t Lead = 480;
+// A device that plays a little slower than the frames come (its clock is
+// not the game's) would let the queue, and the delay, grow without end.
+// Past this much the start of each new frame's sound is skipped, at most
+// Trim samples a frame, which brings the delay back within a few frames
+// without a jump anyone hears; far past it the queue starts afresh.
+constexpr uint32_t MostQueued = Lead + 2 * SamplesPerFrame + DeviceBuffer;
+constexpr uint32_t Trim = 96;
+constexpr uint32_t Overflow = 6 * SamplesPerFrame;
 
 // alsa-lib, which SDL tries first, prints its own complaints on a machine
 // without a sound card; the game is silent there by design, so they are
@@ -62,10 +71,15 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 void SdlAudioDevice::Queue(const int16_t* samples, int count) {
   const uint32_t queued = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
-  if (queued > MostQueued) SDL_ClearQueuedAudio(device_);
-  if (queued == 0 || queued > MostQueued) {
+  if (queued > Overflow) SDL_ClearQueuedAudio(device_);
+  if (queued == 0 || queued > Overflow) {
+    // Ran dry (or starts afresh): the lead again.
     static const std::array<int16_t, Lead> silence{};
     SDL_QueueAudio(device_, silence.data(), sizeof silence);
+  } else if (queued > MostQueued) {
+    const int skip = static_cast<int>(std::min(queued - MostQueued, Trim));
+    samples += skip;
+    count -= skip;
   }
   SDL_QueueAudio(device_, samples, static_cast<Uint32>(count) * sizeof(int16_t));
 }

@@ -1,6 +1,6 @@
 // The window's sound: SDL's default audio device at 48 kHz, 16-bit, one
 // channel, fed with each frame's samples as they are made. Its buffer is
-// 512 samples (about 11 ms), so a cue is heard within two frames of its event.
+// 480 samples (10 ms), so a cue is heard within two frames of its event.
 #pragma once
 
 #include <cstdint>
