@@ -1,7 +1,7 @@
 // Reading a 16 MiB input script from its file: a recording of a stick that
 // drifts every frame (about 850,000 lines), and the worst shape for the
 // reader, a key that changes every frame (about 4 million lines). Its
-// peak memory is measured from outside (README: /usr/bin/time or
+// peak memory is measured from outside (farm-bench or /usr/bin/time
 // farm-bench on `pomute --headless --input FILE --frames 0`).
 #include <benchmark/benchmark.h>
 
