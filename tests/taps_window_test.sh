@@ -17,7 +17,6 @@ readonly seed=5
 readonly taps=5
 source "$(dirname -- "${BASH_SOURCE[0]}")/xvfb_support.sh"
 start_display
-export XDG_CONFIG_HOME="$work/config"  # no player's settings
 
 (cd "$work" && exec timeout 60 "$game" --frames "$frames" --seed "$seed" --record "$work/taps.txt" \
   --dump-state "$work/live.json") >"$work/game.out" 2>"$work/game.err" &

@@ -14,9 +14,12 @@ struct CommandLine {
   bool Version = false;
   bool Headless = false;
   bool Fullscreen = false;
+  bool Windowed = false;              // start in a window whatever the settings say
+  bool Fit = false;                   // fullscreen: the largest size that fits, not only whole multiples
   bool Stats = false;
   bool NoSave = false;                // write no best score
   int Scale = 1;
+  bool ScaleGiven = false;            // --scale was given (it wins over the settings file)
   std::optional<int64_t> Frames;
   std::optional<uint32_t> Seed;
   std::optional<int32_t> ClockStart;  // headless: the simulated clock's first reading
