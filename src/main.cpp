@@ -15,7 +15,9 @@
 #include "platform/png_writer.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_platform.h"
+#include "platform/stop_signals.h"
 #include "settings/settings_store.h"
+#include "shell/atomic_file.h"
 #include "shell/folders.h"
 #include "shell/frame_loop.h"
 #include "shell/state_dump.h"
@@ -67,6 +69,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Before the window starts: SDL then leaves these signals to the game.
+  CatchStopSignals();
+
   InputScript script;
   const bool scripted = !cl->InputFile.empty();
   if (scripted && !script.Load(cl->InputFile, error)) {
@@ -75,6 +80,16 @@ int main(int argc, char** argv) {
   }
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
+
+  // A recording that cannot be made is said before the window opens (the
+  // file is made again, for good, once the game's input is there to record).
+  if (!cl->RecordFile.empty()) {
+    ReplacementFile trial;
+    if (!trial.Open(cl->RecordFile, error)) {
+      std::fprintf(stderr, "pomute: --record: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   // The sound: heard in the window, written to a file by a headless run
   // that asks for one, not made at all otherwise.
@@ -126,13 +141,17 @@ int main(int argc, char** argv) {
   soundSettings.Volume = cl->Volume.value_or(soundSettings.Volume);
   soundSettings.MusicVolume = cl->MusicVolume.value_or(soundSettings.MusicVolume);
   Platform* input = demo ? demo.get() : machine.get();
+  const uint32_t seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
   std::unique_ptr<InputRecorder> recorder;
   if (!cl->RecordFile.empty()) {
     recorder = std::make_unique<InputRecorder>(*input);
+    if (!recorder->Open(cl->RecordFile, seed, error)) {
+      std::fprintf(stderr, "pomute: --record: %s\n", error.c_str());
+      return 2;
+    }
     input = recorder.get();
   }
 
-  const uint32_t seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
   game->KeepsBestScores = KeepsBestScores(*cl);
@@ -146,6 +165,7 @@ int main(int argc, char** argv) {
   const double cpuStart = CpuSeconds();
   bool closed = false;
   while (!closed && (frameLimit < 0 || game->FrameCount < frameLimit)) {
+    if (StopSignal() != 0) break;
     // A pause sits between two frames and is no part of either.
     closed = !input->HoldWhilePaused(game->Picture, game->State.GameMode != ModeTitle) ||
              !RunFrame(*game, cl->Stats ? &times : nullptr);
@@ -156,7 +176,7 @@ int main(int argc, char** argv) {
   const double cpu = CpuSeconds() - cpuStart;
 
   int status = 0;
-  if (recorder && !recorder->Save(cl->RecordFile, seed, error)) {
+  if (recorder && !recorder->Finish(error)) {
     std::fprintf(stderr, "pomute: cannot write the recording: %s\n", error.c_str());
     status = 1;
   }
@@ -164,6 +184,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
     status = 1;
   }
+  // Stopped by a signal: with the recording in place, the program ends as
+  // the signal would have ended it, without the end-of-run files.
+  if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
   if (!game->FatalError.empty()) {
     std::fprintf(stderr, "pomute: %s\n", game->FatalError.c_str());
     return 1;
