@@ -28,8 +28,7 @@ void SetUpTestPlay(Game& game, const BoardSets& sets, int set, int board, uint32
   s.Player.Lives = 2;
   s.Player.Score = 0;
   // The best the panel shows, as the title would read it from the game's
-  // save folder (which the caller makes a private copy, so that a test
-  // play never counts as a best score).
+  // save folder.
   if (const auto best = BestScoreFor(played.Mode)) {
     s.*(best->Best) = ReadBestScore(game.SaveDir / best->RelativePath);
   }

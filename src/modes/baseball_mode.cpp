@@ -21,7 +21,8 @@ constexpr int16_t ResultBannerFrames = 100;
 // Frames from the press that starts a half-inning until play runs.
 constexpr int16_t PlayDelay = 20;
 
-void StartGame(GameState& s) {
+void StartGame(Game& game) {
+  GameState& s = game.State;
   RunBaseballModeState& m = s.RunBaseballMode;
   m.IntroTicks = 0;
   m.IntroOn = 1;
@@ -35,6 +36,9 @@ void StartGame(GameState& s) {
   m.InPlay = 0;
   m.Delay = 0;
   s.Grid.Kind.fill(0);
+  // The panel still shows the game before this one until the first
+  // half-inning: show what that half-inning starts with from the start.
+  DrawBaseballStartPanel(game);
 }
 
 // A fresh board, batter and ball; once the start banner is over also the
@@ -124,7 +128,7 @@ void RunBaseballMode(Game& game) {
   const int16_t introBefore = m.Ready == 0 ? 0 : m.IntroOn;
   const int16_t halfBefore = m.HalfOn;
   const int16_t resultBefore = m.ResultOn;
-  if (m.Ready == 0) StartGame(s);
+  if (m.Ready == 0) StartGame(game);
   if (s.HalfDealt == 0 && m.Result == 0) SetUpHalfInning(game);
   if (m.Delay > 0 && m.Delay < PlayDelay) ++m.Delay;
   if (m.InPlay == 1 && m.Delay == PlayDelay && m.ResultOn == 0) Play(game);

@@ -51,6 +51,10 @@ void SetUpRound(Game& game) {
   // not go on showing it, nor skip it the next time the stage is cleared.
   m.ClearOn = 0;
   m.ClearTicks = 0;
+  // Nor the game-over banner of a last ball lost under a stage clear: the
+  // next round starts with no banner running, and its loss shows it whole.
+  m.OverOn = 0;
+  m.OverTicks = 0;
 }
 
 bool GameEndsAt(const GameState& s) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "shell/quoted.h"
+
 namespace pomute {
 
 namespace {
@@ -24,6 +26,9 @@ std::string UsageText() {
          "  --version            show the version and exit\n"
          "  --scale N            start the window at N times 768 x 512 (1 to 8)\n"
          "  --fullscreen         start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
+         "  --windowed           start in a window, whatever the settings file says\n"
+         "  --fit                in fullscreen, fill the screen as far as the picture's\n"
+         "                       shape allows, not only by whole multiples\n"
          "  --data DIR           the program folder holding the data folders and user_data\n"
          "  --seed N             seed of the random generator, for reproducible runs\n"
          "  --frames N           run N frames, then exit\n"
@@ -37,6 +42,11 @@ std::string UsageText() {
          "  --screenshot FILE    after the last frame, save the picture as PNG\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
          "  --stats              on exit, print frame pacing and CPU use\n"
+         "  --no-save            write no best score (a demo in the window never does)\n"
+         "  --mute               no sound (M mutes and unmutes while playing)\n"
+         "  --volume N           the volume of all sound, 0 to 100 (default 100)\n"
+         "  --music-volume N     the volume of the music alone, 0 to 100 (default 100)\n"
+         "  --audio-out FILE     headless: write the run's sound as a 48 kHz WAV file\n"
          "  --edit               open the board editor on the stage files of the\n"
          "                       data folder (--data DIR for another one)\n";
 }
@@ -63,7 +73,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       std::string v;
       if (!value(v)) return false;
       if (!ParseNumber(v, out, decltype(lo){lo}, decltype(lo){hi})) {
-        error = a + " takes " + what + ", not '" + v + "'";
+        error = a + " takes " + what + ", not " + Quoted(v);
         return false;
       }
       return true;
@@ -76,12 +86,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Headless = true;
     } else if (a == "--fullscreen") {
       cl.Fullscreen = true;
+    } else if (a == "--windowed") {
+      cl.Windowed = true;
+    } else if (a == "--fit") {
+      cl.Fit = true;
     } else if (a == "--stats") {
       cl.Stats = true;
     } else if (a == "--edit") {
       cl.Edit = true;
+    } else if (a == "--no-save") {
+      cl.NoSave = true;
     } else if (a == "--scale") {
       if (!number(cl.Scale, 1, 8, "a whole number from 1 to 8")) return std::nullopt;
+      cl.ScaleGiven = true;
     } else if (a == "--frames") {
       int64_t n = 0;
       if (!number(n, int64_t{0}, INT64_MAX, "a whole number of frames")) return std::nullopt;
@@ -105,8 +122,20 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(cl.ScreenshotFile)) return std::nullopt;
     } else if (a == "--dump-state") {
       if (!value(cl.DumpStateFile)) return std::nullopt;
+    } else if (a == "--mute") {
+      cl.Mute = true;
+    } else if (a == "--volume") {
+      int n = 0;
+      if (!number(n, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+      cl.Volume = n;
+    } else if (a == "--music-volume") {
+      int n = 0;
+      if (!number(n, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+      cl.MusicVolume = n;
+    } else if (a == "--audio-out") {
+      if (!value(cl.AudioOutFile)) return std::nullopt;
     } else {
-      error = "unknown option '" + a + "'";
+      error = "unknown option " + Quoted(a);
       return std::nullopt;
     }
   }
@@ -116,7 +145,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (cl.Edit && (cl.Headless || cl.Frames || !cl.InputFile.empty() || !cl.RecordFile.empty() ||
                   !cl.ScreenshotFile.empty() || !cl.DumpStateFile.empty() || cl.Stats)) {
-    error = "--edit opens the editor in the window and takes only --data, --scale and --fullscreen";
+    error = "--edit opens the editor in the window; it takes --data, --scale, --fullscreen, --windowed and --fit";
+    return std::nullopt;
+  }
+  if (!cl.Headless && !cl.AudioOutFile.empty()) {
+    error = "--audio-out works only with --headless";
+    return std::nullopt;
+  }
+  if (cl.Fullscreen && cl.Windowed) {
+    error = "--fullscreen and --windowed cannot both be given";
     return std::nullopt;
   }
   if (!cl.Headless && cl.ClockStart) {
@@ -125,5 +162,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   return cl;
 }
+
+bool KeepsBestScores(const CommandLine& cl) { return !cl.NoSave && (cl.Headless || cl.InputFile.empty()); }
 
 }  // namespace pomute

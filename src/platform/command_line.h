@@ -14,9 +14,13 @@ struct CommandLine {
   bool Version = false;
   bool Headless = false;
   bool Fullscreen = false;
+  bool Windowed = false;              // start in a window whatever the settings say
+  bool Fit = false;                   // fullscreen: the largest size that fits, not only whole multiples
   bool Stats = false;
   bool Edit = false;                  // open the board editor instead of the game
+  bool NoSave = false;                // write no best score
   int Scale = 1;
+  bool ScaleGiven = false;            // --scale was given (it wins over the settings file)
   std::optional<int64_t> Frames;
   std::optional<uint32_t> Seed;
   std::optional<int32_t> ClockStart;  // headless: the simulated clock's first reading
@@ -25,6 +29,13 @@ struct CommandLine {
   std::string RecordFile;             // write what the game read, as an input script
   std::string ScreenshotFile;
   std::string DumpStateFile;
+  // Sound: silence, the volume of all sound and of the music alone (0..100;
+  // unset, the player's settings or 100), and headless, the run's sound
+  // written to a WAV file.
+  bool Mute = false;
+  std::optional<int> Volume;
+  std::optional<int> MusicVolume;
+  std::string AudioOutFile;
 };
 
 // Parses the arguments after the program name. On a bad argument returns
@@ -33,5 +44,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                             std::string& error);
 
 std::string UsageText();
+
+// Whether the run may write best scores: not with --no-save, and never
+// while a recording plays in the window (a demo is nobody's score).
+bool KeepsBestScores(const CommandLine& cl);
 
 }  // namespace pomute

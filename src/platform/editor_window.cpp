@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "autoplay/mode_table.h"
-#include "autoplay/save_folder.h"
 #include "editor/bot_check.h"
 #include "editor/editor.h"
 #include "editor/editor_view.h"
@@ -49,15 +48,17 @@ struct EventTap {
 
 // Where a point of the window falls on the 768 x 512 picture, which the
 // window shows at the largest whole scale that fits, centred (or shrunk to
-// fit a window smaller than the picture), as the platform presents it.
-bool ToPicture(Uint32 windowId, int wx, int wy, int& px, int& py) {
+// fit a window smaller than the picture, or a fullscreen with --fit), as
+// the platform presents it.
+bool ToPicture(Uint32 windowId, bool fit, int wx, int wy, int& px, int& py) {
   SDL_Window* window = SDL_GetWindowFromID(windowId);
   if (window == nullptr) return false;
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(window, &w, &h);
+  const bool fitted = fit && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_Rect at;
-  if (w >= Screen::Width && h >= Screen::Height) {
+  if (w >= Screen::Width && h >= Screen::Height && !fitted) {
     const int scale = std::max(1, std::min(w / Screen::Width, h / Screen::Height));
     at = SDL_Rect{(w - Screen::Width * scale) / 2, (h - Screen::Height * scale) / 2, Screen::Width * scale,
                   Screen::Height * scale};
@@ -86,8 +87,8 @@ const char* ModeName(int16_t mode) {
 
 class EditorWindow {
  public:
-  EditorWindow(Platform& machine, Game& game, Editor& ed, const GameFolders& folders)
-      : machine_(machine), game_(game), ed_(ed), folders_(folders) {}
+  EditorWindow(Platform& machine, Game& game, Editor& ed, const GameFolders& folders, bool fit)
+      : machine_(machine), game_(game), ed_(ed), folders_(folders), fit_(fit) {}
 
   int Run() {
     for (;;) {
@@ -206,7 +207,7 @@ class EditorWindow {
     int y = 0;
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
     if (event.type == SDL_MOUSEMOTION) {
-      if (painting_ < 0 || !ToPicture(event.motion.windowID, event.motion.x, event.motion.y, x, y)) return;
+      if (painting_ < 0 || !ToPicture(event.motion.windowID, fit_, event.motion.x, event.motion.y, x, y)) return;
       if (const auto cell = editor::CellAt(x, y)) {
         ed_.PaintLine(lastCell_.first, lastCell_.second, cell->first, cell->second, static_cast<int16_t>(painting_));
         lastCell_ = *cell;
@@ -220,7 +221,7 @@ class EditorWindow {
       painting_ = -1;
       return;
     }
-    if (!ToPicture(event.button.windowID, event.button.x, event.button.y, x, y)) return;
+    if (!ToPicture(event.button.windowID, fit_, event.button.x, event.button.y, x, y)) return;
     if (const auto kind = editor::PaletteKindAt(x, y)) {
       if (button == SDL_BUTTON_LEFT) ed_.PickKind(*kind);
       return;
@@ -238,15 +239,11 @@ class EditorWindow {
   bool TestPlay() {
     ed_.EndStroke();
     painting_ = -1;
-    autoplay::SaveFolder saves(folders_.Save);
-    std::string error;
-    if (!saves.Ready(error)) {
-      ed_.Say("No test play: " + error);
-      return true;
-    }
     auto play = std::make_unique<Game>(machine_, ed_.ProgramDir());
     play->Sheets = game_.Sheets;
-    play->SaveDir = saves.Path();
+    // The panel shows the player's best; a test play never counts as one.
+    play->SaveDir = folders_.Save;
+    play->KeepsBestScores = false;
     const editor::BoardSet& set = ed_.CurrentSet();
     const int slot = editor::PlaySlot(set, ed_.Board());
     editor::SetUpTestPlay(*play, ed_.Sets(), ed_.Set(), ed_.Board(), SeedFromTimeOfDay());
@@ -324,6 +321,7 @@ class EditorWindow {
   Game& game_;
   Editor& ed_;
   const GameFolders& folders_;
+  bool fit_;
   EventTap tap_;
   editor::ViewExtras extras_;
   editor::BotCheck bot_;
@@ -351,7 +349,7 @@ int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, std
   if (!StartUp(*game, 1, error)) return 1;
   Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
   ed.Say("Editing " + (folders.Program / "データ").string());
-  EditorWindow front(*machine, *game, ed, folders);
+  EditorWindow front(*machine, *game, ed, folders, window.Fit);
   return front.Run();
 }
 

@@ -34,7 +34,9 @@ void Choose(Game& game) {
   const int16_t mode = TitleRowMode(s.Title.Cursor);
   if (mode < 0) return;
   if (const auto slot = BestScoreFor(mode)) {
-    s.*(slot->Best) = ReadBestScore(game.SaveDir / slot->RelativePath);
+    game.ChosenBest = ReadBestScoreFile(game.SaveDir / slot->RelativePath);
+    game.ChosenBest.Mode = mode;
+    s.*(slot->Best) = BestForRules(game.ChosenBest);
   }
   // A stage game starts without the runs and runners of an earlier game.
   if (IsStageMode(mode)) s.Teams[0] = TeamScore{};
