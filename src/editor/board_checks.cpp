@@ -192,11 +192,12 @@ std::vector<CheckLine> DescribeChecks(const BoardChecks& k) {
     const std::string need = "Locks need " + std::to_string(k.LockRuns) + " run" + (k.LockRuns > 1 ? "s" : "");
     if (k.Runs.Most < k.LockRuns) {
       lines.push_back({need + "; plays give " + std::to_string(k.Runs.Most), true});
+    } else if (k.Runs.Fewest >= k.LockRuns) {
+      lines.push_back({need + "; plays give them", false});
+    } else if (k.Runs.Fewest >= 0) {
+      lines.push_back({need + "; plays give " + std::to_string(k.Runs.Fewest) + " at worst", false});
     } else {
-      const std::string range = k.Runs.Fewest < 0 || k.Runs.Fewest == k.Runs.Most
-                                    ? std::to_string(k.Runs.Most)
-                                    : std::to_string(k.Runs.Fewest) + "-" + std::to_string(k.Runs.Most);
-      lines.push_back({need + "; plays give " + range, false});
+      lines.push_back({need + "; plays can give them", false});
     }
   }
   if (k.CrushAtOnce > 0) {
