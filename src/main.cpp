@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/command_line.h"
+#include "platform/frame_sound.h"
 #include "platform/headless_platform.h"
 #include "platform/input_recorder.h"
 #include "platform/png_writer.h"
@@ -40,7 +41,7 @@ std::filesystem::path SettingsFileOfProcess() {
 
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
-  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, F11 fullscreen.\n");
+  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, F11 fullscreen.\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
   std::printf("Settings and key bindings are read from %s\n", SettingsFileOfProcess().c_str());
 }
@@ -90,6 +91,21 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The sound: heard in the window, written to a file by a headless run
+  // that asks for one, not made at all otherwise.
+  SoundSettings soundSettings;
+  FrameSound sound(soundSettings);
+  const bool audible = !cl->Headless || !cl->AudioOutFile.empty();
+  if (audible) {
+    std::string warning;
+    sound.Load(folders.Program, warning);
+    if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
+  }
+  if (!cl->AudioOutFile.empty() && !sound.WriteTo(cl->AudioOutFile, error)) {
+    std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
+    return 1;
+  }
+
   std::unique_ptr<Platform> machine;
   std::unique_ptr<Platform> demo;
   // The player's settings, for the window only: a headless run is the same
@@ -101,6 +117,7 @@ int main(int argc, char** argv) {
     settings = SettingsStore(SettingsFileOfProcess(), SdlKnowsKeyName, error);
     if (settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
     const Settings& stored = settings.Stored();
+    soundSettings = stored.Sound;
     WindowOptions window;
     window.Scale = cl->ScaleGiven ? cl->Scale : stored.Scale;
     window.Fullscreen = cl->Fullscreen || (stored.Fullscreen && !cl->Windowed);
@@ -110,13 +127,19 @@ int main(int argc, char** argv) {
     window.PauseOnFocusLoss = !scripted;
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};
+    window.Sound = &soundSettings;
+    window.Pauses = &sound;
     machine = CreateSdlPlatform(window, error);
     if (!machine) {
       std::fprintf(stderr, "pomute: cannot open the window: %s\n", error.c_str());
       return 1;
     }
+    sound.OpenDevice();
     if (scripted) demo = std::make_unique<ScriptedInput>(*machine, std::move(script));
   }
+  soundSettings.Muted = soundSettings.Muted || cl->Mute;
+  soundSettings.Volume = cl->Volume.value_or(soundSettings.Volume);
+  soundSettings.MusicVolume = cl->MusicVolume.value_or(soundSettings.MusicVolume);
   Platform* input = demo ? demo.get() : machine.get();
   const uint32_t seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
   std::unique_ptr<InputRecorder> recorder;
@@ -146,6 +169,7 @@ int main(int argc, char** argv) {
     // A pause sits between two frames and is no part of either.
     closed = !input->HoldWhilePaused(game->Picture, game->State.GameMode != ModeTitle) ||
              !RunFrame(*game, cl->Stats ? &times : nullptr);
+    if (!closed) sound.AfterFrame(*game);
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -154,6 +178,10 @@ int main(int argc, char** argv) {
   int status = 0;
   if (recorder && !recorder->Finish(error)) {
     std::fprintf(stderr, "pomute: cannot write the recording: %s\n", error.c_str());
+    status = 1;
+  }
+  if (!sound.Finish(error)) {
+    std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
     status = 1;
   }
   // Stopped by a signal: with the recording in place, the program ends as
