@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "demo/attract.h"
+#include "demo/demo_file.h"
+#include "demo/demo_replay.h"
 #include "platform/command_line.h"
 #include "platform/headless_platform.h"
 #include "platform/input_recorder.h"
@@ -58,16 +61,33 @@ int main(int argc, char** argv) {
   }
 
   InputScript script;
-  const bool scripted = !cl->InputFile.empty();
+  bool scripted = !cl->InputFile.empty();
   if (scripted && !script.Load(cl->InputFile, error)) {
     std::fprintf(stderr, "pomute: --input %s\n%s", error.c_str(), UsageText().c_str());
     return 2;
+  }
+  // A shipped demo plays as its recording with its seed would, keeping no
+  // records.
+  const std::vector<std::filesystem::path> demos = ListDemos(folders.Program);
+  Demo demoFile;
+  if (cl->Demo) {
+    if (static_cast<size_t>(*cl->Demo) > demos.size()) {
+      std::fprintf(stderr, "pomute: --demo %d: there are %zu demos in %s\n", *cl->Demo, demos.size(),
+                   (folders.Program / "デモ").c_str());
+      return 2;
+    }
+    if (!LoadDemo(demos[static_cast<size_t>(*cl->Demo - 1)], demoFile, error)) {
+      std::fprintf(stderr, "pomute: %s\n", error.c_str());
+      return 1;
+    }
+    script = demoFile.Script;
+    scripted = true;
   }
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
 
   std::unique_ptr<Platform> machine;
-  std::unique_ptr<Platform> demo;
+  std::unique_ptr<Platform> playback;
   if (cl->Headless) {
     machine = std::make_unique<HeadlessPlatform>(std::move(script), cl->ClockStart.value_or(0));
   } else {
@@ -82,21 +102,37 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pomute: cannot open the window: %s\n", error.c_str());
       return 1;
     }
-    if (scripted) demo = std::make_unique<ScriptedInput>(*machine, std::move(script));
+    if (scripted) playback = std::make_unique<ScriptedInput>(*machine, std::move(script));
   }
-  Platform* input = demo ? demo.get() : machine.get();
+  Platform* input = playback ? playback.get() : machine.get();
+  // The player's own game in the window plays the demos on the title.
+  std::unique_ptr<InputGate> gate;
+  if (!cl->Headless && !scripted && cl->DemoIdle > 0 && !demos.empty()) {
+    gate = std::make_unique<InputGate>(*input);
+    input = gate.get();
+  }
   std::unique_ptr<InputRecorder> recorder;
   if (!cl->RecordFile.empty()) {
     recorder = std::make_unique<InputRecorder>(*input);
     input = recorder.get();
   }
 
-  const uint32_t seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
+  const uint32_t seed = cl->Demo ? demoFile.Seed : (cl->Seed ? *cl->Seed : SeedFromTimeOfDay());
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
-  if (!StartUp(*game, seed, error)) {
+  if (cl->Demo) {
+    if (!StartDemoGame(*game, demoFile, error)) {
+      std::fprintf(stderr, "pomute: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (!StartUp(*game, seed, error)) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;
+  }
+  std::unique_ptr<Attract> attract;
+  if (gate) {
+    attract = std::make_unique<Attract>(*game, *machine, *gate, demos,
+                                        static_cast<int64_t>(cl->DemoIdle) * 1000 / 17);
   }
 
   FrameTimes times;
@@ -105,8 +141,12 @@ int main(int argc, char** argv) {
   bool closed = false;
   while (!closed && (frameLimit < 0 || game->FrameCount < frameLimit)) {
     // A pause sits between two frames and is no part of either.
-    closed = !input->HoldWhilePaused(game->Picture, game->State.GameMode != ModeTitle) ||
-             !RunFrame(*game, cl->Stats ? &times : nullptr);
+    // A demo never pauses: any key ends it.
+    Game& shown = attract ? attract->Shown() : *game;
+    const bool inGame = &shown == game.get() && shown.State.GameMode != ModeTitle;
+    FrameTimes* stats = cl->Stats ? &times : nullptr;
+    closed = !input->HoldWhilePaused(shown.Picture, inGame) ||
+             !(attract ? attract->RunFrame(stats) : RunFrame(*game, stats));
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

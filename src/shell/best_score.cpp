@@ -62,6 +62,8 @@ bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir) {
   return true;
 }
 
-bool SaveBestScore(const Game& game) { return SaveBestScore(game.State, game.SaveDir); }
+bool SaveBestScore(const Game& game) {
+  return !game.KeepsRecords || SaveBestScore(game.State, game.SaveDir);
+}
 
 }  // namespace pomute

@@ -44,7 +44,8 @@ std::string BestScoreText(int32_t score);
 // Returns false only when a save was due and failed.
 bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir);
 
-// The same, into the game's own user_data folder (game.SaveDir).
+// The same, into the game's own user_data folder (game.SaveDir); a demo
+// (game.KeepsRecords false) saves nothing.
 bool SaveBestScore(const Game& game);
 
 }  // namespace pomute

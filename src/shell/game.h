@@ -25,6 +25,10 @@ struct Game {
   std::filesystem::path ProgramDir;  // holds the data folders
   std::filesystem::path SaveDir;     // holds user_data (the best scores)
   int64_t FrameCount = 0;            // frames run so far
+  // False for a demo: it reads and writes no best score, so that it plays
+  // the same whatever the player has scored and leaves the player's
+  // records as they were.
+  bool KeepsRecords = true;
   // What the last frame's driver reported, for the sound and the overlay;
   // no part of the state and never read by the rules.
   GameEvents Events;

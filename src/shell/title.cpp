@@ -34,7 +34,7 @@ void Choose(Game& game) {
   const int16_t mode = TitleRowMode(s.Title.Cursor);
   if (mode < 0) return;
   if (const auto slot = BestScoreFor(mode)) {
-    s.*(slot->Best) = ReadBestScore(game.SaveDir / slot->RelativePath);
+    s.*(slot->Best) = game.KeepsRecords ? ReadBestScore(game.SaveDir / slot->RelativePath) : int16_t{0};
   }
   // A stage game starts without the runs and runners of an earlier game.
   if (IsStageMode(mode)) s.Teams[0] = TeamScore{};
