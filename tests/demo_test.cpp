@@ -162,8 +162,11 @@ TEST(DemoFile, ReadsItsStampBackAndRefusesBadLinesNamingTheFile) {
 TEST(DemoGame, KeepsNoRecords) {
   ScratchDir dir;
   testing::FakePlatform machine;
-  Game game(machine, dir.Path());
-  game.KeepsRecords = false;
+  Game game(machine, POMUTE_DATA_DIR);
+  game.SaveDir = dir.Path();
+  Demo demo;
+  std::string error;
+  ASSERT_TRUE(StartDemoGame(game, demo, error)) << error;
   game.State.GameMode = ModeStages;
   game.State.Player.Score = 30;
   EXPECT_TRUE(SaveBestScore(game));

@@ -158,6 +158,7 @@ std::string DemoText(const Demo& demo, const DemoStamp& stamp) {
 
 bool StartDemoGame(Game& game, const Demo& demo, std::string& error) {
   game.KeepsRecords = false;
+  game.KeepsBestScores = false;
   if (!StartUp(game, demo.Seed, error)) {
     error = demo.Path.string() + ": " + error;
     return false;

@@ -10,6 +10,7 @@
 #include "gfx/screen.h"
 #include "gfx/sheets.h"
 #include "platform/platform.h"
+#include "shell/best_score_read.h"
 #include "shell/game_state.h"
 
 namespace pomute {
@@ -24,14 +25,19 @@ struct Game {
   Platform& Machine;
   std::filesystem::path ProgramDir;  // holds the data folders
   std::filesystem::path SaveDir;     // holds user_data (the best scores)
+  bool KeepsBestScores = true;       // false: best scores are read, never written
   int64_t FrameCount = 0;            // frames run so far
-  // False for a demo: it reads and writes no best score, so that it plays
-  // the same whatever the player has scored and leaves the player's
-  // records as they were.
+  // False for a demo: it reads no best score (and keeps none either), so
+  // that it plays the same whatever the player has scored and leaves the
+  // player's records as they were.
   bool KeepsRecords = true;
   // What the last frame's driver reported, for the sound and the overlay;
   // no part of the state and never read by the rules.
   GameEvents Events;
+  // What the title read from the chosen mode's best file: the whole value
+  // (the state keeps only 16 bits of it) and whether the file could be
+  // read, for the save at the game's end. No part of the state.
+  BestScoreRead ChosenBest;
   // Set by a driver that cannot go on because a data file it reads is
   // missing or broken: one line naming the file and what is wrong. The
   // frame loop then stops and the program exits with status 1.
