@@ -20,6 +20,7 @@
 #include "settings/settings_store.h"
 #include "shell/folders.h"
 #include "shell/frame_loop.h"
+#include "shell/stages_reached.h"
 #include "shell/state_dump.h"
 
 using namespace pomute;
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     script = demoFile.Script;
     scripted = true;
   }
+  // A recording replayed continues from where its own game could.
+  const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
 
@@ -148,6 +151,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;
   }
+  if (!cl->Demo) game->Reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
+  if (recorder) recorder->AddHeadLine(StagesReachedHeadLine(game->Reached));
   std::unique_ptr<Attract> attract;
   if (gate) {
     attract = std::make_unique<Attract>(*game, *machine, *gate, demos,

@@ -16,15 +16,15 @@ source "$here/xvfb_support.sh"
 command -v xwd >/dev/null 2>&1 || { echo "SKIP: xwd is not installed (Debian package x11-apps)"; exit 77; }
 start_display
 
-# 2 s of idle title (117 frames), then the demo; the run's own frames are
-# the player's, so it ends 33 title frames after the demo, well before the
-# next idle spell would start another.
-readonly frames=150
+# 3 s of idle title (176 frames), then the demo; the run's own frames are
+# the player's, so it ends 154 title frames (2.6 s) after the demo, before
+# the next idle spell would start another.
+readonly frames=330
 
 "$game" --headless --frames 1 --screenshot "$work/title.png" >/dev/null 2>&1 ||
   fail "the headless game cannot take the title's screenshot"
 
-(cd "$work" && exec timeout 60 "$game" --demo-idle 2 --frames "$frames" --dump-state "$work/state.json") \
+(cd "$work" && exec timeout 60 "$game" --demo-idle 3 --frames "$frames" --dump-state "$work/state.json") \
   >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 find_window

@@ -75,6 +75,7 @@ void InputRecorder::Present(const Screen& screen) {
 std::string InputRecorder::ScriptText(uint32_t seed) const {
   std::string text = "# pomute " POMUTE_VERSION " recording of " + std::to_string(frames_) +
                      " frames; replay: pomute --headless --seed " + std::to_string(seed) + " --input FILE\n";
+  for (const auto& line : head_) text += "# " + line + "\n";
   for (const Run& run : runs_) text += ScriptLine(run.Frames, run.Frame);
   return text;
 }

@@ -35,8 +35,12 @@ class InputRecorder final : public PlatformFilter {
 
   int64_t Frames() const { return frames_; }
 
+  // A comment line for the head of the recording, after the first: what
+  // the game started with that a replay must start with too.
+  void AddHeadLine(std::string line) { head_.push_back(std::move(line)); }
+
   // The script so far, after a comment line naming the program version
-  // and the seed.
+  // and the seed, and the head lines.
   std::string ScriptText(uint32_t seed) const;
 
   // Writes ScriptText to `path` (replacing it whole). Sets error on failure.
@@ -48,6 +52,7 @@ class InputRecorder final : public PlatformFilter {
     RecordedFrame Frame;
   };
   std::vector<Run> runs_;
+  std::vector<std::string> head_;
   RecordedFrame current_;
   int64_t frames_ = 0;
 };

@@ -77,13 +77,22 @@ bool ParseLine(const std::vector<std::string>& words, ScriptStep& step, std::str
 bool InputScript::Parse(const std::string& text, std::string& error) {
   steps_.clear();
   ends_.clear();
+  leading_.clear();
   total_ = 0;
   std::stringstream in(text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    if (const auto hash = line.find('#'); hash != std::string::npos) {
+      if (steps_.empty() && line.find_first_not_of(" \t") == hash) {
+        std::string comment = line.substr(hash + 1);
+        if (!comment.empty() && comment[0] == ' ') comment.erase(0, 1);
+        while (!comment.empty() && comment.back() == '\r') comment.pop_back();
+        leading_.push_back(comment);
+      }
+      line.erase(hash);
+    }
     std::stringstream words(line);
     std::vector<std::string> parts;
     for (std::string w; words >> w;) parts.push_back(w);

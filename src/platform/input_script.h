@@ -31,6 +31,10 @@ class InputScript {
   // after the end of the script.
   const ScriptStep* StepAt(int64_t frame) const;
 
+  // The comment lines before the first step, each without its "#" and
+  // the space after it: where a recording keeps what it was made with.
+  const std::vector<std::string>& LeadingComments() const { return leading_; }
+
   // Frames the whole script lasts.
   int64_t TotalFrames() const { return total_; }
 
@@ -45,6 +49,7 @@ class InputScript {
 
  private:
   std::vector<ScriptStep> steps_;
+  std::vector<std::string> leading_;
   std::vector<int64_t> ends_;  // frame after the last frame of each step
   int64_t total_ = 0;
 };

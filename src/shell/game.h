@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/best_score_read.h"
 #include "shell/game_state.h"
+#include "shell/stages_reached.h"
 
 namespace pomute {
 
@@ -31,6 +32,9 @@ struct Game {
   // that it plays the same whatever the player has scored and leaves the
   // player's records as they were.
   bool KeepsRecords = true;
+  // Where each stage mode's latest game ended, for a continue from the
+  // title (read at start-up from user_data, or from a recording's head).
+  StagesReached Reached;
   // What the last frame's driver reported, for the sound and the overlay;
   // no part of the state and never read by the rules.
   GameEvents Events;

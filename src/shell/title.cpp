@@ -47,6 +47,17 @@ void Choose(Game& game) {
   s.GameMode = mode;
 }
 
+// Button 2 on a stage mode's row continues its latest game from the stage
+// where it ended, with a new game's score, lives and runs.
+void Continue(Game& game) {
+  GameState& s = game.State;
+  const int16_t mode = TitleRowMode(s.Title.Cursor);
+  const int16_t stage = ContinueStage(game.Reached, mode);
+  if (stage < 2) return;
+  Choose(game);
+  s.StageNo = static_cast<int16_t>(stage - 1);
+}
+
 }  // namespace
 
 void RunTitle(Game& game) {
@@ -77,6 +88,9 @@ void RunTitle(Game& game) {
   if (s.Pad.Button == 1 && t.Released == 1) {
     Choose(game);
     if (s.GameMode != ModeTitle) game.Events.Report(GameEvent::TitleChoice, s.GameMode);
+  } else if (s.Pad.Button == 2 && t.Released == 1) {
+    Continue(game);
+    if (s.GameMode != ModeTitle) game.Events.Report(GameEvent::TitleContinue, s.GameMode);
   }
 
   Surface& back = game.Picture.BackBuffer;

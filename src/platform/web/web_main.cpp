@@ -18,6 +18,7 @@
 #include "platform/web/web_platform.h"
 #include "shell/best_score.h"
 #include "shell/frame_loop.h"
+#include "shell/stages_reached.h"
 #include "shell/state_dump.h"
 
 using namespace pomute;
@@ -219,6 +220,7 @@ int main(int argc, char** argv) {
     Stop(error);
     return 1;
   }
+  runner->TheGame->Reached = ReadStagesReached(runner->TheGame->SaveDir);
   runner->Demos = std::make_unique<Attract>(*runner->TheGame, *runner->Machine, *runner->Gate, ListDemos(programDir),
                                             static_cast<int64_t>(cl->DemoIdle) * 1000 / 17);
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
