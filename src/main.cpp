@@ -17,7 +17,9 @@
 #include "platform/png_writer.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_platform.h"
+#include "platform/stop_signals.h"
 #include "settings/settings_store.h"
+#include "shell/atomic_file.h"
 #include "shell/folders.h"
 #include "shell/frame_loop.h"
 #include "shell/stages_reached.h"
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Before the window starts: SDL then leaves these signals to the game.
+  CatchStopSignals();
+
   InputScript script;
   bool scripted = !cl->InputFile.empty();
   if (scripted && !script.Load(cl->InputFile, error)) {
@@ -97,6 +102,16 @@ int main(int argc, char** argv) {
   const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
+
+  // A recording that cannot be made is said before the window opens (the
+  // file is made again, for good, once the game's input is there to record).
+  if (!cl->RecordFile.empty()) {
+    ReplacementFile trial;
+    if (!trial.Open(cl->RecordFile, error)) {
+      std::fprintf(stderr, "pomute: --record: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   std::unique_ptr<Platform> machine;
   std::unique_ptr<Platform> playback;
@@ -132,13 +147,21 @@ int main(int argc, char** argv) {
     gate = std::make_unique<InputGate>(*input);
     input = gate.get();
   }
+  const uint32_t seed = cl->Demo ? demoFile.Seed : (cl->Seed ? *cl->Seed : SeedFromTimeOfDay());
+  // Where the stage games last ended: a replayed recording's own, else the
+  // player's (a demo starts with none).
+  StagesReached reached;
+  if (!cl->Demo) reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
   std::unique_ptr<InputRecorder> recorder;
   if (!cl->RecordFile.empty()) {
     recorder = std::make_unique<InputRecorder>(*input);
+    if (!recorder->Open(cl->RecordFile, seed, error, {StagesReachedHeadLine(reached)})) {
+      std::fprintf(stderr, "pomute: --record: %s\n", error.c_str());
+      return 2;
+    }
     input = recorder.get();
   }
 
-  const uint32_t seed = cl->Demo ? demoFile.Seed : (cl->Seed ? *cl->Seed : SeedFromTimeOfDay());
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
   game->KeepsBestScores = KeepsBestScores(*cl);
@@ -151,8 +174,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;
   }
-  if (!cl->Demo) game->Reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
-  if (recorder) recorder->AddHeadLine(StagesReachedHeadLine(game->Reached));
+  game->Reached = reached;
   std::unique_ptr<Attract> attract;
   if (gate) {
     attract = std::make_unique<Attract>(*game, *machine, *gate, demos,
@@ -164,6 +186,7 @@ int main(int argc, char** argv) {
   const double cpuStart = CpuSeconds();
   bool closed = false;
   while (!closed && (frameLimit < 0 || game->FrameCount < frameLimit)) {
+    if (StopSignal() != 0) break;
     // A pause sits between two frames and is no part of either.
     // A demo never pauses: any key ends it.
     Game& shown = attract ? attract->Shown() : *game;
@@ -177,10 +200,13 @@ int main(int argc, char** argv) {
   const double cpu = CpuSeconds() - cpuStart;
 
   int status = 0;
-  if (recorder && !recorder->Save(cl->RecordFile, seed, error)) {
+  if (recorder && !recorder->Finish(error)) {
     std::fprintf(stderr, "pomute: cannot write the recording: %s\n", error.c_str());
     status = 1;
   }
+  // Stopped by a signal: with the recording in place, the program ends as
+  // the signal would have ended it, without the end-of-run files.
+  if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
   if (!game->FatalError.empty()) {
     std::fprintf(stderr, "pomute: %s\n", game->FatalError.c_str());
     return 1;

@@ -14,6 +14,7 @@
 #include "gfx/compose.h"
 #include "gfx/paused_marker.h"
 #include "platform/gamepad_mappings.h"
+#include "platform/stop_signals.h"
 #include "platform/sdl_bitmap.h"
 #include "platform/x11_shared_picture.h"
 
@@ -208,7 +209,8 @@ class SdlPlatform final : public Platform {
     // than a frame is never lost.
     tapped_ = pressedSince_;
     pressedSince_.fill(false);
-    return running;
+    // A stop signal ends the game as closing the window does.
+    return running && StopSignal() == 0;
   }
 
   int32_t Clock() override { return static_cast<int32_t>(static_cast<uint32_t>(SDL_GetTicks())); }
@@ -303,6 +305,7 @@ class SdlPlatform final : public Platform {
     barsDirty_ = true;
     for (;;) {
       if (barsDirty_) Show(*paused, false);
+      if (StopSignal() != 0) return false;
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
       if (!HandleEvent(event)) return false;
