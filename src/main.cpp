@@ -12,6 +12,7 @@
 #include "demo/demo_file.h"
 #include "demo/demo_replay.h"
 #include "platform/command_line.h"
+#include "platform/frame_sound.h"
 #include "platform/headless_platform.h"
 #include "platform/input_recorder.h"
 #include "platform/png_writer.h"
@@ -44,7 +45,7 @@ std::filesystem::path SettingsFileOfProcess() {
 
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
-  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, F11 fullscreen.\n");
+  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, F11 fullscreen.\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
   std::printf("Settings and key bindings are read from %s\n", SettingsFileOfProcess().c_str());
 }
@@ -113,6 +114,21 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The sound: heard in the window, written to a file by a headless run
+  // that asks for one, not made at all otherwise.
+  SoundSettings soundSettings;
+  FrameSound sound(soundSettings);
+  const bool audible = !cl->Headless || !cl->AudioOutFile.empty();
+  if (audible) {
+    std::string warning;
+    sound.Load(folders.Program, warning);
+    if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
+  }
+  if (!cl->AudioOutFile.empty() && !sound.WriteTo(cl->AudioOutFile, error)) {
+    std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
+    return 1;
+  }
+
   std::unique_ptr<Platform> machine;
   std::unique_ptr<Platform> playback;
   // The player's settings, for the window only: a headless run is the same
@@ -124,6 +140,7 @@ int main(int argc, char** argv) {
     settings = SettingsStore(SettingsFileOfProcess(), SdlKnowsKeyName, error);
     if (settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
     const Settings& stored = settings.Stored();
+    soundSettings = stored.Sound;
     WindowOptions window;
     window.Scale = cl->ScaleGiven ? cl->Scale : stored.Scale;
     window.Fullscreen = cl->Fullscreen || (stored.Fullscreen && !cl->Windowed);
@@ -133,13 +150,19 @@ int main(int argc, char** argv) {
     window.PauseOnFocusLoss = !scripted;
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};
+    window.Sound = &soundSettings;
+    window.Pauses = &sound;
     machine = CreateSdlPlatform(window, error);
     if (!machine) {
       std::fprintf(stderr, "pomute: cannot open the window: %s\n", error.c_str());
       return 1;
     }
+    sound.OpenDevice();
     if (scripted) playback = std::make_unique<ScriptedInput>(*machine, std::move(script));
   }
+  soundSettings.Muted = soundSettings.Muted || cl->Mute;
+  soundSettings.Volume = cl->Volume.value_or(soundSettings.Volume);
+  soundSettings.MusicVolume = cl->MusicVolume.value_or(soundSettings.MusicVolume);
   Platform* input = playback ? playback.get() : machine.get();
   // The player's own game in the window plays the demos on the title.
   std::unique_ptr<InputGate> gate;
@@ -179,6 +202,8 @@ int main(int argc, char** argv) {
   if (gate) {
     attract = std::make_unique<Attract>(*game, *machine, *gate, demos,
                                         static_cast<int64_t>(cl->DemoIdle) * 1000 / 17);
+    // A demo is heard as the game it shows.
+    attract->SetFrameListener([&sound](const Game& played) { sound.AfterFrame(played); });
   }
 
   FrameTimes times;
@@ -194,6 +219,7 @@ int main(int argc, char** argv) {
     FrameTimes* stats = cl->Stats ? &times : nullptr;
     closed = !input->HoldWhilePaused(shown.Picture, inGame) ||
              !(attract ? attract->RunFrame(stats) : RunFrame(*game, stats));
+    if (!closed && !attract) sound.AfterFrame(*game);
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -202,6 +228,10 @@ int main(int argc, char** argv) {
   int status = 0;
   if (recorder && !recorder->Finish(error)) {
     std::fprintf(stderr, "pomute: cannot write the recording: %s\n", error.c_str());
+    status = 1;
+  }
+  if (!sound.Finish(error)) {
+    std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
     status = 1;
   }
   // Stopped by a signal: with the recording in place, the program ends as

@@ -25,6 +25,7 @@ Attract::~Attract() = default;
 bool Attract::RunFrame(FrameTimes* times) {
   if (!demo_) {
     if (!pomute::RunFrame(player_, times)) return false;
+    if (listener_) listener_(player_);
     AfterFrame();
     return true;
   }
@@ -34,6 +35,7 @@ bool Attract::RunFrame(FrameTimes* times) {
     EndDemo();
     return true;
   }
+  if (listener_) listener_(*demo_);
   AfterFrame();
   return true;
 }
@@ -46,7 +48,10 @@ FrameTick Attract::RunFrameIfDue(FrameTimes* times) {
     EndDemo();
     return FrameTick::Ran;
   }
-  if (tick == FrameTick::Ran) AfterFrame();
+  if (tick == FrameTick::Ran) {
+    if (listener_) listener_(shown);
+    AfterFrame();
+  }
   return tick;
 }
 

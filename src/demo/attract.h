@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ class Attract {
   // 1 for the first demo; 0 while none plays.
   int DemoNumber() const { return demo_ ? number_ : 0; }
 
+  // Called after every frame that ran, with the game that ran it (the
+  // player's or the demo's), before a demo that ends with it is gone.
+  void SetFrameListener(std::function<void(const Game&)> listener) { listener_ = std::move(listener); }
+
   // One frame of the game on show, as RunFrame runs it; false once the
   // window has closed or the player's game has stopped. A demo that
   // cannot go on ends with one line on stderr, and the title returns.
@@ -61,6 +66,7 @@ class Attract {
   std::unique_ptr<ScriptedInput> demoInput_;
   std::unique_ptr<Game> demo_;
   int64_t demoFrames_ = 0;
+  std::function<void(const Game&)> listener_;
 };
 
 }  // namespace pomute
