@@ -12,6 +12,7 @@
 #include "demo/demo_file.h"
 #include "demo/demo_replay.h"
 #include "platform/command_line.h"
+#include "platform/editor_window.h"
 #include "platform/frame_sound.h"
 #include "platform/headless_platform.h"
 #include "platform/input_recorder.h"
@@ -71,6 +72,25 @@ int main(int argc, char** argv) {
   if (cl->Version) {
     std::printf("pomute %s\n", POMUTE_VERSION);
     return 0;
+  }
+
+  if (cl->Edit) {
+    // The editor keeps SDL's own handling of the stop signals: they ask
+    // to close the window, as its close button does.
+    SettingsStore settings(SettingsFileOfProcess(), SdlKnowsKeyName, error);
+    if (settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
+    const Settings& stored = settings.Stored();
+    WindowOptions window;
+    window.Scale = cl->ScaleGiven ? cl->Scale : stored.Scale;
+    window.Fullscreen = cl->Fullscreen || (stored.Fullscreen && !cl->Windowed);
+    window.Fit = cl->Fit || stored.Fit;
+    window.Keys = stored.Keys;
+    window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
+                           folders.Save / "user_data" / "gamecontrollerdb.txt"};
+    error.clear();
+    const int status = RunEditorWindow(window, folders, error);
+    if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
+    return status;
   }
 
   // Before the window starts: SDL then leaves these signals to the game.
