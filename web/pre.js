@@ -1,13 +1,18 @@
 // Runs inside the game's module before it starts: keeps the best scores
 // (the data folder's user_data) in the browser's storage, and passes the
 // page's query on as the game's arguments (?seed=12 gives --seed 12,
-// ?data=DIR --data DIR, a folder of the page's own file system, and
-// ?demo-idle=S --demo-idle S).
+// ?data=DIR --data DIR, a folder of the page's own file system, ?mute=1
+// --mute, ?volume=N and ?music-volume=N the same options, and ?demo-idle=S
+// --demo-idle S).
 Module['arguments'] = Module['arguments'] || (function () {
   var args = [];
   if (typeof location === 'undefined') return args;
   new URLSearchParams(location.search).forEach(function (value, name) {
-    if (name === 'seed' || name === 'data' || name === 'demo-idle') args.push('--' + name, value);
+    if (name === 'seed' || name === 'data' || name === 'volume' || name === 'music-volume' ||
+        name === 'demo-idle') {
+      args.push('--' + name, value);
+    }
+    if (name === 'mute' && value !== '0') args.push('--mute');
   });
   return args;
 })();

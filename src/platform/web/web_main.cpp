@@ -16,6 +16,7 @@
 #include "demo/attract.h"
 #include "platform/command_line.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/web_sound.h"
 #include "settings/browser_key_codes.h"
 #include "settings/settings_store.h"
 #include "shell/best_score.h"
@@ -63,6 +64,8 @@ struct Runner {
   bool TickPending = false;
   bool Stopped = false;
   bool Paused = false;
+  SoundSettings Sound;
+  std::unique_ptr<WebSound> Speaker;
   double TimerDue = 0;         // when the pending timer should fire; 0 for a poll
   double TimerLateness = 2.0;  // how late timers have been firing lately, ms
 };
@@ -122,7 +125,15 @@ void Tick(void*) {
   // A pause sits between two frames and is no part of either; a demo
   // never pauses (any key ends it).
   const bool inGame = !runner->Demos->PlayingDemo() && game.State.GameMode != ModeTitle;
+  const bool wasPaused = runner->Paused;
   runner->Paused = runner->Machine->Paused(game.Picture, inGame);
+  if (runner->Paused != wasPaused) {
+    if (runner->Paused) {
+      runner->Speaker->Paused();
+    } else {
+      runner->Speaker->Resumed();
+    }
+  }
   if (runner->Paused) {
     ScheduleTick();
     return;
@@ -226,6 +237,13 @@ int main(int argc, char** argv) {
   if (runner->Settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
   error.clear();
   runner->Machine = CreateWebPlatform(runner->Settings.Stored().Keys);
+  // The player's sound settings, the page's query winning (?mute=1, ?volume=N).
+  runner->Sound = runner->Settings.Stored().Sound;
+  runner->Sound.Muted = runner->Sound.Muted || cl->Mute;
+  runner->Sound.Volume = cl->Volume.value_or(runner->Sound.Volume);
+  runner->Sound.MusicVolume = cl->MusicVolume.value_or(runner->Sound.MusicVolume);
+  runner->Machine->ControlSound(&runner->Sound);
+  runner->Speaker = std::make_unique<WebSound>(runner->Sound);
   runner->Gate = std::make_unique<InputGate>(*runner->Machine);
   const std::string programDir = cl->DataDir.empty() ? std::string(kProgramDir) : cl->DataDir;
   runner->TheGame = std::make_unique<Game>(*runner->Gate, programDir);
@@ -233,9 +251,14 @@ int main(int argc, char** argv) {
     Stop(error);
     return 1;
   }
+  std::string warning;
+  runner->Speaker->Start(runner->TheGame->ProgramDir, warning);
+  if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
   runner->TheGame->Reached = ReadStagesReached(runner->TheGame->SaveDir);
   runner->Demos = std::make_unique<Attract>(*runner->TheGame, *runner->Machine, *runner->Gate, ListDemos(programDir),
                                             static_cast<int64_t>(cl->DemoIdle) * 1000 / 17);
+  // A demo is heard as the game it shows.
+  runner->Demos->SetFrameListener([](const Game& played) { runner->Speaker->AfterFrame(played); });
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();
   // The page goes on running the frames after main returns.
