@@ -142,7 +142,12 @@ TEST_F(StageEndToEnd, ARecordingPlayedInTheWindowWritesNoBestScoreWhereAHeadless
     testing::WriteFile(best, "7\r\n");
     const auto run = Pomute(c.Args + "--seed 7 --data '" + data.string() + "' --input '" + path.string() +
                                 "' --dump-state '" + (dir.Path() / "state.json").string() + "'",
-                            "SDL_VIDEODRIVER=offscreen XDG_CONFIG_HOME='" + dir.Path().string() + "' ");
+                            // SDL's offscreen driver loads and unloads system libraries
+                            // that keep memory; the leak checker of a sanitizer build
+                            // cannot name them once unloaded (the window's own leaks are
+                            // checked under Xvfb).
+                            "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software XDG_CONFIG_HOME='" +
+                                dir.Path().string() + "' ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ");
     if (run.status == 1 && run.err.find("cannot open the window") != std::string::npos)
       GTEST_SKIP() << "SDL has no offscreen video driver here: " << run.err;
     ASSERT_EQ(run.status, 0) << c.Run << ": " << run.err;
