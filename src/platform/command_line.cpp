@@ -42,7 +42,13 @@ std::string UsageText() {
          "  --screenshot FILE    after the last frame, save the picture as PNG\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
          "  --stats              on exit, print frame pacing and CPU use\n"
-         "  --no-save            write no best score (a demo in the window never does)\n";
+         "  --no-save            write no best score (a demo in the window never does)\n"
+         "  --mute               no sound (M mutes and unmutes while playing)\n"
+         "  --volume N           the volume of all sound, 0 to 100 (default 100)\n"
+         "  --music-volume N     the volume of the music alone, 0 to 100 (default 100)\n"
+         "  --audio-out FILE     headless: write the run's sound as a 48 kHz WAV file\n"
+         "  --edit               open the board editor on the stage files of the\n"
+         "                       data folder (--data DIR for another one)\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -86,6 +92,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Fit = true;
     } else if (a == "--stats") {
       cl.Stats = true;
+    } else if (a == "--edit") {
+      cl.Edit = true;
     } else if (a == "--no-save") {
       cl.NoSave = true;
     } else if (a == "--scale") {
@@ -114,6 +122,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(cl.ScreenshotFile)) return std::nullopt;
     } else if (a == "--dump-state") {
       if (!value(cl.DumpStateFile)) return std::nullopt;
+    } else if (a == "--mute") {
+      cl.Mute = true;
+    } else if (a == "--volume") {
+      int n = 0;
+      if (!number(n, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+      cl.Volume = n;
+    } else if (a == "--music-volume") {
+      int n = 0;
+      if (!number(n, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+      cl.MusicVolume = n;
+    } else if (a == "--audio-out") {
+      if (!value(cl.AudioOutFile)) return std::nullopt;
     } else {
       error = "unknown option " + Quoted(a);
       return std::nullopt;
@@ -121,6 +141,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (cl.Headless && !cl.Frames && cl.InputFile.empty()) {
     error = "--headless needs --frames or --input to know when to stop";
+    return std::nullopt;
+  }
+  if (cl.Edit && (cl.Headless || cl.Frames || !cl.InputFile.empty() || !cl.RecordFile.empty() ||
+                  !cl.ScreenshotFile.empty() || !cl.DumpStateFile.empty() || cl.Stats)) {
+    error = "--edit opens the editor in the window; it takes --data, --scale, --fullscreen, --windowed and --fit";
+    return std::nullopt;
+  }
+  if (!cl.Headless && !cl.AudioOutFile.empty()) {
+    error = "--audio-out works only with --headless";
     return std::nullopt;
   }
   if (cl.Fullscreen && cl.Windowed) {

@@ -17,6 +17,7 @@ struct CommandLine {
   bool Windowed = false;              // start in a window whatever the settings say
   bool Fit = false;                   // fullscreen: the largest size that fits, not only whole multiples
   bool Stats = false;
+  bool Edit = false;                  // open the board editor instead of the game
   bool NoSave = false;                // write no best score
   int Scale = 1;
   bool ScaleGiven = false;            // --scale was given (it wins over the settings file)
@@ -28,6 +29,13 @@ struct CommandLine {
   std::string RecordFile;             // write what the game read, as an input script
   std::string ScreenshotFile;
   std::string DumpStateFile;
+  // Sound: silence, the volume of all sound and of the music alone (0..100;
+  // unset, the player's settings or 100), and headless, the run's sound
+  // written to a WAV file.
+  bool Mute = false;
+  std::optional<int> Volume;
+  std::optional<int> MusicVolume;
+  std::string AudioOutFile;
 };
 
 // Parses the arguments after the program name. On a bad argument returns
