@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
     status = 1;
   }
-  // Stopped by a signal: with the recording in place, the program ends as
+  // Stopped by a signal: with the recording and the sound in place, it ends as
   // the signal would have ended it, without the end-of-run files.
   if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
   if (!game->FatalError.empty()) {

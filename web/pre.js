@@ -1,12 +1,16 @@
 // Runs inside the game's module before it starts: keeps the best scores
 // (the data folder's user_data) in the browser's storage, and passes the
-// page's query on as the game's arguments (?seed=12 gives --seed 12, and
-// ?data=DIR --data DIR, a folder of the page's own file system).
+// page's query on as the game's arguments (?seed=12 gives --seed 12,
+// ?data=DIR --data DIR, a folder of the page's own file system, ?mute=1
+// --mute, ?volume=N and ?music-volume=N the same options).
 Module['arguments'] = Module['arguments'] || (function () {
   var args = [];
   if (typeof location === 'undefined') return args;
   new URLSearchParams(location.search).forEach(function (value, name) {
-    if (name === 'seed' || name === 'data') args.push('--' + name, value);
+    if (name === 'seed' || name === 'data' || name === 'volume' || name === 'music-volume') {
+      args.push('--' + name, value);
+    }
+    if (name === 'mute' && value !== '0') args.push('--mute');
   });
   return args;
 })();

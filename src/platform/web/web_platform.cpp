@@ -162,6 +162,8 @@ class BrowserPlatform final : public WebPlatform {
 
   double LastUploadMs() const override { return lastUploadMs_; }
 
+  void ControlSound(SoundSettings* settings) override { sound_ = settings; }
+
   bool Paused(const Screen& last, bool inGame) override {
     WatchStartButton();
     const bool asked = pauseAsked_;
@@ -218,6 +220,10 @@ class BrowserPlatform final : public WebPlatform {
       if (down && !event->repeat) platform->pauseAsked_ = true;
       return EM_TRUE;
     }
+    if (k == static_cast<int>(GameKey::Mute)) {
+      if (down && !event->repeat && platform->sound_ != nullptr) platform->sound_->Muted = !platform->sound_->Muted;
+      return EM_TRUE;
+    }
     // A game key: how many of its keys are held, so that letting go of one
     // of two keeps it held.
     int& held = platform->held_[k];
@@ -255,6 +261,7 @@ class BrowserPlatform final : public WebPlatform {
   bool focusLost_ = false;   // the page lost the focus since the last look
   bool startHeld_ = false;
   bool paused_ = false;
+  SoundSettings* sound_ = nullptr;
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(Screen::Width) * Screen::Height);
   double lastUploadMs_ = 0;
 };
