@@ -347,12 +347,19 @@ def check_settings_in_storage(page):
     page.press("KeyS", "s", 83)
     page.press("ArrowDown", "ArrowDown", 40)
     moved = state(page)["Title"]["Cursor"]
+    read = "Module.FS.readFile('/config/pomute/settings.ini', {encoding: 'utf8'})"
+    untouched = page.evaluate(read)
+    page.press("KeyM", "m", 77)
+    written = page.evaluate(read)
+    page.press("KeyM", "m", 77)
     page.evaluate("""new Promise(done => {
       Module.FS.unlink('/config/pomute/settings.ini');
       Module.FS.syncfs(false, () => done(true));
     })""")
     check(moved == start + 1, f"with down bound to S, S and then Down moved the cursor from row {start} to {moved}")
-    print("ok: the settings file in the browser's storage binds the keys after a reload")
+    check(untouched == "[keys]\ndown = S\n", f"the settings file was rewritten with no change: {untouched!r}")
+    check("mute = yes" in written and "down = S" in written, f"M wrote the settings as {written!r}")
+    print("ok: the settings file in the browser's storage binds the keys after a reload, and M writes it")
 
 
 def check_help_language(page):
