@@ -236,6 +236,13 @@ class SdlPlatform final : public Platform {
     return 0;
   }
 
+  bool AnyKeyHeld() override {
+    if (!focused_) return false;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    return std::any_of(keys, keys + count, [](Uint8 held) { return held != 0; });
+  }
+
   JoystickReading QueryJoystick(int id) override {
     JoystickReading reading;
     if (id != 0 || joystick_ == nullptr || !SDL_JoystickGetAttached(joystick_)) {

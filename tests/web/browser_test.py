@@ -20,6 +20,8 @@ the DevTools protocol, the way a player's browser would run it:
   - P pauses a game and resumes it, and so does losing the focus;
   - a settings file in the browser's storage binds the keys after a reload;
   - the help line follows ?lang=;
+  - after the idle time on the title a demo plays, and a key ends it
+    without the title taking that key;
   - a missing data file is named on the page as the native game names it;
   - the sound waits for the first key, then the AudioContext runs and the
     page's worklet plays the game's samples; M mutes and unmutes, and so
@@ -373,6 +375,28 @@ def check_help_language(page):
     print("ok: the help line follows ?lang=")
 
 
+def check_demo(page):
+    """With a second of idle title a demo plays; a key ends it and the title stays."""
+    page.call("Page.navigate", url=page.url + "?demo-idle=1")
+    time.sleep(0.5)
+    game_running(page, frames=2)
+    playing = lambda: page.evaluate("Module._pomute_demo_playing()")
+    number = wait_for("a demo after a second of idle title", playing, 10)
+    check(number == 1, f"the first demo to play is number {number}, not 1")
+    time.sleep(1)
+    check(playing() == 1, "the demo stopped by itself within a second")
+    before = state(page)
+    page.key("KeyZ", "z", 90, True)
+    wait_for("Z ending the demo", lambda: playing() == 0, 5)
+    time.sleep(0.2)
+    page.key("KeyZ", "z", 90, False)
+    time.sleep(0.2)
+    after = state(page)
+    check(after["GameMode"] == 0, f"the key that ended the demo started mode {after['GameMode']}")
+    check(after["Title"] == before["Title"], f"the title was {before['Title']} before the demo, {after['Title']} after")
+    print("ok: a demo played after a second of idle title, and Z ended it without choosing a mode")
+
+
 def check_start_up_error(page, native, work):
     """A missing data file: the page shows the native game's own line."""
     run = subprocess.run([native, "--headless", "--data", "/no-such-folder", "--frames", "1"],
@@ -570,7 +594,9 @@ def main():
         # A headless window never has the system's focus; let the page
         # have it, as a player's click would.
         page.call("Emulation.setFocusEmulationEnabled", enabled=True)
-        page.call("Page.navigate", url=url)
+        # No demo comes in the way of the checks on the title until the
+        # demo's own check.
+        page.call("Page.navigate", url=url + "?demo-idle=0")
         game_running(page, frames=2)
         check_title_picture(page, options.native, work)
         check_sound_waits_for_a_key(page)
@@ -587,6 +613,7 @@ def main():
             f.write(base64.b64decode(shot["data"]))
         check_best_score_survives_reload(page)
         check_pause(page)
+        check_demo(page)
         check(not page.console_errors, "the page logged errors: " + "; ".join(page.console_errors))
         check_settings_in_storage(page)
         check_help_language(page)
