@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};
     error.clear();
-    const int status = RunEditorWindow(window, folders, error);
+    const int status = RunEditorWindow(window, folders, stored.Language, error);
     if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return status;
   }
@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
     window.Fit = cl->Fit || stored.Fit;
     window.Keys = stored.Keys;
     window.FullscreenChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Fullscreen = on; }); };
+    window.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
     window.PauseOnFocusLoss = !scripted;
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};

@@ -18,6 +18,7 @@ the DevTools protocol, the way a player's browser would run it:
     stays under 4 ms;
   - a best score saved by the page is still there after a reload;
   - P pauses a game and resumes it, and so does losing the focus;
+  - a settings file in the browser's storage binds the keys after a reload;
   - the help line follows ?lang=;
   - after the idle time on the title a demo plays, and a key ends it
     without the title taking that key;
@@ -335,6 +336,34 @@ def check_gamepad(page):
     print("ok: the gamepad's d-pad and stick steer, its east button is button 2, and it keeps the keys out")
 
 
+def check_settings_in_storage(page):
+    """The settings file kept in the browser's storage binds the keys after a reload."""
+    page.evaluate("""new Promise((done, failed) => {
+      Module.FS.mkdirTree('/config/pomute');
+      Module.FS.writeFile('/config/pomute/settings.ini', '[keys]\\ndown = S\\n');
+      Module.FS.syncfs(false, error => error ? failed(String(error)) : done(true));
+    })""")
+    page.call("Page.reload", ignoreCache=True)
+    game_running(page)
+    start = state(page)["Title"]["Cursor"]
+    page.press("KeyS", "s", 83)
+    page.press("ArrowDown", "ArrowDown", 40)
+    moved = state(page)["Title"]["Cursor"]
+    read = "Module.FS.readFile('/config/pomute/settings.ini', {encoding: 'utf8'})"
+    untouched = page.evaluate(read)
+    page.press("KeyM", "m", 77)
+    written = page.evaluate(read)
+    page.press("KeyM", "m", 77)
+    page.evaluate("""new Promise(done => {
+      Module.FS.unlink('/config/pomute/settings.ini');
+      Module.FS.syncfs(false, () => done(true));
+    })""")
+    check(moved == start + 1, f"with down bound to S, S and then Down moved the cursor from row {start} to {moved}")
+    check(untouched == "[keys]\ndown = S\n", f"the settings file was rewritten with no change: {untouched!r}")
+    check("mute = yes" in written and "down = S" in written, f"M wrote the settings as {written!r}")
+    print("ok: the settings file in the browser's storage binds the keys after a reload, and M writes it")
+
+
 def check_help_language(page):
     """The help line under the picture follows ?lang=."""
     for lang, words in (("ja", "矢印キー"), ("en", "Arrow keys")):
@@ -586,6 +615,7 @@ def main():
         check_pause(page)
         check_demo(page)
         check(not page.console_errors, "the page logged errors: " + "; ".join(page.console_errors))
+        check_settings_in_storage(page)
         check_help_language(page)
         check_muted_page(page)
         check_start_up_error(page, options.native, work)

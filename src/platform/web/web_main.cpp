@@ -242,7 +242,10 @@ int main(int argc, char** argv) {
   runner->Sound.Muted = runner->Sound.Muted || cl->Mute;
   runner->Sound.Volume = cl->Volume.value_or(runner->Sound.Volume);
   runner->Sound.MusicVolume = cl->MusicVolume.value_or(runner->Sound.MusicVolume);
-  runner->Machine->ControlSound(&runner->Sound);
+  // M writes the new state into the settings kept in the browser's storage.
+  runner->Machine->ControlSound(&runner->Sound, [](bool muted) {
+    runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; });
+  });
   runner->Speaker = std::make_unique<WebSound>(runner->Sound);
   runner->Gate = std::make_unique<InputGate>(*runner->Machine);
   const std::string programDir = cl->DataDir.empty() ? std::string(kProgramDir) : cl->DataDir;
