@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "gfx/compose.h"
+#include "overlay/overlay.h"
 #include "platform/command_line.h"
 #include "platform/headless_platform.h"
 #include "platform/input_recorder.h"
@@ -30,7 +32,8 @@ double CpuSeconds() {
 
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
-  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, F11 fullscreen.\n");
+  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, Esc opens the menu,\n"
+              "F1 the help, F11 fullscreen.\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
 }
 
@@ -98,6 +101,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;
   }
+  BitmapFont font;
+  if (!font.Load(folders.Program / "データ" / "フォント.txt", error)) {
+    std::fprintf(stderr, "pomute: %s\n", error.c_str());
+    return 1;
+  }
+  Overlay overlay(PickLanguage(ParseLanguage(cl->Language), ProcessEnvironment()), std::move(font));
+  game->Companion = &overlay;
 
   FrameTimes times;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -126,6 +136,14 @@ int main(int argc, char** argv) {
     Surface picture;
     game->Picture.Compose(picture);
     if (!WritePng(cl->ScreenshotFile, picture, error)) {
+      std::fprintf(stderr, "pomute: cannot write the screenshot: %s\n", error.c_str());
+      status = 1;
+    }
+  }
+  if (!cl->ScreenshotOverlayFile.empty()) {
+    Surface picture;
+    ComposeShown(game->Picture, picture);
+    if (!WritePng(cl->ScreenshotOverlayFile, picture, error)) {
       std::fprintf(stderr, "pomute: cannot write the screenshot: %s\n", error.c_str());
       status = 1;
     }

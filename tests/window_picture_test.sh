@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks what the real window shows, pixel for pixel, against the game's
-# own screenshot of the same frame: the title unscaled and at twice the
-# size (the copying paths), a stage with its status panel (on an X display
-# the back buffer is shared with the server, not copied), and the same
-# stage paused, with "一時停止" over it and nothing else changed.
+# own screenshot of the same frame: the title with the overlay over it
+# (its keys along the top) unscaled and at twice the size (the copying
+# paths), a stage with its status panel and nothing over it (on an X
+# display the back buffer is shared with the server, not copied), and the
+# same stage paused, with "一時停止" and the keys that resume or leave
+# under it and nothing else changed.
 #
 # usage: window_picture_test.sh PATH/TO/pomute
 # Exits 77 (skipped) when the X tools are not installed.
@@ -18,8 +20,8 @@ source "$here/xvfb_support.sh"
 command -v xwd >/dev/null 2>&1 || { echo "SKIP: xwd is not installed (Debian package x11-apps)"; exit 77; }
 start_display
 
-# The paused marker's plate, in picture pixels.
-readonly marker=(176 230 160 52)
+# The paused marker's plate and the note under it, in picture pixels.
+readonly marker=(96 230 320 86)
 
 hold() {
   timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1 failed"
@@ -35,13 +37,13 @@ start() {
 same() { "$python" "$here/pictures.py" "$@" || fail "the window does not show the game's picture: $*"; }
 
 # --- The title, which stands still: shown unscaled, then at twice the size.
-start --frames 150 --screenshot "$work/title.png"
+start --frames 150 --lang ja --screenshot-overlay "$work/title.png"
 sleep 1
 grab title.xwd
 finish
 same "$work/title.png" "$work/title.xwd" 1
 
-start --frames 150 --scale 2 --screenshot "$work/title2.png"
+start --frames 150 --scale 2 --lang ja --screenshot-overlay "$work/title2.png"
 sleep 1
 grab title2.xwd
 finish

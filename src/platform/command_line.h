@@ -23,7 +23,9 @@ struct CommandLine {
   std::string InputFile;              // headless: the input; in the window: a demo to play
   std::string RecordFile;             // write what the game read, as an input script
   std::string ScreenshotFile;
+  std::string ScreenshotOverlayFile;  // the picture with the overlay over it
   std::string DumpStateFile;
+  std::string Language;               // "en" or "ja"; empty: from the locale
 };
 
 // Parses the arguments after the program name. On a bad argument returns

@@ -11,8 +11,8 @@ struct KeyName {
   const char* Name;
 };
 // In the order the script lists them.
-constexpr KeyName kKeys[] = {{VkLeft, "LEFT"}, {VkRight, "RIGHT"}, {VkUp, "UP"},
-                             {VkDown, "DOWN"}, {VkZ, "Z"},         {VkX, "X"}};
+constexpr KeyName kKeys[] = {{VkLeft, "LEFT"}, {VkRight, "RIGHT"}, {VkUp, "UP"}, {VkDown, "DOWN"},
+                             {VkZ, "Z"},       {VkX, "X"},         {VkEscape, "ESC"}, {VkF1, "F1"}};
 
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace pomute {
 // What the game read on one frame: the keys that answered held among those
 // it asked about, or the joystick's answer when one answered.
 struct RecordedFrame {
-  uint32_t HeldKeys = 0;  // bit i: the i-th key of LEFT RIGHT UP DOWN Z X
+  uint32_t HeldKeys = 0;  // bit i: the i-th key of LEFT RIGHT UP DOWN Z X ESC F1
   bool Joystick = false;
   JoystickReading Joy;
 

@@ -23,6 +23,8 @@ int KeyCode(const std::string& name) {
   if (name == "DOWN") return VkDown;
   if (name == "Z") return VkZ;
   if (name == "X") return VkX;
+  if (name == "ESC") return VkEscape;
+  if (name == "F1") return VkF1;
   return -1;
 }
 
@@ -60,7 +62,7 @@ bool ParseLine(const std::vector<std::string>& words, ScriptStep& step, std::str
   while (std::getline(keys, name, '+')) {
     const int code = KeyCode(name);
     if (code < 0) {
-      why = "unknown key " + Quoted(name) + " (keys are LEFT RIGHT UP DOWN Z X, or -)";
+      why = "unknown key " + Quoted(name) + " (keys are LEFT RIGHT UP DOWN Z X ESC F1, or -)";
       return false;
     }
     step.Keys.push_back(code);

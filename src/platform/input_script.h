@@ -1,5 +1,6 @@
 // Scripted input for headless runs. Each non-empty line is
 //   COUNT KEYS            KEYS is "-" or a "+"-joined set of LEFT RIGHT UP DOWN Z X
+//                         ESC F1
 //   COUNT JOY X Y BUTTONS a joystick answering with these values
 // held for COUNT frames; "#" starts a comment. After the script nothing is
 // held and no joystick answers.

@@ -14,6 +14,21 @@
 
 namespace pomute {
 
+struct Game;
+
+// Something that runs beside the rules on every frame, such as the
+// overlay: it follows each frame once the driver has run, and may hold the
+// game still (a menu over it) for as many frames as it likes.
+class FrameCompanion {
+ public:
+  virtual ~FrameCompanion() = default;
+  // Whether the next frame runs no driver: the back buffer is then not
+  // cleared and keeps the last picture, and nothing of the game moves.
+  virtual bool HoldsGame() const = 0;
+  // After the frame's driver, or in its place while the game is held.
+  virtual void FollowFrame(Game& game) = 0;
+};
+
 struct Game {
   explicit Game(Platform& machine, std::filesystem::path programDir)
       : Machine(machine), ProgramDir(std::move(programDir)), SaveDir(ProgramDir) {}
@@ -28,6 +43,8 @@ struct Game {
   // What the last frame's driver reported, for the sound and the overlay;
   // no part of the state and never read by the rules.
   GameEvents Events;
+  // Runs beside the rules on every frame, or null.
+  FrameCompanion* Companion = nullptr;
   // Set by a driver that cannot go on because a data file it reads is
   // missing or broken: one line naming the file and what is wrong. The
   // frame loop then stops and the program exits with status 1.
