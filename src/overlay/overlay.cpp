@@ -17,7 +17,7 @@ namespace {
 // be let go before it counts as pressed there.
 OverlayKeys AllHeld() {
   OverlayKeys k;
-  k.Menu = k.Help = k.Up = k.Down = k.Left = k.Right = k.Choose = k.AnyButton = true;
+  k.Menu = k.Help = k.Up = k.Down = k.Left = k.Right = k.Choose = k.ButtonHeld = true;
   return k;
 }
 
@@ -110,7 +110,7 @@ void Overlay::TakeKeys(Game& game) {
       }
       break;
     case Standing::WaitingForRelease:
-      if (!now.AnyButton) standing_ = Standing::Nothing;
+      if (!now.ButtonHeld) standing_ = Standing::Nothing;
       break;
     case Standing::Nothing:
       break;

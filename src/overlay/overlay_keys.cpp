@@ -24,7 +24,7 @@ OverlayKeys ReadAllKeys(Platform& machine) {
   k.Up = dy < 0;
   k.Down = dy > 0;
   k.Choose = (pad.Button & 1) != 0;
-  k.AnyButton = pad.Button != 0;
+  k.ButtonHeld = pad.Button != 0;
   return k;
 }
 
@@ -37,7 +37,7 @@ OverlayKeys Pressed(const OverlayKeys& now, const OverlayKeys& before) {
   k.Left = now.Left && !before.Left;
   k.Right = now.Right && !before.Right;
   k.Choose = now.Choose && !before.Choose;
-  k.AnyButton = now.AnyButton && !before.AnyButton;
+  k.ButtonHeld = now.ButtonHeld && !before.ButtonHeld;
   return k;
 }
 

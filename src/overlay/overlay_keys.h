@@ -17,7 +17,7 @@ struct OverlayKeys {
   bool Help = false;  // F1
   bool Up = false, Down = false, Left = false, Right = false;
   bool Choose = false;  // Z or button 1
-  bool AnyButton = false;
+  bool ButtonHeld = false;
 };
 
 // Esc and F1 alone.
