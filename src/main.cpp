@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "gfx/compose.h"
@@ -15,6 +16,7 @@
 #include "platform/png_writer.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_platform.h"
+#include "settings/settings_store.h"
 #include "shell/folders.h"
 #include "shell/frame_loop.h"
 #include "shell/state_dump.h"
@@ -30,11 +32,18 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Where the player's settings are kept.
+std::filesystem::path SettingsFileOfProcess() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  return SettingsFilePath(xdg != nullptr ? xdg : "", FolderEnvironmentOfProcess().Home);
+}
+
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, Esc opens the menu,\n"
               "F1 the help, F11 fullscreen.\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
+  std::printf("Settings and key bindings are read from %s\n", SettingsFileOfProcess().c_str());
 }
 
 }  // namespace
@@ -71,12 +80,21 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<Platform> machine;
   std::unique_ptr<Platform> demo;
+  // The player's settings, for the window only: a headless run is the same
+  // on every machine. The command line wins over them for this run.
+  SettingsStore settings;
   if (cl->Headless) {
     machine = std::make_unique<HeadlessPlatform>(std::move(script), cl->ClockStart.value_or(0));
   } else {
+    settings = SettingsStore(SettingsFileOfProcess(), SdlKnowsKeyName, error);
+    if (settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
+    const Settings& stored = settings.Stored();
     WindowOptions window;
-    window.Scale = cl->Scale;
-    window.Fullscreen = cl->Fullscreen;
+    window.Scale = cl->ScaleGiven ? cl->Scale : stored.Scale;
+    window.Fullscreen = cl->Fullscreen || (stored.Fullscreen && !cl->Windowed);
+    window.Fit = cl->Fit || stored.Fit;
+    window.Keys = stored.Keys;
+    window.FullscreenChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Fullscreen = on; }); };
     window.PauseOnFocusLoss = !scripted;
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};
@@ -97,6 +115,7 @@ int main(int argc, char** argv) {
   const uint32_t seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
+  game->KeepsBestScores = KeepsBestScores(*cl);
   if (!StartUp(*game, seed, error)) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;
@@ -106,7 +125,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;
   }
-  Overlay overlay(PickLanguage(ParseLanguage(cl->Language), ProcessEnvironment()), std::move(font));
+  // The command line's language, else the settings file's, else the locale's.
+  std::optional<Language> language = ParseLanguage(cl->Language);
+  if (!language) language = ParseLanguage(settings.Stored().Language);
+  Overlay overlay(PickLanguage(language, ProcessEnvironment()), std::move(font));
   game->Companion = &overlay;
 
   FrameTimes times;

@@ -3,6 +3,9 @@
 // frame for frame, its command line must refuse what it cannot do, and it
 // must clear a plain board on its own.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "autoplay/lookahead.h"
 #include "autoplay/options.h"
@@ -141,6 +144,8 @@ TEST(AutoplayOptions, RefusesWhatItCannotPlay) {
       {"--dump-state", "x.json", "--board", "3"},
       {"--dump-state", "x.json", "--mode", "stages,extra"},
       {"--bogus"},
+      {"--seed", "4294967295", "--seeds", "3"},
+      {"--seed", "4294967294", "--seeds", "3"},
   };
   for (const auto& args : bad) {
     std::string error;
@@ -154,6 +159,42 @@ TEST(AutoplayOptions, RefusesWhatItCannotPlay) {
   EXPECT_TRUE(o->AllBoards);
   EXPECT_EQ(o->Jobs, 2);
   EXPECT_EQ(o->Seed, 9u);
+  EXPECT_TRUE(ParseOptions({"--seed", "4294967293", "--seeds", "3"}, error).has_value()) << error;
+}
+
+// What stops the bot before any game is its own failure: one line on
+// standard error and status 2 (3 is kept for a board not cleared).
+TEST(AutoplayStart, AMissingDataFolderOrTemporaryFolderIsOneLineAndStatus2) {
+  testing::ScratchDir dir;
+  testing::MakeDataFolder(dir.Path() / "game");
+  testing::WriteFile(dir.Path() / "a_file", "x");
+  const struct {
+    const char* name;
+    std::string environment;
+    std::string data;
+    const char* said;
+  } cases[] = {
+      {"TMPDIR missing", "TMPDIR='" + (dir.Path() / "gone").string() + "' ", (dir.Path() / "game").string(),
+       "TMPDIR"},
+      {"TMPDIR a file", "TMPDIR='" + (dir.Path() / "a_file").string() + "' ", (dir.Path() / "game").string(),
+       "TMPDIR"},
+      {"no data folder", "", (dir.Path() / "nowhere").string(), "nowhere"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto out = dir.Path() / "out.txt";
+    const auto err = dir.Path() / "err.txt";
+    const std::string command = c.environment + "'" POMUTE_AUTOPLAY_EXECUTABLE "' --board 1 --data '" + c.data +
+                                "' >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const std::string said = testing::ReadFile(err);
+    EXPECT_EQ(said.rfind("pomute-autoplay: ", 0), 0u) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(testing::ReadFile(out), "");
+  }
 }
 
 TEST_F(AutoplayFixture, ClearsABoardAloneAndAWholeGameFromTheTitle) {

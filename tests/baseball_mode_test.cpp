@@ -143,12 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Baseball, TheStartBannerShufflesTheBoardThenTheFirstHalfInningKeepsItsDeal) {
   s.Teams[0].Runs = 4;
   s.Teams[1].Runs = 9;
+  const Pixel stale = Rgb(1, 2, 3);  // what the game before this one left on the panel
+  game.Picture.Picture1.Fill(stale);
   Run(1, {VkZ});
   EXPECT_EQ(m.IntroOn, 1);
   EXPECT_EQ(s.Inning, 0);
   EXPECT_EQ(s.Teams[0].Runs + s.Teams[1].Runs, 0);
   EXPECT_TRUE(game.Picture.PanelVisible);
-  EXPECT_EQ(game.Picture.PanelRedraws, 0) << "the panel keeps what it showed";
+  EXPECT_EQ(game.Picture.PanelRedraws, 1) << "the start banner has the baseball panel under it";
+  EXPECT_NE(game.Picture.Picture1.At(200, 300), stale);
+  const Surface startPanel = game.Picture.Picture1;
   for (int frame = 2; frame <= 50; ++frame) {
     const StageGrid before = s.Grid;
     const uint64_t draws = s.Random.Draws();
@@ -165,7 +169,8 @@ TEST_F(Baseball, TheStartBannerShufflesTheBoardThenTheFirstHalfInningKeepsItsDea
   EXPECT_EQ(s.Inning, 1);
   EXPECT_EQ(m.Half, 0);
   EXPECT_EQ(s.HalfDealt, 1);
-  EXPECT_EQ(game.Picture.PanelRedraws, 1);
+  EXPECT_EQ(game.Picture.PanelRedraws, 2);
+  EXPECT_TRUE(game.Picture.Picture1.Pixels() == startPanel.Pixels()) << "the first half-inning starts as the start banner showed";
   const StageGrid dealt = s.Grid;
   const uint64_t draws = s.Random.Draws();
   Run(30);

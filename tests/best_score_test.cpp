@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <functional>
@@ -10,6 +11,8 @@
 
 #include "bounded_run.h"
 #include "shell/best_score.h"
+#include "shell/game.h"
+#include "shell/title.h"
 #include "test_support.h"
 
 namespace pomute {
@@ -111,6 +114,97 @@ TEST_F(SaveFixture, ComparesWithTheBestReadEvenIfTheFileChangedSince) {
   EXPECT_EQ(testing::ReadFile(File()), "1\r\n");
 }
 
+// A game chosen on the title and ended with a score: what the file holds
+// afterwards and what the game said.
+struct ChosenGame : SaveFixture {
+  testing::FakePlatform machine;
+  Game game{machine, dir.Path()};
+
+  std::string EndWith(int16_t mode, int32_t score) {
+    game.State.GameMode = ModeTitle;
+    game.State.TitleReady = 0;
+    game.State.Title.Cursor = mode == ModeBlockCount ? 1 : 0;
+    machine.Hold({});
+    RunTitle(game);
+    machine.Hold({VkZ});
+    RunTitle(game);
+    EXPECT_EQ(game.State.GameMode, mode);
+    game.State.Player.Score = score;
+    ::testing::internal::CaptureStderr();
+    SaveBestScore(game);
+    return ::testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(ChosenGame, ABestPast32767IsComparedWhole) {
+  const auto file = dir.Path() / "user_data" / "ブロック数.txt";
+  testing::WriteFile(file, "50000\r\n");
+  EXPECT_EQ(EndWith(ModeBlockCount, 39300), "");
+  EXPECT_EQ(game.State.BestCount, 32767) << "the panel keeps the 16-bit best";
+  EXPECT_EQ(testing::ReadFile(file), "50000\r\n") << "a lower score never replaces it";
+  EXPECT_EQ(EndWith(ModeBlockCount, 50001), "");
+  EXPECT_EQ(testing::ReadFile(file), "50001\r\n");
+}
+
+TEST_F(ChosenGame, AnUnreadableFileIsKeptAndAMalformedOneKeptAside) {
+  const auto file = File();
+  const auto bad = dir.Path() / "user_data" / "打点王.txt.bad";
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+    const char* said;       // nullptr: nothing said
+    const char* after;      // what the file holds afterwards (nullptr: not a file to read)
+    const char* keptAside;  // what NAME.bad holds afterwards (nullptr: none)
+  } cases[] = {
+      {"a number", [&] { testing::WriteFile(file, "3\r\n"); }, nullptr, "9\r\n", nullptr},
+      {"no file", [] {}, nullptr, "9\r\n", nullptr},
+      {"no number", [&] { testing::WriteFile(file, "abc\r\n"); }, "打点王.txt holds no number; kept as 打点王.txt.bad",
+       "9\r\n", "abc\r\n"},
+      {"empty, with an older bad copy",
+       [&] {
+         testing::WriteFile(file, "");
+         testing::WriteFile(bad, "older");
+       },
+       "打点王.txt is empty; kept as 打点王.txt.bad", "9\r\n", ""},
+      {"over the size limit",
+       [&] { testing::WriteFile(file, "57" + std::string(MaxBestScoreBytes, ' ')); },
+       "打点王.txt is 4098 bytes, more than the 4096", "9\r\n", nullptr},
+      {"a folder", [&] { std::filesystem::create_directories(file); },
+       "not saved: " , nullptr, nullptr},
+      {"unreadable (mode 000)",
+       [&] {
+         testing::WriteFile(file, "abc");
+         ::chmod(file.c_str(), 0);
+       },
+       "打点王.txt cannot be opened: Permission denied, and is never replaced", "abc", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name).find("000") != std::string::npos && ::geteuid() == 0) continue;  // root reads it
+    std::filesystem::remove_all(dir.Path() / "user_data");
+    std::filesystem::create_directories(dir.Path() / "user_data");
+    c.plant();
+    const std::string said = EndWith(ModeStages, 9);
+    ::chmod(file.c_str(), 0644);
+    if (c.said == nullptr) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    if (c.after != nullptr) {
+      EXPECT_EQ(testing::ReadFile(file), c.after);
+    }
+    if (c.keptAside != nullptr) {
+      EXPECT_EQ(testing::ReadFile(bad), c.keptAside);
+    } else if (std::string(c.name) == "over the size limit") {
+      EXPECT_EQ(std::filesystem::file_size(bad), MaxBestScoreBytes + 2) << "kept whole";
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(bad));
+    }
+  }
+}
+
 TEST_F(SaveFixture, EachModeWritesItsOwnFileAndModesWithoutABestWriteNothing) {
   const std::pair<int16_t, const char*> modes[] = {
       {ModeStages, "打点王.txt"},           {ModeBlockCount, "ブロック数.txt"},
@@ -191,11 +285,19 @@ TEST(AtomicSave, KeepsTheOldFileOnFailureAndNeverFollowsAPlantedLink) {
          std::filesystem::create_symlink(victim, userData / (TemporaryPrefix("打点王.txt") + "abc123"));
        },
        nullptr, "game", nullptr, {"打点王.txt"}},
-      {"a temporary file left by a crash",
+      {"a temporary file left by a crash long ago",
        [](const Path& userData, const Path&) {
-         testing::WriteFile(userData / (TemporaryPrefix("打点王.txt") + "Crash1"), "7");
+         const Path left = userData / (TemporaryPrefix("打点王.txt") + "Crash1");
+         testing::WriteFile(left, "7");
+         std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() -
+                                                    StrayTemporaryAge - std::chrono::minutes(1));
        },
        nullptr, "game", nullptr, {"打点王.txt"}},
+      {"a temporary file just made by another save that has not locked it yet",
+       [](const Path& userData, const Path&) {
+         testing::WriteFile(userData / (TemporaryPrefix("打点王.txt") + "Fresh1"), "7");
+       },
+       nullptr, "game", nullptr, {"打点王.txt", TemporaryPrefix("打点王.txt") + "Fresh1"}},
       {"the best score file itself a link", [](const Path& userData, const Path& victim) {
          std::filesystem::remove(userData / "打点王.txt");
          std::filesystem::create_symlink(victim, userData / "打点王.txt");
@@ -271,6 +373,75 @@ TEST(AtomicSave, LeavesATemporaryFileThatAnotherSaveHoldsAlone) {
   ::close(fd);
   EXPECT_TRUE(std::filesystem::exists(live));
   EXPECT_EQ(testing::ReadFile(dir.Path() / "best.txt"), "5\r\n");
+}
+
+// Several games saving into one file at once: every save goes through, and
+// whatever a reader finds there at any moment is one whole value written.
+TEST(AtomicSave, SavesFromSeveralProcessesAtOnceAllSucceedAndNeverTear) {
+  testing::ScratchDir dir;
+  const auto path = dir.Path() / "user_data" / "best.txt";
+  constexpr int kProcesses = 8;
+  constexpr int kSaves = 600;
+  // Process p's save i: one letter repeated a length of its own, so that a
+  // torn or mixed file shows.
+  auto value = [](int p, int i) { return std::string(1 + (i * 37 + p * 11) % 300, static_cast<char>('a' + p)); };
+  auto whole = [&](const std::string& text) {
+    if (text.empty()) return false;
+    const int p = text[0] - 'a';
+    if (p < 0 || p >= kProcesses || text.find_first_not_of(text[0]) != std::string::npos) return false;
+    for (int i = 0; i < kSaves; ++i)
+      if (value(p, i) == text) return true;
+    return false;
+  };
+  std::string error;
+  ASSERT_TRUE(ReplaceFileAtomically(path, value(0, 0), error)) << error;
+  // The children start together, when the parent closes the pipe.
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(start[1]);
+      char byte;
+      while (::read(start[0], &byte, 1) > 0) {
+      }
+      int failed = 0;
+      for (int i = 0; i < kSaves; ++i) {
+        std::string why;
+        if (!ReplaceFileAtomically(path, value(p, i), why)) {
+          std::fprintf(stderr, "save %d of process %d: %s\n", i, p, why.c_str());
+          ++failed;
+        }
+      }
+      ::_exit(failed == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  int torn = 0;
+  std::vector<int> statuses(children.size(), -1);
+  for (size_t left = children.size(); left > 0;) {
+    for (size_t c = 0; c < children.size(); ++c) {
+      int status = 0;
+      if (statuses[c] == -1 && ::waitpid(children[c], &status, WNOHANG) == children[c]) {
+        statuses[c] = status;
+        --left;
+      }
+    }
+    if (!whole(testing::ReadFile(path))) ++torn;
+  }
+  for (const int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  EXPECT_EQ(torn, 0);
+  EXPECT_TRUE(whole(testing::ReadFile(path)));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1) << "no temporary file is left";
 }
 
 TEST_F(SaveFixture, AFolderInTheWayIsReportedNotFatal) {

@@ -52,6 +52,45 @@ TEST(CommandLine, RefusesBadArguments) {
   }
 }
 
+TEST(CommandLine, ShowsControlCharactersOfABadArgumentAsEscapes) {
+  const struct {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"--bad\x1b[31m"}, "unknown option '--bad\\x1B[31m'"},
+      {{"--scale", "2\x1b[2J"}, "--scale takes a whole number from 1 to 8, not '2\\x1B[2J'"},
+      {{"--seed", std::string(5000, '7')}, "(5000 bytes)"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(c.args, error));
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    EXPECT_LT(error.size(), 200u) << error;
+  }
+}
+
+TEST(CommandLine, BestScoresAreWrittenByPlayAndHeadlessRunsButNeverByADemoOrWithNoSave) {
+  const struct {
+    std::vector<std::string> Args;
+    bool Keeps;
+  } cases[] = {
+      {{}, true},
+      {{"--record", "r.txt"}, true},
+      {{"--headless", "--frames", "5"}, true},
+      {{"--headless", "--input", "i.txt"}, true},
+      {{"--input", "i.txt"}, false},  // a recording played in the window
+      {{"--no-save"}, false},
+      {{"--headless", "--input", "i.txt", "--no-save"}, false},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto cl = ParseCommandLine(c.Args, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(KeepsBestScores(*cl), c.Keeps) << ::testing::PrintToString(c.Args);
+  }
+}
+
 TEST(InputScript, HoldsEachLinesKeysForItsCount) {
   InputScript script;
   std::string error;

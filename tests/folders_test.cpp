@@ -25,6 +25,8 @@ TEST_F(FolderLayout, ChoosesTheProgramAndSaveFolders) {
   MakeData(root / "build");
   MakeData(root / "prefix/share/pomute");
   fs::create_directories(root / "prefix/bin");
+  MakeData(root / "usr/share/games/pomute");
+  fs::create_directories(root / "usr/games");
   MakeData(root / "mydata");
   fs::create_directories(root / "empty/bin");
   const FolderEnvironment xdg{(root / "xdg").string(), (root / "home").string()};
@@ -46,6 +48,8 @@ TEST_F(FolderLayout, ChoosesTheProgramAndSaveFolders) {
        root / "home/.local/share/pomute", true},
       {"installed, relative XDG_DATA_HOME", root / "prefix/bin", "", relativeXdg, root / "prefix/share/pomute",
        root / "home/.local/share/pomute", true},
+      {"installed as the Debian package lays it out", root / "usr/games", "", xdg, root / "usr/share/games/pomute",
+       root / "xdg/pomute", true},
       {"no data anywhere", root / "empty/bin", "", xdg, root / "empty/bin", root / "empty/bin", false},
   };
   for (const Case& c : cases) {

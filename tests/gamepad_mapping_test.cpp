@@ -60,6 +60,21 @@ TEST_F(VirtualPad, IsAControllerOnlyWithALayout) {
   EXPECT_STREQ(SDL_GameControllerNameForIndex(index), "Test Pad");
 }
 
+TEST_F(VirtualPad, AFileOverTheSizeLimitIsSkippedWithOneLine) {
+  const auto big = dir.Path() / "big.txt";
+  const auto fine = dir.Path() / "fine.txt";
+  testing::WriteFile(big, Layout("Too Big"));
+  std::filesystem::resize_file(big, MaxGamepadMappingBytes + 1);
+  testing::WriteFile(fine, Layout("Just Right"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadGamepadMappings({fine, big}), 1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("big.txt: is 8388609 bytes"), std::string::npos) << said;
+  EXPECT_NE(said.find("skipped"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_STREQ(SDL_GameControllerNameForIndex(index), "Just Right") << "the big file's layout is not read";
+}
+
 TEST_F(VirtualPad, TheLaterFileWinsAndTheEnvironmentWinsOverBoth) {
   const auto program = dir.Path() / "program.txt";
   const auto user = dir.Path() / "user.txt";

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what lands there: the
-# program, its data, a valid menu entry, the icon in every size and the man
-# page; then that the installed game finds its data in ../share/pomute and
+# program, its data, a valid menu entry and AppStream metainfo, the icon in
+# every size and the man page; then that the installed game finds its data in ../share/pomute and
 # keeps its best scores in $XDG_DATA_HOME/pomute/user_data (or
 # ~/.local/share/pomute/user_data), while a game run from its build folder
 # keeps them beside itself.
 #
 # usage: install_test.sh BUILD_DIR
-# Exits 77 (skipped) when desktop-file-validate is not installed.
+# Exits 77 (skipped) when desktop-file-validate or appstreamcli is not
+# installed.
 set -uo pipefail
 
 build=${1:?usage: install_test.sh BUILD_DIR}
 build=$(realpath -- "$build")
 if ! command -v desktop-file-validate >/dev/null 2>&1; then
   echo "SKIP: desktop-file-validate is not installed (Debian package desktop-file-utils)"
+  exit 77
+fi
+if ! command -v appstreamcli >/dev/null 2>&1; then
+  echo "SKIP: appstreamcli is not installed (Debian package appstream)"
   exit 77
 fi
 python=/usr/bin/python3
@@ -26,14 +31,17 @@ prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
-for file in bin/pomute share/applications/pomute.desktop share/man/man6/pomute.6 \
+metainfo=share/metainfo/io.github.pomute.pomute.metainfo.xml
+for file in bin/pomute share/applications/pomute.desktop share/man/man6/pomute.6 $metainfo \
   share/pomute/ビットマップ/選手.bmp share/pomute/データ/ブロックデータ.txt; do
   [[ -f $prefix/$file ]] || fail "$file was not installed"
 done
 [[ -x $prefix/bin/pomute ]] || fail "bin/pomute is not executable"
 desktop-file-validate "$prefix/share/applications/pomute.desktop" || fail "the desktop entry does not validate"
+appstreamcli validate --no-net --pedantic "$prefix/$metainfo" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "the metainfo does not validate"; }
 grep -qx 'Categories=Game;ArcadeGame;' "$prefix/share/applications/pomute.desktop" || fail "the desktop entry's categories"
-grep -qx 'Name=ポムテのブロック崩し' "$prefix/share/applications/pomute.desktop" || fail "the desktop entry's name"
+grep -qxF 'Name[ja]=ポムテのブロック崩し' "$prefix/share/applications/pomute.desktop" || fail "the desktop entry's name"
 if command -v groff >/dev/null 2>&1; then
   warnings=$(groff -k -man -Tutf8 -ww -z "$prefix/share/man/man6/pomute.6" 2>&1)
   [[ -z $warnings ]] || fail "the man page has warnings: $warnings"

@@ -266,6 +266,23 @@ TEST_F(PanelFixture, BaseballLayoutShowsInningRunsHalfAndTheSideAtBat) {
   }
 }
 
+TEST_F(PanelFixture, TheBaseballStartLayoutShowsTheFirstTopHalfWhateverTheStateHolds) {
+  // What a game before this one may have left behind.
+  s.Inning = 7;
+  s.Teams[0].Runs = 4;
+  s.Teams[1].Runs = 9;
+  s.Teams[0].Bases = {0, 1, 1, 1};
+  s.Player.Lives = 0;
+  DrawBaseballStartPanel(game);
+  EXPECT_EQ(DigitAt(0, 140), 1);
+  EXPECT_EQ(Digits(80, 140, 2), (std::vector<int>{-1, 0}));
+  EXPECT_EQ(Digits(176, 140, 2), (std::vector<int>{-1, 0}));
+  EXPECT_EQ(RegionAt(100, 70), 2048);
+  ExpectDiamond();
+  EXPECT_EQ(Runners(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(panel.At(40, 470), Rgb(39, 240, 3)) << "no lives";
+}
+
 TEST_F(PanelFixture, EveryLayoutClearsThePanelAndRepaintsItOnce) {
   s.Player.Score = -45;
   s.BestCount = -3;
@@ -275,6 +292,7 @@ TEST_F(PanelFixture, EveryLayoutClearsThePanelAndRepaintsItOnce) {
       [&] { DrawHybridPanel(game); },
       [&] { DrawCountPanel(game); },
       [&] { DrawBaseballPanel(game, 0); },
+      [&] { DrawBaseballStartPanel(game); },
   };
   for (const auto& draw : layouts) {
     panel.Fill(Rgb(1, 2, 3));

@@ -61,7 +61,13 @@ TEST_F(ScrollerActors, EachKindMovesByItsRuleWhileOnScreen) {
   };
   for (const auto& c : cases) {
     s = GameState{};
-    Stage({{c.index, c.record}}, 5000);
+    // The enemy file refuses kinds past the last; the rules still leave
+    // such an actor standing.
+    const bool known = c.record.Kind >= 0 && c.record.Kind <= ActorFleer;
+    EnemyRecord record = c.record;
+    if (!known) record.Kind = ActorProp;
+    Stage({{c.index, record}}, 5000);
+    s.Actors[static_cast<size_t>(c.index)].Kind = c.record.Kind;
     Frames(c.frames);
     EXPECT_NEAR(A(c.index).X, c.x, 1e-6) << c.what;
     EXPECT_NEAR(A(c.index).Y, c.y, 1e-6) << c.what;

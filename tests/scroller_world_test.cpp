@@ -140,6 +140,10 @@ TEST_F(ScrollerEnemyFile, AMissingOrBrokenFileNamesItselfAndWhatIsWrong) {
       {"1,2,nan\n" + full, "value 3 (line 1): y 'nan' is not a decimal number"},
       {"1,2,3\n1,5,32001\n" + full, "value 6 (line 2): y '32001' lies outside -32000..32000"},
       {"1,2,-32000.5\n" + full, "y '-32000.5' lies outside -32000..32000"},
+      {"1,2," + std::string(1000000, '0') + "32001\n" + full,
+       "y '00000000000000000000000000000000...' (1000005 bytes) lies outside -32000..32000"},
+      {"1,2,3\n11,5,6\n" + full, "value 4 (line 2): record 2 has kind '11', not one of 0 to 10"},
+      {"-1,2,3\n" + full, "value 1 (line 1): record 1 has kind '-1', not one of 0 to 10"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(dir.Path() / EnemyFilePath);
@@ -151,6 +155,7 @@ TEST_F(ScrollerEnemyFile, AMissingOrBrokenFileNamesItselfAndWhatIsWrong) {
     EXPECT_FALSE(LoadActors(s, dir.Path(), error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_LT(error.size(), 200u) << "a long value is cut short";
     EXPECT_EQ(s.ScrollX, 30) << "nothing changes: " << c.message;
     EXPECT_EQ(s.Actors[0].Kind, ActorProp) << c.message;
   }

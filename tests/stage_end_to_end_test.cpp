@@ -110,6 +110,13 @@ TEST_F(StageEndToEnd, TheLastLostBallEndsTheGameAndSavesTheBestScore) {
   EXPECT_EQ(testing::ReadFile(data / "user_data/打点王.txt"), "28\r\n");
 }
 
+TEST_F(StageEndToEnd, NoSaveEndsTheGameAsUsualButLeavesTheBestScoreFileAlone) {
+  testing::WriteFile(data / "user_data/打点王.txt", "7\r\n");
+  const auto j = Run(ToSecondBoard + LoseIt + LoseIt + LoseIt + "20 -\n", "--no-save");
+  EXPECT_EQ(j["GameMode"], ModeTitle);
+  EXPECT_EQ(testing::ReadFile(data / "user_data/打点王.txt"), "7\r\n");
+}
+
 TEST_F(StageEndToEnd, AGameThatEndsBelowTheBestLeavesTheFileAlone) {
   testing::WriteFile(data / "user_data/打点王.txt", "28\r\n");
   Run(ToSecondBoard + LoseIt + LoseIt + LoseIt + "20 -\n");

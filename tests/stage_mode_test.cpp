@@ -192,6 +192,28 @@ TEST_F(StageFixture, TheLastLostBallShowsGameOverFor100FramesThenSavesAndLeaves)
   EXPECT_EQ(BestFile("打点王.txt"), "28\r\n");
 }
 
+TEST_F(StageFixture, AStageClearedUnderTheGameOverBannerStartsTheNextRoundWithoutIt) {
+  Play(0);
+  s->Player.Lives = 0;
+  LoseTheBall();
+  Frames(10);
+  ASSERT_EQ(s->RunStageMode.OverOn, 1);
+  ClearTargets();  // the stage clears while the banner runs
+  Frames(51);
+  ASSERT_EQ(s->StageNo, 1);
+  Frame();  // the next round's set-up
+  EXPECT_EQ(s->RunStageMode.OverOn, 0);
+  EXPECT_EQ(s->RunStageMode.OverTicks, 0);
+  // Its own last ball shows the whole banner before the game ends.
+  Frames(49);
+  LoseTheBall();
+  Frames(100);
+  EXPECT_EQ(s->GameMode, ModeStages);
+  EXPECT_EQ(s->RunStageMode.OverTicks, 100);
+  Frame();
+  EXPECT_EQ(s->GameMode, ModeTitle);
+}
+
 TEST_F(StageFixture, AFailedSaveStillEndsTheGameOnTheTitle) {
   testing::WriteFile(dir.Path() / "user_data", "not a folder");
   Play(0);

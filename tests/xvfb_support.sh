@@ -16,6 +16,8 @@ python=/usr/bin/python3
 [[ -x $python ]] || python=$(command -v python3) || { echo "FAIL: python3 is needed to read the dump" >&2; exit 1; }
 
 work=$(mktemp -d)
+# The player's own settings play no part; a test writes its own here.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=''
 game_pid=''
 

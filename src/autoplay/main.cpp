@@ -95,6 +95,13 @@ int main(int argc, char** argv) {
   work();
   for (auto& w : workers) w.join();
 
+  // A game that could not start is the bot's failure, not a board's.
+  for (const auto& r : results) {
+    if (r.StartError.empty()) continue;
+    std::fprintf(stderr, "pomute-autoplay: %s\n", r.StartError.c_str());
+    return 2;
+  }
+
   std::vector<BoardRow> rows;
   bool allWell = true;
   for (const auto& r : results) {

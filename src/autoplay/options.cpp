@@ -3,6 +3,8 @@
 #include <charconv>
 #include <algorithm>
 
+#include "shell/quoted.h"
+
 namespace pomute::autoplay {
 
 namespace {
@@ -34,7 +36,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                             a == "--frames-limit" || a == "--jobs" || a == "--report" ||
                             a == "--csv" || a == "--record" || a == "--dump-state";
     if (!takesValue) {
-      error = "unknown argument '" + a + "'";
+      error = "unknown argument " + Quoted(a);
       return std::nullopt;
     }
     if (i + 1 >= args.size() || args[i + 1].empty()) {
@@ -50,7 +52,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         from = comma + 1;
         const auto mode = FindMode(name);
         if (!mode) {
-          error = "unknown mode '" + name + "' (modes are " + ModeNames(", ") + ")";
+          error = "unknown mode " + Quoted(name) + " (modes are " + ModeNames(", ") + ")";
           return std::nullopt;
         }
         o.Modes.push_back(*mode);
@@ -110,6 +112,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = std::string("--board: the ") + m.Title + " are " + std::to_string(m.Boards) + " boards";
       return std::nullopt;
     }
+  }
+  if (static_cast<uint64_t>(o.Seed) + static_cast<uint64_t>(o.Seeds) - 1 > UINT32_MAX) {
+    error = "--seed " + std::to_string(o.Seed) + " with --seeds " + std::to_string(o.Seeds) +
+            " runs past the last seed, 4294967295";
+    return std::nullopt;
   }
   const bool oneGame = o.Modes.size() == 1 && !o.AllBoards && o.Board == 0 && o.Seeds == 1;
   if (!o.DumpStateFile.empty() && !oneGame) {

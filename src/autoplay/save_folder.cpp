@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include "shell/best_score.h"
 #include "shell/game_state.h"
+#include "shell/quoted.h"
 
 namespace pomute::autoplay {
 
@@ -14,14 +19,21 @@ SaveFolder::~SaveFolder() {
 }
 
 bool SaveFolder::Ready(std::string& error) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pomute-autoplay-XXXXXX").string();
+  std::error_code ec;
+  // TMPDIR may name something missing or a file: said, never thrown.
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  if (ec) {
+    const char* named = std::getenv("TMPDIR");
+    error = "cannot make a folder for the best scores: the temporary folder " +
+            Quoted(named != nullptr ? named : temp.string()) + " (TMPDIR) is not a folder";
+    return false;
+  }
+  std::string pattern = (temp / "pomute-autoplay-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
-    error = "cannot make a folder for the best scores under " +
-            std::filesystem::temp_directory_path().string();
+    error = "cannot make a folder for the best scores under " + temp.string() + ": " + std::strerror(errno);
     return false;
   }
   path_ = pattern;
-  std::error_code ec;
   std::filesystem::create_directories(path_ / "user_data", ec);
   for (const int16_t mode : {ModeStages, ModeBlockCount, ModeHidden, ModeExtra, ModeHybrid}) {
     const auto slot = BestScoreFor(mode);

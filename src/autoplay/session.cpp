@@ -48,13 +48,13 @@ struct Table {
   bool Start(uint32_t seed) {
     std::string error;
     if (!Saves.Ready(error)) {
-      Result.Ending = error;
+      Result.Ending = Result.StartError = error;
       return false;
     }
     Real->SaveDir = Saves.Path();
     Look = std::make_unique<Lookahead>(ProgramDir, Saves.Path());
     if (!StartUp(*Real, seed, error)) {
-      Result.Ending = error;
+      Result.Ending = Result.StartError = error;
       return false;
     }
     DropPictures(*Real);

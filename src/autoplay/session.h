@@ -40,6 +40,7 @@ struct GameResult {
   std::vector<BoardRow> Rows;
   bool Finished = false;  // ended as the mode should: last stage, result, goal
   std::string Ending;     // how it ended, for a person
+  std::string StartError;  // set when the game could not start at all (no data, no save folder)
   int64_t Frames = 0;
   Recorder Record;
   nlohmann::json FinalState;  // the state dump after the last frame

@@ -50,11 +50,15 @@ void ApplyKind(Game& game, BatterRecord& b, int r, int c) {
       b.Y = SaturateToInt16(b.Y - 20);
       UpdateBatterBox(b);
       break;
-    case 8: case 9: case 10: case 11: case 12: case 13: case 14:
+    case 8: case 9: case 10: case 11: case 12: case 13: case 14: {
       Break(s, r, c);
+      const int16_t runsBefore = s.Teams[0].Runs;
       AdvanceRunners(s, 0, static_cast<int16_t>(kind - 7));
+      if (s.Teams[0].Runs > runsBefore)
+        game.Events.Report(GameEvent::RunScored, s.Teams[0].Runs - runsBefore, 0);
       DrawHybridPanel(game);
       break;
+    }
     case 15:
       Break(s, r, c);
       Explode(s, r, c);
@@ -68,7 +72,10 @@ void ApplyKind(Game& game, BatterRecord& b, int r, int c) {
       b.X = static_cast<int16_t>(FloorToInt(443 * s.Random.Next() + 15));
       break;
     case 18: case 19: case 20: case 21:
-      if (s.Teams[0].Runs >= kind - 17) Break(s, r, c);
+      if (s.Teams[0].Runs >= kind - 17) {
+        Break(s, r, c);
+        game.Events.Report(GameEvent::LockOpened, kind);
+      }
       break;
     default:
       // Kind 3 and any kind beyond the sheet never break.
@@ -82,10 +89,12 @@ void HitBlock(Game& game, BatterRecord& b) {
   GameState& s = game.State;
   const auto hit = ResolveBlockHit(s);
   if (!hit) return;
+  game.Events.Report(GameEvent::BlockStruck, s.Grid.Kind[StageGrid::Index(hit->Row, hit->Col)]);
   ApplyKind(game, b, hit->Row, hit->Col);
   if (s.GameMode == ModeBlockCount) {
     s.BombPlaced = 0;
     if (b.Score < INT32_MAX) ++b.Score;
+    game.Events.Report(GameEvent::BlockCounted, 0, b.Score);
     DrawCountPanel(game);
   }
 }
@@ -115,6 +124,7 @@ void DrawBoard(Game& game, int rows) {
   const SpriteSheets& sheets = game.Sheets;
   const bool uniform = s.GameMode == ModeHidden;
   if (rows > StageGrid::Rows) rows = StageGrid::Rows;
+  int blasts = 0;  // bombs whose countdown ran out in this frame
   for (int k = 0; k < rows; ++k) {
     for (int j = 0; j < StageGrid::Cols; ++j) {
       const int i = StageGrid::Index(k, j);
@@ -126,7 +136,10 @@ void DrawBoard(Game& game, int rows) {
                      64 * column, 16, 64, 16);
         }
         s.Grid.Breaking[i] = static_cast<int16_t>(s.Grid.Breaking[i] - 1);
-        if (s.Grid.Breaking[i] == 0) s.Grid.Kind[i] = 0;
+        if (s.Grid.Breaking[i] == 0) {
+          if (s.Grid.Kind[i] == 15) ++blasts;
+          s.Grid.Kind[i] = 0;
+        }
       } else if (column >= 0) {
         if (uniform) {
           Blit(back, 64 * j, 16 * k, 64, 16, sheets.Piccharbmp[0], 256, 32, RasterOp::Copy);
@@ -136,6 +149,7 @@ void DrawBoard(Game& game, int rows) {
       }
     }
   }
+  if (blasts > 0) game.Events.Report(GameEvent::BombBlast, blasts);
 }
 
 }  // namespace pomute

@@ -84,6 +84,8 @@ class GameEvents {
               int32_t best = 0) {
     if (count_ < Capacity) items_[count_++] = FrameEvent{kind, detail, value, extra, best};
   }
+  // Empties the list for a new frame; what is remembered across frames
+  // (SwingMet) stays.
   void Clear() { count_ = 0; }
   std::span<const FrameEvent> List() const { return {items_.data(), count_}; }
   bool Has(GameEvent kind) const {
@@ -91,6 +93,10 @@ class GameEvents {
       if (items_[i].Kind == kind) return true;
     return false;
   }
+
+  // Whether the swing now under way has met the ball, so that its end can
+  // be told a miss or not.
+  bool SwingMet = false;
 
  private:
   std::array<FrameEvent, Capacity> items_{};

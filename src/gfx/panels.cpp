@@ -72,6 +72,28 @@ void DrawStageLayout(Game& game, int16_t best) {
   RepaintPanel(game);
 }
 
+// The baseball layout for the inning, runs and bases given.
+void DrawBaseballLayout(Game& game, int16_t inning, const TeamScore& team0, const TeamScore& team1, int16_t half) {
+  // Only the two halves have a label and a team at bat; any other value
+  // draws the rest of the panel without them.
+  const bool known = half == 0 || half == 1;
+  ClearPanel(game);
+  Number(game, 0, 140, 32, inning, 1);
+  Label(game, 32, 140, 32, InningLabelX);
+  Label(game, 80, 100, 64, Team0LabelX);
+  Label(game, 176, 100, 64, Team1LabelX);
+  Label(game, 160, 140, 32, BetweenRunsLabelX);
+  Number(game, 80, 140, 32, team0.Runs, 2);
+  Number(game, 176, 140, 32, team1.Runs, 2);
+  if (known) {
+    Label(game, 30, 60, 160, HalfInningLabelX + 160 * half);
+    DrawDiamond(game, half == 0 ? team0 : team1);
+  } else {
+    DrawDiamond(game, TeamScore{});
+  }
+  RepaintPanel(game);
+}
+
 }  // namespace
 
 void DrawHybridPanel(Game& game) {
@@ -108,24 +130,9 @@ void DrawCountPanel(Game& game) {
 
 void DrawBaseballPanel(Game& game, int16_t half) {
   const GameState& s = game.State;
-  // Only the two halves have a label and a team at bat; any other value
-  // draws the rest of the panel without them.
-  const bool known = half == 0 || half == 1;
-  ClearPanel(game);
-  Number(game, 0, 140, 32, s.Inning, 1);
-  Label(game, 32, 140, 32, InningLabelX);
-  Label(game, 80, 100, 64, Team0LabelX);
-  Label(game, 176, 100, 64, Team1LabelX);
-  Label(game, 160, 140, 32, BetweenRunsLabelX);
-  Number(game, 80, 140, 32, s.Teams[0].Runs, 2);
-  Number(game, 176, 140, 32, s.Teams[1].Runs, 2);
-  if (known) {
-    Label(game, 30, 60, 160, HalfInningLabelX + 160 * half);
-    DrawDiamond(game, s.Teams[static_cast<size_t>(half)]);
-  } else {
-    DrawDiamond(game, TeamScore{});
-  }
-  RepaintPanel(game);
+  DrawBaseballLayout(game, s.Inning, s.Teams[0], s.Teams[1], half);
 }
+
+void DrawBaseballStartPanel(Game& game) { DrawBaseballLayout(game, 1, TeamScore{}, TeamScore{}, 0); }
 
 }  // namespace pomute

@@ -25,4 +25,8 @@ void DrawCountPanel(Game& game);
 // the runners of the side at bat (team `half`, 0 or 1).
 void DrawBaseballPanel(Game& game, int16_t half);
 
+// The baseball layout as the first half-inning starts: the first inning,
+// no runs, the top half's label and empty bases.
+void DrawBaseballStartPanel(Game& game);
+
 }  // namespace pomute

@@ -40,11 +40,16 @@ void HitBaseballBlock(Game& game, int16_t team) {
   if (!hit) return;
   const int i = StageGrid::Index(hit->Row, hit->Col);
   const int16_t kind = s.Grid.Kind[i];
+  game.Events.Report(GameEvent::BlockStruck, kind);
   if (kind == PlainKind) {
     s.Grid.Breaking[i] = BreakFrames;
   } else if (kind >= FirstPlayKind && kind <= LastPlayKind) {
     s.Grid.Breaking[i] = BreakFrames;
+    const size_t t = team == 1 ? 1 : 0;
+    const int16_t runsBefore = s.Teams[t].Runs;
     AdvanceRunners(s, team, static_cast<int16_t>(kind - 7));
+    if (s.Teams[t].Runs > runsBefore)
+      game.Events.Report(GameEvent::RunScored, s.Teams[t].Runs - runsBefore, team);
     DrawBaseballPanel(game, team);
   }
 }

@@ -6,6 +6,7 @@
 #include "modes/base_running.h"
 #include "modes/baseball_board.h"
 #include "modes/block_play.h"
+#include "modes/event_report.h"
 #include "modes/play_frame.h"
 #include "shell/arith.h"
 #include "shell/input.h"
@@ -17,7 +18,8 @@ namespace {
 // Frames from the press that starts a half-inning until play runs.
 constexpr int16_t PlayDelay = 20;
 
-void StartGame(GameState& s) {
+void StartGame(Game& game) {
+  GameState& s = game.State;
   RunBaseballModeState& m = s.RunBaseballMode;
   m.IntroTicks = 0;
   m.IntroOn = 1;
@@ -31,6 +33,9 @@ void StartGame(GameState& s) {
   m.InPlay = 0;
   m.Delay = 0;
   s.Grid.Kind.fill(0);
+  // The panel still shows the game before this one until the first
+  // half-inning: show what that half-inning starts with from the start.
+  DrawBaseballStartPanel(game);
 }
 
 // A fresh board, batter and ball; once the start banner is over also the
@@ -65,20 +70,23 @@ void Play(Game& game) {
   RunBaseballModeState& m = s.RunBaseballMode;
   BatterRecord& p = s.Player;
 
+  const int16_t swingBefore = p.SwingKind;
   if (BatterMeetsBall(s)) {
-    StrikeBall(s, p);
+    StrikeAndReport(game, p);
     s.BallLive = 1;
   }
+  ReportSwing(game, swingBefore);
   AdvanceHitCooldown(p);
   int16_t risen = 0;
   if (s.BallLive == 1) {
     MoveBall(s);
     risen = RaiseBatter(s, p);
   }
-  const int16_t lost = BounceWalls(s);
+  const int16_t lost = BounceAndReport(game);
   HitBaseballBlock(game, m.Half);
 
   if (risen == 1 || lost == 1) {
+    game.Events.Report(risen == 1 ? GameEvent::BatterCrushed : GameEvent::BallLost);
     s.HalfDealt = 0;
     m.InPlay = 0;
     m.Delay = 0;
@@ -98,6 +106,8 @@ void DrawBanners(Game& game) {
   }
   if (ShowBannerUntilPress(game, m.ResultOn, m.ResultTicks, ResultBanner + 160 * m.Result,
                            NarrowBannerWidth, ResultBannerFrames)) {
+    ReportGameEnd(game, m.Result == 1 ? GameEnd::BaseballWon : GameEnd::BaseballLost,
+                  s.Teams[0].Runs);
     m.ResultTicks = 0;
     s.GameMode = ModeTitle;
     s.TitleReady = 0;
@@ -112,7 +122,10 @@ void RunBaseballMode(Game& game) {
   RunBaseballModeState& m = s.RunBaseballMode;
 
   SamplePad(s, game.Machine);
-  if (m.Ready == 0) StartGame(s);
+  const int16_t introBefore = m.Ready == 0 ? 0 : m.IntroOn;
+  const int16_t halfBefore = m.HalfOn;
+  const int16_t resultBefore = m.ResultOn;
+  if (m.Ready == 0) StartGame(game);
   if (s.HalfDealt == 0 && m.Result == 0) SetUpHalfInning(game);
   if (m.Delay > 0 && m.Delay < PlayDelay) ++m.Delay;
   if (m.InPlay == 1 && m.Delay == PlayDelay && m.ResultOn == 0) Play(game);
@@ -125,6 +138,9 @@ void RunBaseballMode(Game& game) {
 
   DrawPlayfield(game, BaseballRows, m.BallFrame);
   DrawBanners(game);
+  ReportRaised(game, introBefore, m.IntroOn, GameEvent::StartBanner);
+  ReportRaised(game, halfBefore, m.HalfOn, GameEvent::HalfInningBanner, m.Half, s.Inning);
+  ReportRaised(game, resultBefore, m.ResultOn, GameEvent::ResultBanner, m.Result);
 }
 
 }  // namespace pomute

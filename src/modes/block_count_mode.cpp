@@ -5,6 +5,7 @@
 #include "engine/block_kinds.h"
 #include "gfx/panels.h"
 #include "modes/block_play.h"
+#include "modes/event_report.h"
 #include "modes/play_frame.h"
 #include "shell/arith.h"
 #include "shell/best_score.h"
@@ -34,6 +35,7 @@ bool AllEmpty(const GameState& s, const ClusterCells& cells) {
 
 void EndGame(Game& game) {
   GameState& s = game.State;
+  ReportGameEnd(game, GameEnd::GameOver, s.Player.Score);
   SaveBestScore(game);
   s.RunBlockCountMode.OverTicks = 0;
   s.RunBlockCountMode.Ready = 0;
@@ -47,22 +49,25 @@ void Play(Game& game) {
   RunBlockCountModeState& m = s.RunBlockCountMode;
   BatterRecord& p = s.Player;
 
+  const int16_t swingBefore = p.SwingKind;
   if (BatterMeetsBall(s)) {
     if (s.BallLive == 0) {
-      StrikeBall(s, p);
+      StrikeAndReport(game, p);
       s.BallLive = 1;
     } else if (m.Restruck == 0 && p.HitCooldown == 0) {
       // The one strike a cluster allows, whatever the contact does.
-      StrikeBall(s, p);
+      StrikeAndReport(game, p);
       m.Restruck = 1;
     }
   }
+  ReportSwing(game, swingBefore);
   AdvanceHitCooldown(p);
   if (s.BallLive == 1) MoveBall(s);
-  m.BallLost = BounceWalls(s);
+  m.BallLost = BounceAndReport(game);
   HitBlock(game, p);  // a hit counts one and asks for the next cluster
 
   if (m.BallLost == 1) {
+    if (m.OverOn == 0) game.Events.Report(GameEvent::BallLost);
     if (m.OverTicks >= 100) {
       EndGame(game);
     } else {
@@ -103,6 +108,8 @@ void RunBlockCountMode(Game& game) {
   RunBlockCountModeState& m = s.RunBlockCountMode;
 
   SamplePad(s, game.Machine);
+  const int16_t introBefore = m.Ready == 0 ? 0 : m.IntroOn;
+  const int16_t overBefore = m.OverOn;
   if (m.Ready == 0) {
     ResetRound(game);
     ClearCountBoard(game);
@@ -111,12 +118,17 @@ void RunBlockCountMode(Game& game) {
     m.IntroOn = 1;
     m.Ready = 1;
   }
-  if (s.BombPlaced == 0) PlaceCluster(s);
+  if (s.BombPlaced == 0) {
+    PlaceCluster(s);
+    game.Events.Report(GameEvent::ClusterPlaced);
+  }
   if (m.IntroTicks >= 50) Play(game);
 
   DrawPlayfield(game, StageGrid::Rows, m.BallFrame);
   ShowBanner(game, m.IntroOn, m.IntroTicks, StartBanner, BannerWidth, 50);
   ShowBanner(game, m.OverOn, m.OverTicks, OverBanner, BannerWidth, 100);
+  ReportRaised(game, introBefore, m.IntroOn, GameEvent::StartBanner);
+  ReportRaised(game, overBefore, m.OverOn, GameEvent::GameOverBanner);
 }
 
 }  // namespace pomute

@@ -1,7 +1,10 @@
 #include "modes/scroller_frame.h"
 
+#include <array>
+
 #include "gfx/draw.h"
 #include "modes/scroller_actors.h"
+#include "modes/event_report.h"
 #include "modes/scroller_draw.h"
 #include "modes/scroller_hero.h"
 #include "modes/scroller_world.h"
@@ -72,6 +75,45 @@ int16_t CheckScrollerHits(GameState& s, int16_t& ready) {
   return result;
 }
 
+namespace {
+
+// What the actors were before a step, to tell what the step did to them.
+struct ActorsBefore {
+  std::array<int16_t, GameState::ActorCount> Kind{};
+  std::array<int16_t, GameState::ActorCount> Shot{};
+};
+
+ActorsBefore NoteActors(const GameState& s) {
+  ActorsBefore before;
+  for (size_t i = 0; i < s.Actors.size(); ++i) {
+    before.Kind[i] = s.Actors[i].Kind;
+    before.Shot[i] = s.Actors[i].ShotActive;
+  }
+  return before;
+}
+
+void ReportStep(Game& game, const ActorsBefore& before) {
+  const GameState& s = game.State;
+  const ScrollerFrameState& f = s.RunScrollerMode;
+  GameEvents& events = game.Events;
+  if (s.Jumping == 1 && f.JumpTicks == 1) events.Report(GameEvent::HeroJump);
+  if (s.Swinging == 1 && f.SwingTicks == 1) events.Report(GameEvent::HeroSwing);
+  for (size_t i = 0; i < s.Actors.size(); ++i) {
+    const ActorRecord& a = s.Actors[i];
+    if (before.Kind[i] != 0 && a.Kind == 0 && before.Kind[i] != ActorGoal)
+      events.Report(GameEvent::EnemyStruck, before.Kind[i]);
+    if (before.Shot[i] == 0 && a.ShotActive == 1) events.Report(GameEvent::ShotFired);
+  }
+  if (s.GameMode != ModeTitle) {
+    if (f.Goal == 1) events.Report(GameEvent::GoalReached);
+  } else {
+    events.Report(GameEvent::HeroHit);
+    ReportGameEnd(game, GameEnd::ScrollerOut, s.ScrollX);
+  }
+}
+
+}  // namespace
+
 void RunScrollerMode(Game& game) {
   GameState& s = game.State;
   ScrollerFrameState& f = s.RunScrollerMode;
@@ -80,7 +122,11 @@ void RunScrollerMode(Game& game) {
     f.Ready = 1;
   }
   SamplePad(s, game.Machine);
-  if (f.Goal == 0) PlayScrollerStep(s);
+  if (f.Goal == 0) {
+    const ActorsBefore before = NoteActors(s);
+    PlayScrollerStep(s);
+    ReportStep(game, before);
+  }
   DrawScroller(s, game.Sheets, game.Picture.BackBuffer, f.SwingTicks);
   if (f.Goal == 1) {
     // Held once it has waited long enough, so it never leaves 16 bits.
@@ -88,6 +134,7 @@ void RunScrollerMode(Game& game) {
     DrawBanner(s.Shake, game.Picture.BackBuffer, game.Sheets, f.GoalTicks, FinishBannerX,
                FinishBannerWidth, FinishBannerLeft, FinishBannerTop);
     if (f.GoalTicks >= FinishWait && s.Pad.Button == 1) {
+      ReportGameEnd(game, GameEnd::ScrollerGoal, s.ScrollX);
       f.GoalTicks = 0;
       f.Goal = 0;
       s.GameMode = ModeTitle;

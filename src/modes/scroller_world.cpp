@@ -3,6 +3,7 @@
 #include "modes/scroller_hero.h"
 #include "shell/arith.h"
 #include "shell/number_reader.h"
+#include "shell/quoted.h"
 
 namespace pomute {
 
@@ -43,17 +44,23 @@ bool ReadEnemyFile(const std::filesystem::path& path,
             "): " + what;
     return false;
   };
-  for (EnemyRecord& r : read) {
+  for (size_t record = 0; record < read.size(); ++record) {
+    EnemyRecord& r = read[record];
     std::string text;
     int line = 0;
     if (!next(text, line)) return false;
     if (!ParseInt16(text, r.Kind, why)) return fail(line, "kind " + why);
+    // 0 is an actor gone from the start; anything past the last kind would
+    // be drawn as nothing yet still hurt the hero.
+    if (r.Kind < 0 || r.Kind > ActorFleer)
+      return fail(line, "record " + std::to_string(record + 1) + " has kind " + Quoted(text) +
+                            ", not one of 0 to " + std::to_string(ActorFleer));
     if (!next(text, line)) return false;
     if (!ParseReal(text, r.X, why)) return fail(line, "x " + why);
     if (!next(text, line)) return false;
     if (!ParseReal(text, r.Y, why)) return fail(line, "y " + why);
     if (r.Y < -EnemyYLimit || r.Y > EnemyYLimit)
-      return fail(line, "y '" + text + "' lies outside -32000..32000");
+      return fail(line, "y " + Quoted(text) + " lies outside -32000..32000");
   }
   records = read;
   return true;

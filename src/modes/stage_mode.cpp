@@ -7,6 +7,7 @@
 #include "gfx/draw.h"
 #include "gfx/panels.h"
 #include "modes/block_play.h"
+#include "modes/event_report.h"
 #include "modes/play_frame.h"
 #include "shell/arith.h"
 #include "shell/best_score.h"
@@ -16,8 +17,9 @@ namespace pomute {
 
 namespace {
 
-void EndGame(Game& game) {
+void EndGame(Game& game, GameEnd end) {
   GameState& s = game.State;
+  ReportGameEnd(game, end, s.Player.Score);
   SaveBestScore(game);
   s.RunStageMode.RoundReady = 0;
   s.GameMode = ModeTitle;
@@ -49,6 +51,10 @@ void SetUpRound(Game& game) {
   // not go on showing it, nor skip it the next time the stage is cleared.
   m.ClearOn = 0;
   m.ClearTicks = 0;
+  // Nor the game-over banner of a last ball lost under a stage clear: the
+  // next round starts with no banner running, and its loss shows it whole.
+  m.OverOn = 0;
+  m.OverTicks = 0;
 }
 
 bool GameEndsAt(const GameState& s) {
@@ -62,29 +68,35 @@ void Play(Game& game) {
   RunStageModeState& m = s.RunStageMode;
   BatterRecord& p = s.Player;
 
+  const int16_t swingBefore = p.SwingKind;
   SteerBatter(s, s.Pad);
   RecordTrail(s);
   AdvanceSwing(p);
   p.InReach = BallInBatZone(s, p);
   if (p.InReach == 1 && (p.Bunting == 1 || p.SwingKind >= 1)) {
-    StrikeBall(s, p);
+    StrikeAndReport(game, p);
     s.BallLive = 1;
   }
+  ReportSwing(game, swingBefore);
   AdvanceHitCooldown(p);
   if (s.BallLive == 1) {
     MoveBall(s);
     m.Crushed = RaiseBatter(s, p);
   }
-  m.BallLost = BounceWalls(s);
+  m.BallLost = BounceAndReport(game);
   HitBlock(game, p);
 
   if (m.BallLost == 1 || m.Crushed == 1) {
+    // Reported once: under the game-over banner, and on the frame that
+    // ends the game after it, the lost ball is the same one.
+    if (p.Lives >= 1 || (m.OverOn == 0 && m.OverTicks < 100))
+      game.Events.Report(m.Crushed == 1 ? GameEvent::BatterCrushed : GameEvent::BallLost);
     if (p.Lives >= 1) {
       LoseLife(s);
       m.RoundReady = 0;
     } else if (m.OverTicks >= 100) {
       m.OverTicks = 0;
-      EndGame(game);
+      EndGame(game, GameEnd::GameOver);
       return;
     } else {
       m.OverOn = 1;
@@ -98,7 +110,7 @@ void Play(Game& game) {
       DrawStagePanel(game);
       m.RoundReady = 0;
       m.ClearTicks = 0;
-      if (GameEndsAt(s)) EndGame(game);
+      if (GameEndsAt(s)) EndGame(game, GameEnd::AllCleared);
     } else {
       m.ClearOn = 1;
     }
@@ -166,6 +178,7 @@ void AdvanceStage(Game& game) {
   GameState& s = game.State;
   BatterRecord& p = s.Player;
   const int bonus = p.Y / 16;
+  const int16_t livesBefore = p.Lives;
   p.Score += bonus;
   AdvanceStageState& a = s.AdvanceStage;
   a.LifePoints = SaturateToInt16(a.LifePoints + bonus);
@@ -173,6 +186,7 @@ void AdvanceStage(Game& game) {
     p.Lives = SaturateToInt16(p.Lives + 1);
     a.LifePoints = static_cast<int16_t>(a.LifePoints - 50);
   }
+  if (p.Lives > livesBefore) game.Events.Report(GameEvent::ExtraLife, p.Lives);
   s.StageNo = static_cast<int16_t>(s.StageNo + 1);
   // The mode's own next board, so that the frame drawn before the next
   // round's set-up already shows it; after the last board there is none
@@ -187,6 +201,10 @@ void AdvanceStage(Game& game) {
 void RunStageMode(Game& game) {
   GameState& s = game.State;
   RunStageModeState& m = s.RunStageMode;
+  // A new round raises its start banner afresh, whatever the last one left.
+  const int16_t introBefore = m.RoundReady == 0 ? 0 : m.IntroOn;
+  const int16_t clearBefore = m.ClearOn;
+  const int16_t overBefore = m.OverOn;
   if (m.RoundReady == 0) SetUpRound(game);
 
   if (s.Player.Stunned != 0) {
@@ -196,6 +214,9 @@ void RunStageMode(Game& game) {
   }
   if (m.IntroOn == 0) Play(game);
   Draw(game);
+  ReportRaised(game, introBefore, m.IntroOn, GameEvent::StartBanner, s.StageNo);
+  ReportRaised(game, clearBefore, m.ClearOn, GameEvent::StageClearBanner, s.StageNo);
+  ReportRaised(game, overBefore, m.OverOn, GameEvent::GameOverBanner);
 }
 
 }  // namespace pomute

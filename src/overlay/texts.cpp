@@ -31,7 +31,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"後攻の勝ち!", "The home side wins!"},
     {"ゴール!", "Goal!"},
     {"アウト", "Out!"},
-    {"タイトルへ", "Back to the title"},
+    {"中断", "Game left"},
     {"ミス", "Miss"},
     {"Z で つづける", "Z to go on"},
     {"P で再開 / Esc でタイトルへ", "P resumes / Esc to the title"},

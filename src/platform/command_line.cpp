@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "shell/quoted.h"
+
 namespace pomute {
 
 namespace {
@@ -24,6 +26,9 @@ std::string UsageText() {
          "  --version            show the version and exit\n"
          "  --scale N            start the window at N times 768 x 512 (1 to 8)\n"
          "  --fullscreen         start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
+         "  --windowed           start in a window, whatever the settings file says\n"
+         "  --fit                in fullscreen, fill the screen as far as the picture's\n"
+         "                       shape allows, not only by whole multiples\n"
          "  --data DIR           the program folder holding the data folders and user_data\n"
          "  --seed N             seed of the random generator, for reproducible runs\n"
          "  --frames N           run N frames, then exit\n"
@@ -42,7 +47,8 @@ std::string UsageText() {
          "  --lang en|ja         the overlay's language (default: from LC_ALL,\n"
          "                       LC_MESSAGES or LANG; Japanese otherwise)\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
-         "  --stats              on exit, print frame pacing and CPU use\n";
+         "  --stats              on exit, print frame pacing and CPU use\n"
+         "  --no-save            write no best score (a demo in the window never does)\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -67,7 +73,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       std::string v;
       if (!value(v)) return false;
       if (!ParseNumber(v, out, decltype(lo){lo}, decltype(lo){hi})) {
-        error = a + " takes " + what + ", not '" + v + "'";
+        error = a + " takes " + what + ", not " + Quoted(v);
         return false;
       }
       return true;
@@ -80,10 +86,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Headless = true;
     } else if (a == "--fullscreen") {
       cl.Fullscreen = true;
+    } else if (a == "--windowed") {
+      cl.Windowed = true;
+    } else if (a == "--fit") {
+      cl.Fit = true;
     } else if (a == "--stats") {
       cl.Stats = true;
+    } else if (a == "--no-save") {
+      cl.NoSave = true;
     } else if (a == "--scale") {
       if (!number(cl.Scale, 1, 8, "a whole number from 1 to 8")) return std::nullopt;
+      cl.ScaleGiven = true;
     } else if (a == "--frames") {
       int64_t n = 0;
       if (!number(n, int64_t{0}, INT64_MAX, "a whole number of frames")) return std::nullopt;
@@ -116,12 +129,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (a == "--dump-state") {
       if (!value(cl.DumpStateFile)) return std::nullopt;
     } else {
-      error = "unknown option '" + a + "'";
+      error = "unknown option " + Quoted(a);
       return std::nullopt;
     }
   }
   if (cl.Headless && !cl.Frames && cl.InputFile.empty()) {
     error = "--headless needs --frames or --input to know when to stop";
+    return std::nullopt;
+  }
+  if (cl.Fullscreen && cl.Windowed) {
+    error = "--fullscreen and --windowed cannot both be given";
     return std::nullopt;
   }
   if (!cl.Headless && cl.ClockStart) {
@@ -130,5 +147,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   return cl;
 }
+
+bool KeepsBestScores(const CommandLine& cl) { return !cl.NoSave && (cl.Headless || cl.InputFile.empty()); }
 
 }  // namespace pomute

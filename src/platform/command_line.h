@@ -14,8 +14,12 @@ struct CommandLine {
   bool Version = false;
   bool Headless = false;
   bool Fullscreen = false;
+  bool Windowed = false;              // start in a window whatever the settings say
+  bool Fit = false;                   // fullscreen: the largest size that fits, not only whole multiples
   bool Stats = false;
+  bool NoSave = false;                // write no best score
   int Scale = 1;
+  bool ScaleGiven = false;            // --scale was given (it wins over the settings file)
   std::optional<int64_t> Frames;
   std::optional<uint32_t> Seed;
   std::optional<int32_t> ClockStart;  // headless: the simulated clock's first reading
@@ -34,5 +38,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                             std::string& error);
 
 std::string UsageText();
+
+// Whether the run may write best scores: not with --no-save, and never
+// while a recording plays in the window (a demo is nobody's score).
+bool KeepsBestScores(const CommandLine& cl);
 
 }  // namespace pomute

@@ -6,14 +6,23 @@
 #include <sstream>
 #include <string>
 
+#include "shell/data_file.h"
+
 namespace pomute {
 
 int LoadGamepadMappings(const std::vector<std::filesystem::path>& files) {
   int added = 0;
   for (const auto& file : files) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
-    const int count = SDL_GameControllerAddMappingsFromFile(file.c_str());
+    std::string text;
+    std::string why;
+    if (!ReadDataFile(file, DataFileRules{MaxGamepadMappingBytes}, text, why)) {
+      const PathKind kind = KindOfPath(file);
+      if (kind == PathKind::Missing) continue;
+      std::fprintf(stderr, "pomute: %s: %s; skipped\n", file.c_str(), why.c_str());
+      continue;
+    }
+    const int count =
+        SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 1);
     if (count < 0) {
       std::fprintf(stderr, "pomute: %s: cannot be read as pad layouts (%s); skipped\n", file.c_str(),
                    SDL_GetError());

@@ -3,15 +3,21 @@
 // does not know by itself are opened as game controllers.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
 namespace pomute {
 
+// Many times the size of the whole community file (about 0.7 MB); a larger
+// file is skipped rather than read into memory.
+constexpr size_t MaxGamepadMappingBytes = 8u << 20;
+
 // Reads each file that exists, in order; a later file's layout for a pad
 // replaces an earlier one. Layouts given in SDL_GAMECONTROLLERCONFIG are
 // applied again afterwards, so they win over the files. A file that exists
-// but cannot be read gives one line on stderr and is skipped. Call with
+// but cannot be read, or is larger than MaxGamepadMappingBytes, gives one
+// line on stderr and is skipped. Call with
 // SDL's game controller system started, before any pad is opened. Returns
 // the number of layouts the files held for this platform.
 int LoadGamepadMappings(const std::vector<std::filesystem::path>& files);

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -28,18 +29,16 @@ constexpr uint32_t kNoJoystick = 167;
 // SDL axes run -32768..32767; the game's run 0..65535.
 uint32_t AxisToRange(Sint16 value) { return static_cast<uint32_t>(static_cast<int32_t>(value) + 32768); }
 
-SDL_Scancode ScancodeOf(int virtualKey) {
-  switch (virtualKey) {
-    case VkLeft: return SDL_SCANCODE_LEFT;
-    case VkUp: return SDL_SCANCODE_UP;
-    case VkRight: return SDL_SCANCODE_RIGHT;
-    case VkDown: return SDL_SCANCODE_DOWN;
-    case VkX: return SDL_SCANCODE_X;
-    case VkZ: return SDL_SCANCODE_Z;
-    case VkEscape: return SDL_SCANCODE_ESCAPE;
-    case VkF1: return SDL_SCANCODE_F1;
-    default: return SDL_SCANCODE_UNKNOWN;
+// The physical keys that sit where the named keys are on the keyboard's
+// layout now.
+std::vector<SDL_Scancode> ScancodesOf(const std::vector<std::string>& names) {
+  std::vector<SDL_Scancode> codes;
+  for (const std::string& name : names) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    const SDL_Scancode code = key == SDLK_UNKNOWN ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromKey(key);
+    if (code != SDL_SCANCODE_UNKNOWN) codes.push_back(code);
   }
+  return codes;
 }
 
 // X11 keeps a window's title twice: as UTF-8, and in the older WM_NAME
@@ -137,7 +136,16 @@ class SdlPlatform final : public Platform {
     // Without joysticks the game still plays from the keyboard.
     joysticksReady_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
 
-    const int scale = std::max(1, options.Scale);
+    // No larger than the display's room for windows: a window off the
+    // screen would hide part of the picture.
+    int scale = std::max(1, options.Scale);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      scale = std::clamp(std::min(usable.w / Screen::Width, usable.h / Screen::Height), 1, scale);
+    fit_ = options.Fit;
+    fullscreenChanged_ = options.FullscreenChanged;
+    for (int k = 0; k < GameKeyCount; ++k)
+      keys_[static_cast<size_t>(k)] = ScancodesOf(options.Keys.Keys[static_cast<size_t>(k)]);
     // Hidden until the first picture is ready: no empty window while the
     // game loads, and none at all when loading fails.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
@@ -196,6 +204,11 @@ class SdlPlatform final : public Platform {
     SDL_Event event;
     bool running = true;
     while (SDL_PollEvent(&event) != 0) running = HandleEvent(event) && running;
+    // A key pressed since the last frame counts as held in this one, even
+    // when it was let go again before the frame read it: a tap shorter
+    // than a frame is never lost.
+    tapped_ = pressedSince_;
+    pressedSince_.fill(false);
     return running;
   }
 
@@ -212,10 +225,13 @@ class SdlPlatform final : public Platform {
   int16_t KeyState(int virtualKey) override {
     if (!forced_.empty() && std::find(forced_.front().begin(), forced_.front().end(), virtualKey) != forced_.front().end())
       return INT16_MIN;
-    const SDL_Scancode code = ScancodeOf(virtualKey);
-    if (code == SDL_SCANCODE_UNKNOWN || !focused_) return 0;
+    GameKey key;
+    if (!focused_ || !GameKeyOfVirtualKey(virtualKey, key)) return 0;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    return keys[code] != 0 ? INT16_MIN : 0;
+    for (const SDL_Scancode code : KeysOf(key)) {
+      if (keys[code] != 0 || tapped_[code]) return INT16_MIN;
+    }
+    return 0;
   }
 
   JoystickReading QueryJoystick(int id) override {
@@ -301,6 +317,8 @@ class SdlPlatform final : public Platform {
         pauseAsked_ = false;
         focusLost_ = false;
         barsDirty_ = true;
+        // Keys pressed while paused play no part in the game.
+        pressedSince_.fill(false);
         return true;
       }
     }
@@ -378,10 +396,18 @@ class SdlPlatform final : public Platform {
 
   void HandleKeyDown(const SDL_KeyboardEvent& event) {
     if (event.repeat != 0) return;
+    const SDL_Scancode code = event.keysym.scancode;
+    if (code >= 0 && code < SDL_NUM_SCANCODES) pressedSince_[code] = true;
     const SDL_Keycode key = event.keysym.sym;
     const bool altEnter = (event.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
     if (key == SDLK_F11 || altEnter) ToggleFullscreen();
-    if (key == SDLK_p) pauseAsked_ = true;
+    if (Bound(GameKey::Pause, code)) pauseAsked_ = true;
+  }
+
+  const std::vector<SDL_Scancode>& KeysOf(GameKey key) const { return keys_[static_cast<size_t>(key)]; }
+  bool Bound(GameKey key, SDL_Scancode code) const {
+    const auto& codes = KeysOf(key);
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
   }
 
   // The largest whole multiple of the picture that fits a w x h area, at
@@ -406,7 +432,7 @@ class SdlPlatform final : public Platform {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
-    const SDL_Rect target = Centred(width, height, FitScale(width, height));
+    const SDL_Rect target = Fitted() ? Shrunk(width, height) : Centred(width, height, FitScale(width, height));
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
@@ -426,7 +452,8 @@ class SdlPlatform final : public Platform {
       surfaceHeight_ = surface->h;
       barsDirty_ = true;
     }
-    const bool fits = surface->w >= Screen::Width && surface->h >= Screen::Height;
+    const bool fitted = Fitted();
+    const bool fits = surface->w >= Screen::Width && surface->h >= Screen::Height && !fitted;
     // Shared, the back buffer itself is what the display shows: only while
     // nothing lies over it.
     if (mayShare && screen.Overlay == nullptr && shared_ != nullptr && !barsDirty_ && fits &&
@@ -445,6 +472,7 @@ class SdlPlatform final : public Platform {
     } else {
       // Another pixel layout, or a window smaller than the picture: our own
       // picture, converted and scaled by SDL.
+      // Fitted into a fullscreen the same way.
       target = fits ? Centred(surface->w, surface->h, FitScale(surface->w, surface->h)) : Shrunk(surface->w, surface->h);
       ComposeShown(screen, picture_);
       if (pictureSurface_ == nullptr) {
@@ -462,8 +490,8 @@ class SdlPlatform final : public Platform {
     }
   }
 
-  // The picture shrunk to fit a w x h area smaller than itself, keeping its
-  // shape.
+  // The picture scaled to fill as much of a w x h area as its shape
+  // allows, centred.
   static SDL_Rect Shrunk(int w, int h) {
     int width = w;
     int height = w * Screen::Height / Screen::Width;
@@ -474,10 +502,17 @@ class SdlPlatform final : public Platform {
     return SDL_Rect{(w - width) / 2, (h - height) / 2, std::max(1, width), std::max(1, height)};
   }
 
+  bool IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
   void ToggleFullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool fullscreen = !IsFullscreen();
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    barsDirty_ = true;
+    if (fullscreenChanged_) fullscreenChanged_(fullscreen);
   }
+
+  // Fullscreen with --fit: the picture as large as its shape allows.
+  bool Fitted() const { return fit_ && IsFullscreen(); }
 
   // Opens the first joystick there is, as a game controller when SDL knows
   // its layout. Leaves nothing open when there is none.
@@ -532,6 +567,11 @@ class SdlPlatform final : public Platform {
   bool pauseOnFocusLoss_ = true;
   bool pauseAsked_ = false;  // P or the pad's Start since the last frame
   bool focusLost_ = false;   // the focus went away since the last frame
+  bool fit_ = false;
+  std::function<void(bool)> fullscreenChanged_;
+  std::array<std::vector<SDL_Scancode>, GameKeyCount> keys_;  // each game key's keys
+  std::array<bool, SDL_NUM_SCANCODES> pressedSince_{};  // keys gone down since the last frame began
+  std::array<bool, SDL_NUM_SCANCODES> tapped_{};        // those, for the frame running now
   Uint64 counterStart_ = 0;
   double counterFrequency_ = 1.0;
 
@@ -541,6 +581,8 @@ class SdlPlatform final : public Platform {
 };
 
 }  // namespace
+
+bool SdlKnowsKeyName(const std::string& name) { return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN; }
 
 std::unique_ptr<Platform> CreateSdlPlatform(const WindowOptions& options, std::string& error) {
   auto platform = std::make_unique<SdlPlatform>();

@@ -3,17 +3,23 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "settings/key_bindings.h"
 
 namespace pomute {
 
 struct WindowOptions {
-  int Scale = 1;            // starting size: 768 x 512 times this
+  int Scale = 1;            // starting size: 768 x 512 times this, as far as the display has room
   bool Fullscreen = false;  // start in desktop fullscreen
+  bool Fit = false;         // in fullscreen: the largest size of the picture's shape, not a whole multiple
+  KeyBindings Keys;         // the keys each game key stands for
+  // Told the new state after the player toggles fullscreen.
+  std::function<void(bool fullscreen)> FullscreenChanged;
   // Losing the keyboard focus during a game pauses it (off for demos, which
   // nobody is playing).
   bool PauseOnFocusLoss = true;
@@ -22,6 +28,9 @@ struct WindowOptions {
   // files are skipped.
   std::vector<std::filesystem::path> MappingFiles;
 };
+
+// Whether SDL has a key of this name (see settings/key_bindings.h).
+bool SdlKnowsKeyName(const std::string& name);
 
 // Opens the window. On failure returns null and sets error.
 std::unique_ptr<Platform> CreateSdlPlatform(const WindowOptions& options, std::string& error);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "shell/data_file.h"
 
@@ -41,10 +42,13 @@ bool IsTemporaryName(const std::string& name, const std::string& prefix) {
 }
 
 // Removes what a crashed save left: temporary files of our naming that no
-// save holds locked (a save locks its file from its creation to its
-// rename), and links planted under such names. Nothing is ever opened
-// through a link, and only these names are touched.
+// save holds locked (a save locks its file from just after its creation to
+// its rename) and that have not been written for StrayTemporaryAge, and
+// links planted under such names. The age keeps a file another save has
+// only just created, and not yet locked, out of reach. Nothing is ever
+// opened through a link, and only these names are touched.
 void RemoveStrayTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+  const time_t now = ::time(nullptr);
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::filesystem::path stray = it->path();
@@ -56,6 +60,7 @@ void RemoveStrayTemporaries(const std::filesystem::path& folder, const std::stri
       continue;
     }
     if (!S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtime < StrayTemporaryAge.count()) continue;
     const FileDescriptor fd(::open(stray.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() >= 0 && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) ::unlink(stray.c_str());
   }
@@ -89,8 +94,10 @@ std::string TemporaryPrefix(const std::filesystem::path& path) {
   return path.filename().string() + ".tmp-";
 }
 
-bool ReplaceFileAtomically(const std::filesystem::path& path, const std::string& contents,
-                           std::string& error) {
+ReplacementFile::~ReplacementFile() { Abandon(); }
+
+bool ReplacementFile::Open(const std::filesystem::path& path, std::string& error) {
+  Abandon();
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
@@ -115,33 +122,67 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, const std::string&
   // mkostemp creates the file with O_CREAT | O_EXCL, which refuses any name
   // already taken, links included.
   std::string temp = (folder / (prefix + "XXXXXX")).string();
-  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.Get() < 0) {
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
     error = "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
     return false;
   }
-  auto fail = [&](const std::string& what) {
-    error = what + ": " + std::strerror(errno);
-    fd.Close();
-    ::unlink(temp.c_str());
-    return false;
-  };
-  ::flock(fd.Get(), LOCK_EX);
-  if (::fchmod(fd.Get(), CreationMode()) != 0) return fail(temp);
+  fd_ = fd;
+  path_ = path;
+  folder_ = folder;
+  temp_ = temp;
+  ::flock(fd_, LOCK_EX);
+  if (::fchmod(fd_, CreationMode()) != 0) return Fail(temp_, error);
+  return true;
+}
+
+bool ReplacementFile::Write(const std::string& bytes, std::string& error) {
   // Under a file-size limit the write fails with EFBIG (the game ignores
   // SIGXFSZ, which would otherwise end it here).
-  if (!WriteAll(fd.Get(), contents) || ::fsync(fd.Get()) != 0) return fail(path.string());
+  if (fd_ < 0 || !WriteAll(fd_, bytes)) return Fail(path_.string(), error);
+  return true;
+}
+
+bool ReplacementFile::Commit(std::string& error) {
+  if (fd_ < 0) {
+    error = "no file to put in place";
+    return false;
+  }
+  if (::fsync(fd_) != 0) return Fail(path_.string(), error);
   // Renamed while still open and locked, so that no other save takes it
   // for a crash's leftover; fsync has already reported any write error.
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(path.string() + ": cannot put the new file in place");
-  fd.Close();
+  if (::rename(temp_.c_str(), path_.c_str()) != 0)
+    return Fail(path_.string() + ": cannot put the new file in place", error);
+  ::close(fd_);
+  fd_ = -1;
+  temp_.clear();
 
   // The rename itself lives in the folder: flushed too, it survives a power
   // cut. The new file is in place already, so a folder that cannot be
   // flushed (some file systems refuse) is no failure of the save.
-  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const FileDescriptor dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
   return true;
+}
+
+void ReplacementFile::Abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool ReplacementFile::Fail(const std::string& what, std::string& error) {
+  error = what + ": " + std::strerror(errno);
+  Abandon();
+  return false;
+}
+
+bool ReplaceFileAtomically(const std::filesystem::path& path, const std::string& contents,
+                           std::string& error) {
+  ReplacementFile file;
+  return file.Open(path, error) && file.Write(contents, error) && file.Commit(error);
 }
 
 }  // namespace pomute

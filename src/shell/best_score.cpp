@@ -1,7 +1,10 @@
 #include "shell/best_score.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "shell/data_file.h"
 #include "shell/game.h"
@@ -19,7 +22,7 @@ std::optional<BestScoreSlot> BestScoreFor(int16_t mode) {
   }
 }
 
-int16_t ParseBestScore(const std::string& text) {
+std::optional<int64_t> ParseWholeBestScore(const std::string& text) {
   size_t i = SkipByteOrderMark(text);
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
                              text[i] == '\n'))
@@ -29,31 +32,92 @@ int16_t ParseBestScore(const std::string& text) {
     negative = text[i] == '-';
     ++i;
   }
-  if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return 0;
+  if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+  constexpr int64_t kTop = 1000000000000000;  // far past any score a game can make
   int64_t value = 0;
   for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    if (value <= 100000) value = value * 10 + (text[i] - '0');
+    if (value <= kTop) value = value * 10 + (text[i] - '0');
   }
-  if (negative) value = -value;
-  if (value > INT16_MAX) return INT16_MAX;
-  if (value < INT16_MIN) return INT16_MIN;
-  return static_cast<int16_t>(value);
+  return negative ? -value : value;
 }
 
-int16_t ReadBestScore(const std::filesystem::path& path) {
-  std::string text;
-  std::string why;
-  if (!ReadDataFile(path, DataFileRules{MaxBestScoreBytes}, text, why)) return 0;
-  return ParseBestScore(text);
+int16_t ParseBestScore(const std::string& text) {
+  const auto value = ParseWholeBestScore(text);
+  if (!value) return 0;
+  return static_cast<int16_t>(std::clamp<int64_t>(*value, INT16_MIN, INT16_MAX));
 }
+
+BestScoreRead ReadBestScoreFile(const std::filesystem::path& path) {
+  BestScoreRead read;
+  std::string text;
+  if (ReadDataFile(path, DataFileRules{MaxBestScoreBytes}, text, read.Why)) {
+    if (const auto value = ParseWholeBestScore(text)) {
+      read.What = BestScoreRead::Found::Number;
+      read.Value = *value;
+      read.Why.clear();
+    } else {
+      read.What = BestScoreRead::Found::Malformed;
+      read.Why = text.empty() ? "is empty" : "holds no number";
+    }
+    return read;
+  }
+  const PathKind kind = KindOfPath(path);
+  std::error_code ec;
+  if (kind == PathKind::Missing) {
+    read.Why.clear();
+  } else if (kind == PathKind::File && std::filesystem::file_size(path, ec) > MaxBestScoreBytes && !ec) {
+    read.What = BestScoreRead::Found::Malformed;
+  } else {
+    read.What = BestScoreRead::Found::Unreadable;
+  }
+  return read;
+}
+
+int16_t BestForRules(const BestScoreRead& read) {
+  if (read.What != BestScoreRead::Found::Number) return 0;
+  return static_cast<int16_t>(std::clamp<int64_t>(read.Value, INT16_MIN, INT16_MAX));
+}
+
+int16_t ReadBestScore(const std::filesystem::path& path) { return BestForRules(ReadBestScoreFile(path)); }
 
 std::string BestScoreText(int32_t score) { return std::to_string(score) + "\r\n"; }
 
-bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir) {
+namespace {
+
+// Moves a malformed best file aside as NAME.bad, so that what it held is
+// not lost to the new score. False (with one line said) when it could not.
+bool KeepMalformed(const std::filesystem::path& path, const std::string& why) {
+  const std::filesystem::path bad = path.string() + ".bad";
+  if (::rename(path.c_str(), bad.c_str()) != 0) {
+    if (errno == ENOENT) return true;  // gone since: nothing to keep
+    std::fprintf(stderr, "pomute: the best score was not saved: %s %s, and cannot be kept as %s: %s\n",
+                 path.c_str(), why.c_str(), bad.filename().c_str(), std::strerror(errno));
+    return false;
+  }
+  std::fprintf(stderr, "pomute: %s %s; kept as %s, the new best score written in its place\n", path.c_str(),
+               why.c_str(), bad.filename().c_str());
+  return true;
+}
+
+}  // namespace
+
+bool SaveBestScore(const GameState& s, const BestScoreRead& read, const std::filesystem::path& saveDir) {
   const auto slot = BestScoreFor(s.GameMode);
   if (!slot) return true;
-  if (!(s.Player.Score > s.*(slot->Best))) return true;
   const std::filesystem::path path = saveDir / slot->RelativePath;
+  const int64_t best = read.What == BestScoreRead::Found::Number ? read.Value : 0;
+  if (!(s.Player.Score > best)) return true;
+  if (read.What == BestScoreRead::Found::Unreadable) {
+    std::fprintf(stderr, "pomute: the best score was not saved: %s %s, and is never replaced\n", path.c_str(),
+                 read.Why.c_str());
+    return false;
+  }
+  if (read.What == BestScoreRead::Found::Malformed) {
+    // Kept only if it is still the malformed file read (another game may
+    // have saved a good one since).
+    const BestScoreRead now = ReadBestScoreFile(path);
+    if (now.What == BestScoreRead::Found::Malformed && !KeepMalformed(path, now.Why)) return false;
+  }
   std::string error;
   if (!ReplaceFileAtomically(path, BestScoreText(s.Player.Score), error)) {
     std::fprintf(stderr, "pomute: the best score was not saved: %s\n", error.c_str());
@@ -62,6 +126,20 @@ bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir) {
   return true;
 }
 
-bool SaveBestScore(const Game& game) { return SaveBestScore(game.State, game.SaveDir); }
+bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir) {
+  BestScoreRead read;
+  if (const auto slot = BestScoreFor(s.GameMode)) {
+    read.What = BestScoreRead::Found::Number;
+    read.Value = s.*(slot->Best);
+    read.Mode = s.GameMode;
+  }
+  return SaveBestScore(s, read, saveDir);
+}
+
+bool SaveBestScore(const Game& game) {
+  if (!game.KeepsBestScores) return true;
+  if (game.ChosenBest.Mode == game.State.GameMode) return SaveBestScore(game.State, game.ChosenBest, game.SaveDir);
+  return SaveBestScore(game.State, game.SaveDir);
+}
 
 }  // namespace pomute

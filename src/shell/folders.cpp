@@ -21,6 +21,17 @@ std::filesystem::path UserDataHome(const FolderEnvironment& environment) {
   return {};
 }
 
+// Where an installed game's data sits beside its program folder: share/pomute
+// for bin/ (`cmake --install`), share/games/pomute for games/ (the Debian
+// package's /usr/games).
+std::optional<std::filesystem::path> InstalledDataFolder(const std::filesystem::path& executableFolder) {
+  for (const char* below : {"share/pomute", "share/games/pomute"}) {
+    auto folder = (executableFolder / ".." / below).lexically_normal();
+    if (HoldsData(folder)) return folder;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 FolderEnvironment FolderEnvironmentOfProcess() {
@@ -56,8 +67,8 @@ GameFolders FindGameFolders(const std::filesystem::path& executableFolder,
     folders.Program = dataOption;
   } else if (HoldsData(executableFolder)) {
     folders.Program = executableFolder;
-  } else if (const auto shared = (executableFolder / ".." / "share" / "pomute").lexically_normal(); HoldsData(shared)) {
-    folders.Program = shared;
+  } else if (auto shared = InstalledDataFolder(executableFolder)) {
+    folders.Program = std::move(*shared);
     folders.Installed = true;
   } else {
     // Nothing anywhere: start-up names the first file it misses here.

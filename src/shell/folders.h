@@ -4,7 +4,8 @@
 //
 // A game run from its own folder (a build folder, an unpacked archive,
 // --data DIR) keeps everything there. An installed game (no data beside
-// the executable, but in ../share/pomute) cannot write its program folder,
+// the executable, but in ../share/pomute, or ../share/games/pomute as the
+// Debian package lays it out from /usr/games) cannot write its program folder,
 // so its user_data goes to $XDG_DATA_HOME/pomute (~/.local/share/pomute
 // when the variable is unset, empty or not an absolute path); so does that
 // of a game whose program folder cannot be written.
@@ -19,7 +20,7 @@ namespace pomute {
 struct GameFolders {
   std::filesystem::path Program;  // holds the data folders
   std::filesystem::path Save;     // holds user_data/
-  bool Installed = false;         // the data was found in ../share/pomute
+  bool Installed = false;         // the data was found in ../share/pomute or ../share/games/pomute
 };
 
 // The variables the choice depends on; unset ones are empty.

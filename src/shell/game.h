@@ -10,6 +10,7 @@
 #include "gfx/screen.h"
 #include "gfx/sheets.h"
 #include "platform/platform.h"
+#include "shell/best_score_read.h"
 #include "shell/game_state.h"
 
 namespace pomute {
@@ -39,12 +40,17 @@ struct Game {
   Platform& Machine;
   std::filesystem::path ProgramDir;  // holds the data folders
   std::filesystem::path SaveDir;     // holds user_data (the best scores)
+  bool KeepsBestScores = true;       // false: best scores are read, never written
   int64_t FrameCount = 0;            // frames run so far
   // What the last frame's driver reported, for the sound and the overlay;
   // no part of the state and never read by the rules.
   GameEvents Events;
   // Runs beside the rules on every frame, or null.
   FrameCompanion* Companion = nullptr;
+  // What the title read from the chosen mode's best file: the whole value
+  // (the state keeps only 16 bits of it) and whether the file could be
+  // read, for the save at the game's end. No part of the state.
+  BestScoreRead ChosenBest;
   // Set by a driver that cannot go on because a data file it reads is
   // missing or broken: one line naming the file and what is wrong. The
   // frame loop then stops and the program exits with status 1.

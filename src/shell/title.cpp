@@ -34,7 +34,9 @@ void Choose(Game& game) {
   const int16_t mode = TitleRowMode(s.Title.Cursor);
   if (mode < 0) return;
   if (const auto slot = BestScoreFor(mode)) {
-    s.*(slot->Best) = ReadBestScore(game.SaveDir / slot->RelativePath);
+    game.ChosenBest = ReadBestScoreFile(game.SaveDir / slot->RelativePath);
+    game.ChosenBest.Mode = mode;
+    s.*(slot->Best) = BestForRules(game.ChosenBest);
   }
   // A stage game starts without the runs and runners of an earlier game.
   if (IsStageMode(mode)) s.Teams[0] = TeamScore{};
@@ -58,6 +60,7 @@ void RunTitle(Game& game) {
   SamplePad(s, game.Machine);
   if (s.Pad.Button == 0) t.Released = 1;
 
+  const int16_t cursorBefore = t.Cursor;
   if (s.Pad.Direction == DirUp && t.Cursor > TitleTopRow) {
     StepHeld(t, -1);
   } else if (s.Pad.Direction == DirDown && t.Cursor < TitleBottomRow) {
@@ -66,7 +69,11 @@ void RunTitle(Game& game) {
     t.HoldTicks = 0;
   }
 
-  if (s.Pad.Button == 1 && t.Released == 1) Choose(game);
+  if (t.Cursor != cursorBefore) game.Events.Report(GameEvent::TitleCursor, t.Cursor);
+  if (s.Pad.Button == 1 && t.Released == 1) {
+    Choose(game);
+    if (s.GameMode != ModeTitle) game.Events.Report(GameEvent::TitleChoice, s.GameMode);
+  }
 
   Surface& back = game.Picture.BackBuffer;
   Blit(back, 0, 0, Screen::Width, Screen::Height, game.Sheets.Pictitlebmp, 0, 0, RasterOp::Copy);

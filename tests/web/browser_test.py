@@ -6,7 +6,8 @@ the DevTools protocol, the way a player's browser would run it:
   - the title picture on the canvas is, pixel for pixel, the native game's
     headless screenshot of the same frame;
   - two presses of the Down key, sent as key events, move the title cursor
-    to row 2, and a key held when the page loses the focus lets go;
+    to row 2, taps let go before the next frame still count, and a key held
+    when the page loses the focus lets go;
   - a standard-layout gamepad steers with its d-pad and stick and keeps the
     keyboard out while it answers;
   - the picture is scaled by whole multiples, unsmoothed;
@@ -186,6 +187,21 @@ def check_down_presses(page):
     scrolled = page.evaluate("window.scrollY")
     check(scrolled == 0, f"the arrow keys scrolled the page to {scrolled}")
     print("ok: two Down presses moved the title cursor from row 0 to row 2")
+
+
+def check_taps(page):
+    """A key pressed and let go between two frames still counts, once."""
+    start = state(page)["Title"]["Cursor"]
+    for code, vk, rows in (("ArrowDown", 40, 3), ("ArrowUp", 38, -3)):
+        before = state(page)["Title"]["Cursor"]
+        for _ in range(abs(rows)):
+            page.key(code, code, vk, True)
+            page.key(code, code, vk, False)
+            time.sleep(0.1)
+        after = state(page)["Title"]["Cursor"]
+        check(after == before + rows, f"{abs(rows)} taps of {code} moved the cursor from row {before} to {after}")
+    check(state(page)["Title"]["Cursor"] == start, "the taps did not bring the cursor back")
+    print("ok: taps shorter than a frame each moved the title cursor a row")
 
 
 def measure_pace(page, seconds):
@@ -457,6 +473,7 @@ def main():
         game_running(page, frames=2)
         check_title_picture(page, options.native, work)
         check_down_presses(page)
+        check_taps(page)
         check_focus(page)
         check_gamepad(page)
         check_scaling(page)

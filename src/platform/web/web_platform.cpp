@@ -82,6 +82,11 @@ class BrowserPlatform final : public WebPlatform {
   bool BeginFrame() override {
     // The Gamepad API hands out a fresh snapshot only when asked.
     gamepadsReady_ = emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS;
+    // A key pressed since the last frame counts as held in this one, even
+    // when it was let go again before the frame read it: a tap shorter
+    // than a frame is never lost.
+    std::memcpy(tapped_, pressedSince_, sizeof tapped_);
+    std::memset(pressedSince_, 0, sizeof pressedSince_);
     return true;
   }
 
@@ -98,7 +103,7 @@ class BrowserPlatform final : public WebPlatform {
   int16_t KeyState(int virtualKey) override {
     if (!focused_) return 0;
     for (int k = 0; k < kKeys; ++k) {
-      if (kKeyCodes[k] == virtualKey) return held_[k] ? INT16_MIN : 0;
+      if (kKeyCodes[k] == virtualKey) return held_[k] || tapped_[k] ? INT16_MIN : 0;
     }
     return 0;
   }
@@ -209,8 +214,11 @@ class BrowserPlatform final : public WebPlatform {
     }
     const int key = VirtualKeyOf(event->code);
     if (key == 0) return EM_FALSE;  // not ours: the page keeps it (F11, Tab...)
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     for (int k = 0; k < kKeys; ++k) {
-      if (kKeyCodes[k] == key) platform->held_[k] = type == EMSCRIPTEN_EVENT_KEYDOWN;
+      if (kKeyCodes[k] != key) continue;
+      if (down && !event->repeat && !platform->paused_) platform->pressedSince_[k] = true;
+      platform->held_[k] = down;
     }
     // A key event means the page has the keyboard, whatever it said before.
     platform->focused_ = true;
@@ -224,6 +232,7 @@ class BrowserPlatform final : public WebPlatform {
     // Keys let go while the page was away never send their key-up here.
     if (!platform->focused_) {
       std::memset(platform->held_, 0, sizeof platform->held_);
+      std::memset(platform->pressedSince_, 0, sizeof platform->pressedSince_);
       platform->focusLost_ = true;
     }
     return EM_FALSE;
@@ -232,6 +241,8 @@ class BrowserPlatform final : public WebPlatform {
   bool focused_ = false;
   bool gamepadsReady_ = false;
   bool held_[kKeys] = {};
+  bool pressedSince_[kKeys] = {};  // went down since the last frame began
+  bool tapped_[kKeys] = {};        // those, for the frame running now
   bool pauseAsked_ = false;  // P or Start went down since the last look
   bool focusLost_ = false;   // the page lost the focus since the last look
   bool startHeld_ = false;

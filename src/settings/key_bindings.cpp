@@ -1,0 +1,38 @@
+#include "settings/key_bindings.h"
+
+#include <cctype>
+
+#include "platform/platform.h"
+
+namespace pomute {
+
+const char* GameKeyName(GameKey key) {
+  static constexpr const char* names[GameKeyCount] = {"left",    "right",   "up",    "down", "button1",
+                                                      "button2", "pause",   "mute",  "help", "menu"};
+  return names[static_cast<size_t>(key)];
+}
+
+bool GameKeyOfVirtualKey(int virtualKey, GameKey& key) {
+  switch (virtualKey) {
+    case VkLeft: key = GameKey::Left; return true;
+    case VkRight: key = GameKey::Right; return true;
+    case VkUp: key = GameKey::Up; return true;
+    case VkDown: key = GameKey::Down; return true;
+    case VkZ: key = GameKey::Button1; return true;
+    case VkX: key = GameKey::Button2; return true;
+    case VkEscape: key = GameKey::Menu; return true;
+    case VkF1: key = GameKey::Help; return true;
+    default: return false;
+  }
+}
+
+bool SameKeyName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace pomute

@@ -1,0 +1,39 @@
+// Which keyboard keys stand for which of the game's keys. Keys are named
+// as SDL names them ("Left", "Z", "Space", "Keypad 4", "F1", "Escape"),
+// case aside; the window turns the names into keys, the browser into its
+// own key codes. A game key may have several keys; the keys it stands for
+// are read by the game as that game key, so a recording replays the same
+// under any binding.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace pomute {
+
+enum class GameKey { Left, Right, Up, Down, Button1, Button2, Pause, Mute, Help, Menu };
+constexpr int GameKeyCount = 10;
+
+struct KeyBindings {
+  // For each game key, in the order above, the names of its keys.
+  std::array<std::vector<std::string>, GameKeyCount> Keys = {{
+      {"Left"}, {"Right"}, {"Up"}, {"Down"}, {"Z"}, {"X"}, {"P"}, {"M"}, {"F1"}, {"Escape"}}};
+
+  const std::vector<std::string>& Of(GameKey key) const { return Keys[static_cast<size_t>(key)]; }
+  std::vector<std::string>& Of(GameKey key) { return Keys[static_cast<size_t>(key)]; }
+
+  bool operator==(const KeyBindings&) const = default;
+};
+
+// The settings file's name of a game key: "left", "button1", "menu"...
+const char* GameKeyName(GameKey key);
+
+// The game key the virtual key code stands for (see platform/platform.h),
+// or false for a code that is none of the game's.
+bool GameKeyOfVirtualKey(int virtualKey, GameKey& key);
+
+// Whether two key names name the same key (SDL's names ignore case).
+bool SameKeyName(const std::string& a, const std::string& b);
+
+}  // namespace pomute

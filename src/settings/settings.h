@@ -1,0 +1,23 @@
+// What the player sets once and the game remembers between runs: the
+// language, the window's size and fullscreen, the sound and the keys.
+#pragma once
+
+#include <string>
+
+#include "audio/sound_settings.h"
+#include "settings/key_bindings.h"
+
+namespace pomute {
+
+struct Settings {
+  std::string Language;     // "ja" or "en"; empty: follow the locale
+  int Scale = 1;            // the window: 768 x 512 times this (1 to 8)
+  bool Fit = false;         // fullscreen: the largest size that fits, not only whole multiples
+  bool Fullscreen = false;
+  SoundSettings Sound;
+  KeyBindings Keys;
+
+  bool operator==(const Settings&) const = default;
+};
+
+}  // namespace pomute
