@@ -1,5 +1,6 @@
 #include "modes/leave_game.h"
 
+#include "modes/event_report.h"
 #include "shell/best_score.h"
 
 namespace pomute {
@@ -49,14 +50,15 @@ void ResetMode(GameState& s) {
 void LeaveGame(Game& game) {
   GameState& s = game.State;
   if (s.GameMode == ModeTitle) return;
-  const int16_t mode = s.GameMode;
-  const auto slot = BestScoreFor(mode);
-  const int32_t best = slot ? s.*(slot->Best) : 0;
+  // The score as the mode's own end reports it.
+  int32_t score = s.Player.Score;
+  if (s.GameMode == ModeBaseball) score = s.Teams[0].Runs;
+  if (s.GameMode == ModeScroller) score = s.ScrollX;
+  ReportGameEnd(game, GameEnd::Quit, score);
   SaveBestScore(game);
   ResetMode(s);
   s.GameMode = ModeTitle;
   s.TitleReady = 0;
-  game.Events.Report(GameEvent::GameEnded, static_cast<int32_t>(GameEnd::Quit), s.Player.Score, mode, best);
 }
 
 }  // namespace pomute

@@ -124,7 +124,7 @@ void Overlay::FollowEvents(const Game& game) {
       case GameEvent::BallLost:
         missLeft_ = MissFrames;
         missX_ = std::clamp(ballX_, 40, 472);
-        missY_ = 430;
+        missY_ = 384;
         break;
       case GameEvent::BatterCrushed:
         missLeft_ = MissFrames;
