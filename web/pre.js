@@ -1,13 +1,19 @@
 // Runs inside the game's module before it starts: keeps the best scores
 // (the data folder's user_data) in the browser's storage, and passes the
-// page's query on as the game's arguments (?seed=12 gives --seed 12, and
-// ?data=DIR --data DIR, a folder of the page's own file system).
+// page's query on as the game's arguments (?seed=12 gives --seed 12,
+// ?data=DIR --data DIR, a folder of the page's own file system, and
+// ?lang=en --lang en). Without ?lang the browser's language chooses:
+// English for an English one, Japanese for any other.
 Module['arguments'] = Module['arguments'] || (function () {
   var args = [];
   if (typeof location === 'undefined') return args;
-  new URLSearchParams(location.search).forEach(function (value, name) {
-    if (name === 'seed' || name === 'data') args.push('--' + name, value);
+  var query = new URLSearchParams(location.search);
+  query.forEach(function (value, name) {
+    if (name === 'seed' || name === 'data' || name === 'lang') args.push('--' + name, value);
   });
+  if (!query.has('lang') && typeof navigator !== 'undefined' && navigator.language) {
+    args.push('--lang', /^en([-_]|$)/i.test(navigator.language) ? 'en' : 'ja');
+  }
   return args;
 })();
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "overlay/overlay.h"
 #include "platform/command_line.h"
 #include "platform/web/web_platform.h"
 #include "shell/best_score.h"
@@ -49,6 +50,7 @@ constexpr size_t kRecords = 4096;
 struct Runner {
   std::unique_ptr<WebPlatform> Machine;
   std::unique_ptr<Game> TheGame;
+  std::unique_ptr<Overlay> TheOverlay;
   std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
   bool TickPending = false;
   bool Stopped = false;
@@ -195,7 +197,7 @@ int main(int argc, char** argv) {
   ::umask(022);
   runner = new Runner;
   std::string error;
-  // The page passes its query (?seed=N, ?data=DIR) on as arguments.
+  // The page passes its query (?seed=N, ?data=DIR, ?lang=en) on as arguments.
   const auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!cl) {
     Stop(error);
@@ -207,6 +209,14 @@ int main(int argc, char** argv) {
     Stop(error);
     return 1;
   }
+  BitmapFont font;
+  if (!font.Load(runner->TheGame->ProgramDir / "データ" / "フォント.txt", error)) {
+    Stop(error);
+    return 1;
+  }
+  // The page hands in ?lang=, or else the browser's own language, as --lang.
+  runner->TheOverlay = std::make_unique<Overlay>(PickLanguage(ParseLanguage(cl->Language), nullptr), std::move(font));
+  runner->TheGame->Companion = runner->TheOverlay.get();
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();
   // The page goes on running the frames after main returns.

@@ -4,11 +4,14 @@
 #include <emscripten/html5.h>
 #include <wasm_simd128.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "gfx/compose.h"
 #include "gfx/paused_marker.h"
+#include "overlay/overlay_keys.h"
 #include "platform/stb_bitmap.h"
 
 namespace pomute {
@@ -52,14 +55,16 @@ uint32_t AxisToRange(double value) {
   return static_cast<uint32_t>(std::lround((value + 1.0) * 32767.5));
 }
 
-// The six keys, by the physical key they sit on, so that Z and X are the
-// same keys on every keyboard layout.
+// The game's keys (the six of the rules, Esc for the menu and F1 for the
+// help), by the physical key they sit on, so that Z and X are the same keys
+// on every keyboard layout.
 int VirtualKeyOf(const char* code) {
   static const struct {
     const char* Code;
     int Key;
   } keys[] = {{"ArrowLeft", VkLeft}, {"ArrowUp", VkUp}, {"ArrowRight", VkRight},
-              {"ArrowDown", VkDown}, {"KeyX", VkX},     {"KeyZ", VkZ}};
+              {"ArrowDown", VkDown}, {"KeyX", VkX},     {"KeyZ", VkZ},
+              {"Escape", VkEscape},  {"F1", VkF1}};
   for (const auto& k : keys) {
     if (std::strcmp(code, k.Code) == 0) return k.Key;
   }
@@ -101,6 +106,8 @@ class BrowserPlatform final : public WebPlatform {
   void Sleep(int32_t) override {}
 
   int16_t KeyState(int virtualKey) override {
+    if (!forced_.empty() && std::find(forced_.front().begin(), forced_.front().end(), virtualKey) != forced_.front().end())
+      return INT16_MIN;
     if (!focused_) return 0;
     for (int k = 0; k < kKeys; ++k) {
       if (kKeyCodes[k] == virtualKey) return held_[k] || tapped_[k] ? INT16_MIN : 0;
@@ -149,7 +156,17 @@ class BrowserPlatform final : public WebPlatform {
   }
 
   void Present(const Screen& screen) override {
+    if (!forced_.empty()) forced_.erase(forced_.begin());
     const double start = emscripten_get_now();
+    if (screen.Overlay != nullptr) {
+      // Something lies over the picture: composed with it first.
+      ComposeShown(screen, shown_);
+      for (int y = 0; y < Screen::Height; ++y)
+        ToCanvasBytes(shown_.Row(y), rgba_.data() + static_cast<size_t>(y) * Screen::Width, Screen::Width);
+      PutPictureOnCanvas(reinterpret_cast<const unsigned char*>(rgba_.data()), Screen::Width, Screen::Height);
+      lastUploadMs_ = emscripten_get_now() - start;
+      return;
+    }
     // Composed straight into the canvas's bytes: the playfield, and the
     // status panel over it from x 512 while it is shown.
     const int backWidth = screen.PanelVisible ? Screen::PanelX : Screen::Width;
@@ -172,22 +189,30 @@ class BrowserPlatform final : public WebPlatform {
     const bool lost = focusLost_;
     pauseAsked_ = false;
     focusLost_ = false;
+    const bool leave = leaveAsked_;
+    const bool help = helpAsked_;
+    leaveAsked_ = helpAsked_ = false;
     if (paused_) {
-      paused_ = !asked;
+      // Esc leaves for the title and F1 opens the help: as the keys of the
+      // frames after the pause, like the window's.
+      if (leave) forced_ = KeysThatLeaveThroughTheMenu();
+      if (help) forced_ = KeysThatOpenTheHelp();
+      paused_ = !(asked || leave || help);
       return paused_;
     }
     if (!inGame || !(asked || lost)) return false;
     paused_ = true;
     auto shown = std::make_unique<Screen>();
-    last.Compose(shown->BackBuffer);
+    ComposeShown(last, shown->BackBuffer);
     DrawPausedMarker(shown->BackBuffer);
+    if (last.PauseNote != nullptr) LayOver(shown->BackBuffer, *last.PauseNote);
     Present(*shown);
     return true;
   }
 
  private:
-  static constexpr int kKeys = 6;
-  static constexpr int kKeyCodes[kKeys] = {VkLeft, VkUp, VkRight, VkDown, VkX, VkZ};
+  static constexpr int kKeys = 8;
+  static constexpr int kKeyCodes[kKeys] = {VkLeft, VkUp, VkRight, VkDown, VkX, VkZ, VkEscape, VkF1};
 
   // The Start button (9 in the standard layout) of the first gamepad asks
   // for a pause as it goes down.
@@ -208,6 +233,10 @@ class BrowserPlatform final : public WebPlatform {
 
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
     auto* platform = static_cast<BrowserPlatform*>(self);
+    if (platform->paused_ && type == EMSCRIPTEN_EVENT_KEYDOWN && !event->repeat) {
+      if (std::strcmp(event->code, "Escape") == 0) platform->leaveAsked_ = true;
+      if (std::strcmp(event->code, "F1") == 0) platform->helpAsked_ = true;
+    }
     if (std::strcmp(event->code, "KeyP") == 0) {
       if (type == EMSCRIPTEN_EVENT_KEYDOWN && !event->repeat) platform->pauseAsked_ = true;
       return EM_TRUE;
@@ -247,6 +276,11 @@ class BrowserPlatform final : public WebPlatform {
   bool focusLost_ = false;   // the page lost the focus since the last look
   bool startHeld_ = false;
   bool paused_ = false;
+  bool leaveAsked_ = false;  // Esc went down while paused
+  bool helpAsked_ = false;   // F1 went down while paused
+  // Keys counted as held on the next frames, one list a frame.
+  std::vector<std::vector<int>> forced_;
+  Surface shown_;  // the picture with the overlay over it
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(Screen::Width) * Screen::Height);
   double lastUploadMs_ = 0;
 };
