@@ -159,9 +159,9 @@ void Overlay::ReadBestScores(const Game& game) {
     bests_[static_cast<size_t>(mode)].reset();
     const auto slot = BestScoreFor(mode);
     if (!slot) continue;
-    const auto path = game.SaveDir / slot->RelativePath;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) bests_[static_cast<size_t>(mode)] = ReadBestScore(path);
+    // Only a file holding a number shows; a fresh player's title shows none.
+    const BestScoreRead read = ReadBestScoreFile(game.SaveDir / slot->RelativePath);
+    if (read.What == BestScoreRead::Found::Number) bests_[static_cast<size_t>(mode)] = read.Value;
   }
 }
 
@@ -187,7 +187,7 @@ void Overlay::Draw(const Game& game) {
   } else {
     DrawBannerPrompt(paint, language_, s, frames_);
     // "ミス" flashes: on for six frames, off for two.
-    if (missLeft_ > 0 && missLeft_ % 8 >= 2) {
+    if (missLeft_ > 0 && (MissFrames - missLeft_) % 8 < 6) {
       const char* miss = Say(Words::Miss, language_);
       paint.OutlinedText(missX_ - paint.Width(miss, 2) / 2, missY_, miss, InkRed, 2);
     }

@@ -80,7 +80,7 @@ class Overlay final : public FrameCompanion {
   int16_t modeBefore_ = -1;
   // The best scores the title shows, by mode; nothing for a mode without a
   // file yet.
-  std::array<std::optional<int16_t>, 8> bests_{};
+  std::array<std::optional<int64_t>, 8> bests_{};
 
   std::optional<GameResult> result_;
   int resultLeft_ = 0;
@@ -96,7 +96,7 @@ class Overlay final : public FrameCompanion {
 
 // The parts of the overlay's picture, drawn by their own files.
 struct Painter;
-void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int16_t>, 8>& bests);
+void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests);
 void DrawResult(const Painter& paint, Language language, const GameResult& result);
 void DrawHelpPage(const Painter& paint, Language language, const Game& game, int page);
 void DrawMenu(const Painter& paint, Language language, int row);

@@ -27,7 +27,7 @@ int RowMiddle(int row) { return TitleCursorY(row) + 24; }
 
 }  // namespace
 
-void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int16_t>, 8>& bests) {
+void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests) {
   const char* keys = Say(Words::TitleControls, language);
   const int width = paint.Width(keys) + 20;
   paint.Plate(384 - width / 2, 6, width, BitmapFont::Height + 8, PlateDim);
