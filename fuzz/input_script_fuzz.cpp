@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const int64_t total = script.TotalFrames();
   if (total < 0) fuzz::Fail("negative length", std::to_string(total));
-  if (total > 0 && script.StepAt(total - 1) == nullptr) fuzz::Fail("no step on the last frame", "");
-  if (script.StepAt(total) != nullptr) fuzz::Fail("a step after the end", "");
+  if (total > 0 && !script.StepAt(total - 1)) fuzz::Fail("no step on the last frame", "");
+  if (script.StepAt(total)) fuzz::Fail("a step after the end", "");
   return 0;
 }

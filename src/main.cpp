@@ -11,12 +11,15 @@
 #include "gfx/compose.h"
 #include "overlay/overlay.h"
 #include "platform/command_line.h"
+#include "platform/frame_sound.h"
 #include "platform/headless_platform.h"
 #include "platform/input_recorder.h"
 #include "platform/png_writer.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_platform.h"
+#include "platform/stop_signals.h"
 #include "settings/settings_store.h"
+#include "shell/atomic_file.h"
 #include "shell/folders.h"
 #include "shell/frame_loop.h"
 #include "shell/state_dump.h"
@@ -40,8 +43,8 @@ std::filesystem::path SettingsFileOfProcess() {
 
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
-  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, Esc opens the menu,\n"
-              "F1 the help, F11 fullscreen.\n");
+  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
+              "menu, F1 the help, F11 fullscreen.\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
   std::printf("Settings and key bindings are read from %s\n", SettingsFileOfProcess().c_str());
 }
@@ -69,6 +72,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Before the window starts: SDL then leaves these signals to the game.
+  CatchStopSignals();
+
   InputScript script;
   const bool scripted = !cl->InputFile.empty();
   if (scripted && !script.Load(cl->InputFile, error)) {
@@ -77,6 +83,31 @@ int main(int argc, char** argv) {
   }
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
+
+  // A recording that cannot be made is said before the window opens (the
+  // file is made again, for good, once the game's input is there to record).
+  if (!cl->RecordFile.empty()) {
+    ReplacementFile trial;
+    if (!trial.Open(cl->RecordFile, error)) {
+      std::fprintf(stderr, "pomute: --record: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  // The sound: heard in the window, written to a file by a headless run
+  // that asks for one, not made at all otherwise.
+  SoundSettings soundSettings;
+  FrameSound sound(soundSettings);
+  const bool audible = !cl->Headless || !cl->AudioOutFile.empty();
+  if (audible) {
+    std::string warning;
+    sound.Load(folders.Program, warning);
+    if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
+  }
+  if (!cl->AudioOutFile.empty() && !sound.WriteTo(cl->AudioOutFile, error)) {
+    std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
+    return 1;
+  }
 
   std::unique_ptr<Platform> machine;
   std::unique_ptr<Platform> demo;
@@ -89,6 +120,7 @@ int main(int argc, char** argv) {
     settings = SettingsStore(SettingsFileOfProcess(), SdlKnowsKeyName, error);
     if (settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
     const Settings& stored = settings.Stored();
+    soundSettings = stored.Sound;
     WindowOptions window;
     window.Scale = cl->ScaleGiven ? cl->Scale : stored.Scale;
     window.Fullscreen = cl->Fullscreen || (stored.Fullscreen && !cl->Windowed);
@@ -98,21 +130,31 @@ int main(int argc, char** argv) {
     window.PauseOnFocusLoss = !scripted;
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};
+    window.Sound = &soundSettings;
+    window.Pauses = &sound;
     machine = CreateSdlPlatform(window, error);
     if (!machine) {
       std::fprintf(stderr, "pomute: cannot open the window: %s\n", error.c_str());
       return 1;
     }
+    sound.OpenDevice();
     if (scripted) demo = std::make_unique<ScriptedInput>(*machine, std::move(script));
   }
+  soundSettings.Muted = soundSettings.Muted || cl->Mute;
+  soundSettings.Volume = cl->Volume.value_or(soundSettings.Volume);
+  soundSettings.MusicVolume = cl->MusicVolume.value_or(soundSettings.MusicVolume);
   Platform* input = demo ? demo.get() : machine.get();
+  const uint32_t seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
   std::unique_ptr<InputRecorder> recorder;
   if (!cl->RecordFile.empty()) {
     recorder = std::make_unique<InputRecorder>(*input);
+    if (!recorder->Open(cl->RecordFile, seed, error)) {
+      std::fprintf(stderr, "pomute: --record: %s\n", error.c_str());
+      return 2;
+    }
     input = recorder.get();
   }
 
-  const uint32_t seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
   game->KeepsBestScores = KeepsBestScores(*cl);
@@ -129,6 +171,7 @@ int main(int argc, char** argv) {
   std::optional<Language> language = ParseLanguage(cl->Language);
   if (!language) language = ParseLanguage(settings.Stored().Language);
   Overlay overlay(PickLanguage(language, ProcessEnvironment()), std::move(font));
+  overlay.WatchSound(&soundSettings);
   game->Companion = &overlay;
 
   FrameTimes times;
@@ -136,19 +179,28 @@ int main(int argc, char** argv) {
   const double cpuStart = CpuSeconds();
   bool closed = false;
   while (!closed && (frameLimit < 0 || game->FrameCount < frameLimit)) {
+    if (StopSignal() != 0) break;
     // A pause sits between two frames and is no part of either.
     closed = !input->HoldWhilePaused(game->Picture, game->State.GameMode != ModeTitle) ||
              !RunFrame(*game, cl->Stats ? &times : nullptr);
+    if (!closed) sound.AfterFrame(*game);
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double cpu = CpuSeconds() - cpuStart;
 
   int status = 0;
-  if (recorder && !recorder->Save(cl->RecordFile, seed, error)) {
+  if (recorder && !recorder->Finish(error)) {
     std::fprintf(stderr, "pomute: cannot write the recording: %s\n", error.c_str());
     status = 1;
   }
+  if (!sound.Finish(error)) {
+    std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
+    status = 1;
+  }
+  // Stopped by a signal: with the recording in place, the program ends as
+  // the signal would have ended it, without the end-of-run files.
+  if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
   if (!game->FatalError.empty()) {
     std::fprintf(stderr, "pomute: %s\n", game->FatalError.c_str());
     return 1;

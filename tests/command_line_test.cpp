@@ -97,17 +97,17 @@ TEST(InputScript, HoldsEachLinesKeysForItsCount) {
   ASSERT_TRUE(script.Parse("# warm up\n2 -\n\n1 DOWN+Z   # choose\n3 JOY 0 65535 3\n", error))
       << error;
   EXPECT_EQ(script.TotalFrames(), 6);
-  ASSERT_NE(script.StepAt(1), nullptr);
+  ASSERT_TRUE(script.StepAt(1));
   EXPECT_TRUE(script.StepAt(1)->Keys.empty());
   EXPECT_EQ(script.StepAt(2)->Keys, (std::vector<int>{VkDown, VkZ}));
   EXPECT_TRUE(script.StepAt(5)->Joystick);
   EXPECT_EQ(script.StepAt(5)->Joy.Y, 65535u);
   EXPECT_EQ(script.StepAt(5)->Joy.Buttons, 3u);
-  EXPECT_EQ(script.StepAt(6), nullptr) << "after the script nothing is held";
+  EXPECT_FALSE(script.StepAt(6)) << "after the script nothing is held";
 }
 
 TEST(InputScript, NamesTheBadLine) {
-  const std::pair<const char*, const char*> bad[] = {
+  const std::pair<std::string, const char*> bad[] = {
       {"1 -\n1 JUMP\n", "line 2: unknown key 'JUMP'"},
       {"0 Z\n", "line 1: '0' is not a frame count"},
       {"x Z\n", "line 1:"},
@@ -115,7 +115,11 @@ TEST(InputScript, NamesTheBadLine) {
       {"1 Z X\n", "line 1: expected COUNT KEYS"},
       {"1 JOY 0 0\n", "line 1: JOY takes X Y BUTTONS"},
       {"1 JOY 70000 0 0\n", "line 1: joystick axes run from 0 to 65535"},
-      {"1 Z++X\n", "line 1: unknown key ''"},
+      {"1 Z++X\n", "line 1: unknown key '' in 'Z++X'"},
+      // An empty key name at either end is refused as between two names.
+      {"5 Z+\n", "line 1: unknown key '' in 'Z+'"},
+      {"5 +Z\n", "line 1: unknown key '' in '+Z'"},
+      {"1 Z\n1 " + std::string(5000, 'Z') + "\n", "line 2: longer than 4096 bytes"},
       {"1 Z\x1b[2J\n", "line 1: unknown key 'Z\\x1B[2J'"},
       {"1\x07 Z\n", "line 1: '1\\x07' is not a frame count"},
   };
@@ -140,12 +144,21 @@ TEST(InputScript, LoadsOnlyWhatAScriptCanBeAndEndsAtOnce) {
        "script.txt: is a folder, not a file"},
       {"a link to /dev/zero", [](auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
        "script.txt: is a device, not a file"},
-      {"more than 16 MiB",
+      {"more than 256 MiB",
        [](auto& p) {
          testing::WriteFile(p, "1 Z\n");
-         std::filesystem::resize_file(p, (16u << 20) + 1);
+         std::filesystem::resize_file(p, MaxInputScriptBytes + 1);
        },
-       "script.txt: is 16777217 bytes, more than the 16777216"},
+       "script.txt: is 268435457 bytes, more than the 268435456"},
+      {"a bad line late in a long script",
+       [](auto& p) {
+         std::string text;
+         for (int i = 0; i < 200000; ++i) text += i % 2 ? "1 Z\n" : "1 JOY 1 2 3\n";
+         testing::WriteFile(p, text + "1 Q\n");
+       },
+       "script.txt: line 200001: unknown key 'Q'"},
+      {"a comment longer than a line may be", [](auto& p) { testing::WriteFile(p, "2 Z # " + std::string(10000, 'c')); },
+       nullptr, 2},
       {"missing", [](auto&) {}, "script.txt: file not found"},
       {"a byte-order mark first", [](auto& p) { testing::WriteFile(p, "\xEF\xBB\xBF" "2 Z\n"); },
        nullptr, 2},

@@ -91,6 +91,15 @@ TEST_F(EndToEnd, ARecordingReplaysTheGameExactly) {
   EXPECT_EQ(testing::ReadFile(dir.Path() / "live.png"), testing::ReadFile(dir.Path() / "replay.png"));
 }
 
+TEST_F(EndToEnd, ARecordingThatCannotBeMadeIsSaidBeforeAnyPlay) {
+  testing::WriteFile(dir.Path() / "a_file", "x");
+  const auto run = Pomute(Headless("--frames 5 --record '" + (dir.Path() / "a_file" / "r.txt").string() + "'"));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("pomute: --record: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("a_file"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
 TEST_F(EndToEnd, KeepsItsPaceAcrossTheClockWrap) {
   const auto run = Pomute(Headless("--frames 100 --clock-start 2147483600 --dump-state '" +
                                    (dir.Path() / "state.json").string() + "'"));

@@ -78,6 +78,8 @@ TEST(OverlayBesideAGame, ItsKeysAreRecordedAndTheReplayMeetsThemOnTheSameFrames)
   HeadlessPlatform machine(std::move(script));
   InputRecorder recorder(machine);
   testing::ScratchDir saves;
+  const auto recording = saves.Path() / "recording.txt";
+  ASSERT_TRUE(recorder.Open(recording, 5, error)) << error;
   Game game(recorder, POMUTE_DATA_DIR);
   game.SaveDir = saves.Path();
   ASSERT_TRUE(StartUp(game, 5, error)) << error;
@@ -85,7 +87,8 @@ TEST(OverlayBesideAGame, ItsKeysAreRecordedAndTheReplayMeetsThemOnTheSameFrames)
   game.Companion = &overlay;
   while (game.FrameCount < frames) ASSERT_TRUE(RunFrame(game));
   EXPECT_EQ(game.State.GameMode, ModeTitle);
-  const std::string recorded = recorder.ScriptText(5);
+  ASSERT_TRUE(recorder.Finish(error)) << error;
+  const std::string recorded = testing::ReadFile(recording);
   EXPECT_NE(recorded.find(" ESC\n"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find(" F1\n"), std::string::npos) << recorded;
 

@@ -27,7 +27,8 @@ if [[ ${POMUTE_PACKAGE_TEST_INSIDE:-} != 1 ]]; then
   trap 'umount -l "$work/root" 2>/dev/null; rm -rf "$work"' EXIT
   # The game to play: the screenshot's recorded game of the normal stages,
   # then a bunt every ten seconds with the batter left standing, until the
-  # lives are gone and the score is the new best.
+  # lives are gone and the score is the new best; the title then starts the
+  # next game with that best.
   {
     cat "$project/dist/screenshots/stage.txt"
     for _ in $(seq 12); do printf '1 Z\n600 -\n'; done
@@ -68,13 +69,16 @@ fi
 # --- From here on, as root on the machine the package goes to.
 bad() { echo "FAIL: $*" >&2; exit 1; }
 game=$project/game.txt
+logs=$(mktemp -d)
+player=$(mktemp -d)  # the home of the user who plays
+trap 'rm -rf "$logs" "$player"' EXIT
 
 # Which of the package's paths exist before it is installed (folders such as
 # /usr/games that other packages own too).
 mapfile -t paths < <(dpkg-deb --fsys-tarfile "$deb" | tar -t --quoting-style=literal | sed 's|^\./|/|; s|/$||' | grep -v '^\.\?$')
 before=$(for p in "${paths[@]}"; do [[ -e $p || -L $p ]] && echo "$p"; done)
 
-dpkg -i "$deb" >/tmp/dpkg-install.log 2>&1 || { cat /tmp/dpkg-install.log >&2; bad "dpkg -i failed"; }
+dpkg -i "$deb" >"$logs/install.log" 2>&1 || { cat "$logs/install.log" >&2; bad "dpkg -i failed"; }
 for file in /usr/games/pomute /usr/share/games/pomute/ビットマップ/選手.bmp \
   /usr/share/games/pomute/データ/ブロックデータ.txt /usr/share/applications/pomute.desktop \
   /usr/share/metainfo/io.github.pomute.pomute.metainfo.xml /usr/share/man/man6/pomute.6.gz \
@@ -83,7 +87,6 @@ for file in /usr/games/pomute /usr/share/games/pomute/ビットマップ/選手.
 done
 
 # An ordinary user with an empty home plays from the title.
-player=$(mktemp -d)
 cp "$game" "$player/game.txt"
 chown -R nobody: "$player"
 as_player() {
@@ -98,20 +101,21 @@ grep -qF "Best scores are kept in $player/.local/share/pomute/user_data" <<<"$he
 
 xdg=$player/.local/share/pomute
 (cd "$player" && as_player /usr/games/pomute --headless --seed 1 --input game.txt \
-  --screenshot "$xdg/game-over.png") >/tmp/game.log 2>&1 || { cat /tmp/game.log >&2; bad "the installed game did not play"; }
+  --screenshot "$xdg/last-frame.png" --dump-state "$xdg/last-frame.json") >"$logs/game.log" 2>&1 || { cat "$logs/game.log" >&2; bad "the installed game did not play"; }
 best=$xdg/user_data/打点王.txt
 [[ -f $best ]] || bad "no best score in $xdg/user_data: $(ls -A "$xdg/user_data" 2>&1)"
 [[ $(cat "$best") =~ ^[1-9][0-9]*$'\r'?$ ]] || bad "$best holds '$(cat "$best")'"
-[[ $(head -c 8 "$xdg/game-over.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
-  bad "the screenshot $xdg/game-over.png is not a PNG"
+[[ $(head -c 8 "$xdg/last-frame.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
+  bad "the screenshot $xdg/last-frame.png is not a PNG"
 [[ $(stat -c %U "$best") == nobody ]] || bad "$best is not the player's"
-[[ ! -e /usr/share/games/pomute/user_data ]] || bad "the game wrote user_data into /usr/share/games/pomute"
 score=$(tr -d '\r' <"$best")
+grep -qF "\"BestStages\": $score," "$xdg/last-frame.json" ||
+  bad "the next game did not read the best score $score back: $(grep -o '"BestStages": [^,]*' "$xdg/last-frame.json")"
+[[ ! -e /usr/share/games/pomute/user_data ]] || bad "the game wrote user_data into /usr/share/games/pomute"
 
-dpkg -r pomute >/tmp/dpkg-remove.log 2>&1 || { cat /tmp/dpkg-remove.log >&2; bad "dpkg -r failed"; }
+dpkg -r pomute >"$logs/remove.log" 2>&1 || { cat "$logs/remove.log" >&2; bad "dpkg -r failed"; }
 after=$(for p in "${paths[@]}"; do [[ -e $p || -L $p ]] && echo "$p"; done)
 left=$(comm -13 <(sort <<<"$before") <(sort <<<"$after"))
 [[ -z $left ]] || bad "dpkg -r left the package's files behind: $left"
 [[ -f $best ]] || bad "dpkg -r removed the player's best score"
-rm -rf "$player"
 echo "PASS: $(basename "$deb") installed, played a game from the title (best score $score), and removed without a trace"

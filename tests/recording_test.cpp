@@ -4,6 +4,7 @@
 
 #include "platform/headless_platform.h"
 #include "platform/input_recorder.h"
+#include "shell/atomic_file.h"
 #include "shell/input.h"
 #include "test_support.h"
 
@@ -60,14 +61,33 @@ const std::vector<LiveFrame> kSession = {
     {{VkRight}},
 };
 
-TEST(InputRecorder, JoinsEqualFramesAndWritesOnlyWhatWasRead) {
+// A recorder writing into a scratch folder, and what it leaves there.
+struct Recording : ::testing::Test {
+  testing::ScratchDir dir;
   testing::FakePlatform live;
-  InputRecorder recorder(live);
-  PlayLive(recorder, live, kSession);
-  EXPECT_EQ(recorder.Frames(), 12);
-  const std::string text = recorder.ScriptText(4242);
+  std::filesystem::path path = dir.Path() / "run.txt";
+
+  std::unique_ptr<InputRecorder> Start(uint32_t seed, size_t maxBytes = MaxInputScriptBytes) {
+    auto recorder = std::make_unique<InputRecorder>(live, maxBytes);
+    std::string error;
+    EXPECT_TRUE(recorder->Open(path, seed, error)) << error;
+    return recorder;
+  }
+  std::string Finished(InputRecorder& recorder) {
+    std::string error;
+    EXPECT_TRUE(recorder.Finish(error)) << error;
+    return testing::ReadFile(path);
+  }
+};
+
+TEST_F(Recording, JoinsEqualFramesAndWritesOnlyWhatWasRead) {
+  auto recorder = Start(4242);
+  PlayLive(*recorder, live, kSession);
+  EXPECT_EQ(recorder->Frames(), 12);
+  const std::string text = Finished(*recorder);
   EXPECT_EQ(text.rfind("# pomute " POMUTE_VERSION " ", 0), 0u) << text;
   EXPECT_NE(text.find("--seed 4242"), std::string::npos) << text;
+  EXPECT_NE(text.find("# 12 frames\n"), std::string::npos) << text;
   EXPECT_EQ(WithoutComments(text),
             "2 -\n"
             "3 DOWN\n"
@@ -78,14 +98,13 @@ TEST(InputRecorder, JoinsEqualFramesAndWritesOnlyWhatWasRead) {
             "1 RIGHT\n");
 }
 
-TEST(InputRecorder, ItsScriptGivesTheGameTheSamePads) {
-  testing::FakePlatform live;
-  InputRecorder recorder(live);
-  const std::vector<PadState> livePads = PlayLive(recorder, live, kSession);
+TEST_F(Recording, ItsScriptGivesTheGameTheSamePads) {
+  auto recorder = Start(1);
+  const std::vector<PadState> livePads = PlayLive(*recorder, live, kSession);
 
   InputScript script;
   std::string error;
-  ASSERT_TRUE(script.Parse(recorder.ScriptText(1), error)) << error;
+  ASSERT_TRUE(script.Parse(Finished(*recorder), error)) << error;
   EXPECT_EQ(script.TotalFrames(), static_cast<int64_t>(kSession.size()));
   HeadlessPlatform replay(std::move(script));
   GameState s;
@@ -97,27 +116,106 @@ TEST(InputRecorder, ItsScriptGivesTheGameTheSamePads) {
   }
 }
 
-TEST(InputRecorder, AFrameThatIsNotPresentedIsNotRecorded) {
-  testing::FakePlatform live;
-  InputRecorder recorder(live);
-  PlayLive(recorder, live, {{{VkZ}}});
+TEST_F(Recording, AFrameThatIsNotPresentedIsNotRecorded) {
+  auto recorder = Start(0);
+  PlayLive(*recorder, live, {{{VkZ}}});
   // The window closes during the next frame's events: no picture, no frame.
   live.Hold({VkX});
-  recorder.BeginFrame();
-  EXPECT_EQ(recorder.Frames(), 1);
-  EXPECT_EQ(WithoutComments(recorder.ScriptText(0)), "1 Z\n");
+  recorder->BeginFrame();
+  EXPECT_EQ(recorder->Frames(), 1);
+  EXPECT_EQ(WithoutComments(Finished(*recorder)), "1 Z\n");
 }
 
-TEST(InputRecorder, SavesTheScript) {
-  testing::ScratchDir dir;
-  testing::FakePlatform live;
+TEST_F(Recording, ABadPathIsSaidAtOnceAndNothingIsLeftOnFailure) {
   InputRecorder recorder(live);
-  PlayLive(recorder, live, {{{VkUp}}, {{VkUp}}});
   std::string error;
-  ASSERT_TRUE(recorder.Save(dir.Path() / "run.txt", 3, error)) << error;
-  EXPECT_EQ(testing::ReadFile(dir.Path() / "run.txt"), recorder.ScriptText(3));
-  EXPECT_FALSE(recorder.Save(dir.Path() / "run.txt" / "x", 3, error));
-  EXPECT_FALSE(error.empty());
+  testing::WriteFile(dir.Path() / "a_file", "x");
+  EXPECT_FALSE(recorder.Open(dir.Path() / "a_file" / "run.txt", 3, error));
+  EXPECT_NE(error.find("a_file"), std::string::npos) << error;
+  EXPECT_FALSE(recorder.Finish(error));
+}
+
+// Written as it goes: every FlushEveryFrames frames the file on disk holds
+// all frames so far (a run going on is split there), before the game ends.
+TEST_F(Recording, TheTemporaryFileHoldsEveryFrameUpToTheLastWrite) {
+  auto recorder = Start(5);
+  std::vector<LiveFrame> frames(static_cast<size_t>(InputRecorder::FlushEveryFrames) * 2 + 7, LiveFrame{{VkUp}});
+  PlayLive(*recorder, live, frames);
+  EXPECT_FALSE(std::filesystem::exists(path)) << "in place only at the end";
+  std::string temporary;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) temporary = entry.path();
+  ASSERT_EQ(temporary.find(TemporaryPrefix(path)), temporary.size() - TemporaryPrefix(path).size() - 6);
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Load(temporary, error)) << error;
+  EXPECT_EQ(script.TotalFrames(), 2 * InputRecorder::FlushEveryFrames);
+  ASSERT_TRUE(script.Parse(Finished(*recorder), error)) << error;
+  EXPECT_EQ(script.TotalFrames(), static_cast<int64_t>(frames.size()));
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
+// A stick that drifts every frame for about four hours: longer than the
+// old 16 MiB limit, and read back frame for frame.
+TEST_F(Recording, AFourHourJoystickRecordingReplaysFrameForFrame) {
+  constexpr int64_t kFrames = 853514;
+  auto recorder = Start(9);
+  GameState s;
+  Screen screen;
+  auto stick = [](int64_t f) {
+    return JoystickReading{0, static_cast<uint32_t>(32767 + (f * 7919) % 30000),
+                           static_cast<uint32_t>(65535 - (f * 104729) % 65536), static_cast<uint32_t>(f / 1000 % 4)};
+  };
+  for (int64_t f = 0; f < kFrames; ++f) {
+    live.Joy = stick(f);
+    recorder->BeginFrame();
+    recorder->QueryJoystick(0);
+    recorder->Present(screen);
+  }
+  Finished(*recorder);
+  EXPECT_GT(std::filesystem::file_size(path), 16u << 20);
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Load(path, error)) << error;
+  ASSERT_EQ(script.TotalFrames(), kFrames);
+  int64_t differ = 0;
+  for (int64_t f = 0; f < kFrames; ++f) {
+    const JoystickReading want = stick(f), got = script.JoystickAt(f, 0);
+    if (got.Result != 0 || got.X != want.X || got.Y != want.Y || got.Buttons != want.Buttons) ++differ;
+  }
+  EXPECT_EQ(differ, 0);
+}
+
+// The recorder stops at what a script may hold (said once), so that what
+// it writes is always read back.
+TEST_F(Recording, StopsAtTheSizeLimitAndStaysReadable) {
+  constexpr size_t kLimit = 4096;
+  auto recorder = Start(2, kLimit);
+  std::vector<LiveFrame> frames;
+  for (int i = 0; i < 3000; ++i) frames.push_back(i % 2 ? LiveFrame{{VkZ}} : LiveFrame{{VkX}});
+  ::testing::internal::CaptureStderr();
+  PlayLive(*recorder, live, frames);
+  const std::string text = Finished(*recorder);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_LE(text.size(), kLimit);
+  EXPECT_NE(said.find("the recording is full"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(text, error)) << error;
+  EXPECT_GT(script.TotalFrames(), 500);
+  EXPECT_LT(script.TotalFrames(), 3000);
+}
+
+TEST(ScriptLine, SplitsARunLongerThanALineMayHold) {
+  RecordedFrame z;
+  z.HeldKeys = 1u << 4;
+  EXPECT_EQ(ScriptLine(7, z), "7 Z\n");
+  EXPECT_EQ(ScriptLine(2 * MaxScriptLineFrames + 3, RecordedFrame{}),
+            "100000000 -\n100000000 -\n3 -\n");
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(ScriptLine(2 * MaxScriptLineFrames + 3, z), error)) << error;
+  EXPECT_EQ(script.TotalFrames(), 2 * MaxScriptLineFrames + 3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and when the game writes it.
 #include <gtest/gtest.h>
 
+#include "settings/browser_key_codes.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
 #include "test_support.h"
@@ -141,6 +142,27 @@ TEST_F(StoreFixture, WhatIsNoFileIsBrokenToo) {
   SettingsStore store(path, KnownKey, error);
   EXPECT_TRUE(store.Broken());
   EXPECT_EQ(error, path.string() + ": is a folder, not a file");
+}
+
+}  // namespace
+}  // namespace pomute
+
+namespace pomute {
+namespace {
+
+TEST(BrowserKeyCodes, FollowSdlsNamesCaseAside) {
+  const struct {
+    const char* Name;
+    const char* Code;
+  } cases[] = {
+      {"Z", "KeyZ"},          {"z", "KeyZ"},           {"7", "Digit7"},     {"Left", "ArrowLeft"},
+      {"down", "ArrowDown"},  {"Space", "Space"},      {"Return", "Enter"}, {"Escape", "Escape"},
+      {"F1", "F1"},           {"f12", "F12"},          {"Keypad 4", "Numpad4"},
+      {"Left Shift", "ShiftLeft"},
+      {"F13", ""}, {"F99999999999", ""}, {"F", "KeyF"},           {"Fx", ""},          {"Keypad 44", ""},
+      {"Nokey", ""},          {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BrowserKeyCode(c.Name), c.Code) << c.Name;
 }
 
 }  // namespace

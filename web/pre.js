@@ -21,6 +21,10 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   var saves = '/data/user_data';
   FS.mkdirTree(saves);
   FS.mount(IDBFS, {}, saves);
+  // The player's settings, kept the same way.
+  var config = '/config';
+  FS.mkdirTree(config);
+  FS.mount(IDBFS, {}, config);
 
   // The page's counters of saves: written to the browser's storage, and
   // failed (the storage then keeps the old scores).
@@ -53,7 +57,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     return !syncing && !again;
   };
   function isSave(path) {
-    return typeof path === 'string' && path.indexOf(saves + '/') === 0;
+    return typeof path === 'string' && (path.indexOf(saves + '/') === 0 || path.indexOf(config + '/') === 0);
   }
   // The game replaces a score file by writing a temporary file beside it
   // and renaming it into place; either end of that is the moment to store.

@@ -48,7 +48,11 @@ std::string UsageText() {
          "                       LC_MESSAGES or LANG; Japanese otherwise)\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
          "  --stats              on exit, print frame pacing and CPU use\n"
-         "  --no-save            write no best score (a demo in the window never does)\n";
+         "  --no-save            write no best score (a demo in the window never does)\n"
+         "  --mute               no sound (M mutes and unmutes while playing)\n"
+         "  --volume N           the volume of all sound, 0 to 100 (default 100)\n"
+         "  --music-volume N     the volume of the music alone, 0 to 100 (default 100)\n"
+         "  --audio-out FILE     headless: write the run's sound as a 48 kHz WAV file\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -128,6 +132,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       }
     } else if (a == "--dump-state") {
       if (!value(cl.DumpStateFile)) return std::nullopt;
+    } else if (a == "--mute") {
+      cl.Mute = true;
+    } else if (a == "--volume") {
+      int n = 0;
+      if (!number(n, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+      cl.Volume = n;
+    } else if (a == "--music-volume") {
+      int n = 0;
+      if (!number(n, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
+      cl.MusicVolume = n;
+    } else if (a == "--audio-out") {
+      if (!value(cl.AudioOutFile)) return std::nullopt;
     } else {
       error = "unknown option " + Quoted(a);
       return std::nullopt;
@@ -135,6 +151,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (cl.Headless && !cl.Frames && cl.InputFile.empty()) {
     error = "--headless needs --frames or --input to know when to stop";
+    return std::nullopt;
+  }
+  if (!cl.Headless && !cl.AudioOutFile.empty()) {
+    error = "--audio-out works only with --headless";
     return std::nullopt;
   }
   if (cl.Fullscreen && cl.Windowed) {

@@ -30,6 +30,13 @@ struct CommandLine {
   std::string ScreenshotOverlayFile;  // the picture with the overlay over it
   std::string DumpStateFile;
   std::string Language;               // "en" or "ja"; empty: from the locale
+  // Sound: silence, the volume of all sound and of the music alone (0..100;
+  // unset, the player's settings or 100), and headless, the run's sound
+  // written to a WAV file.
+  bool Mute = false;
+  std::optional<int> Volume;
+  std::optional<int> MusicVolume;
+  std::string AudioOutFile;
 };
 
 // Parses the arguments after the program name. On a bad argument returns

@@ -1,18 +1,14 @@
 #include "platform/input_recorder.h"
 
-#include "shell/best_score.h"
+#include <algorithm>
+#include <cstdio>
 
 namespace pomute {
 
 namespace {
 
-struct KeyName {
-  int VirtualKey;
-  const char* Name;
-};
-// In the order the script lists them.
-constexpr KeyName kKeys[] = {{VkLeft, "LEFT"}, {VkRight, "RIGHT"}, {VkUp, "UP"}, {VkDown, "DOWN"},
-                             {VkZ, "Z"},       {VkX, "X"},         {VkEscape, "ESC"}, {VkF1, "F1"}};
+// Room kept for the closing comment.
+constexpr size_t kClosingRoom = 64;
 
 }  // namespace
 
@@ -23,18 +19,36 @@ bool RecordedFrame::operator==(const RecordedFrame& other) const {
 }
 
 std::string ScriptLine(int64_t count, const RecordedFrame& frame) {
-  std::string line = std::to_string(count);
+  std::string what;
   if (frame.Joystick) {
-    return line + " JOY " + std::to_string(frame.Joy.X) + " " + std::to_string(frame.Joy.Y) + " " +
+    what = " JOY " + std::to_string(frame.Joy.X) + " " + std::to_string(frame.Joy.Y) + " " +
            std::to_string(frame.Joy.Buttons) + "\n";
+  } else {
+    std::string keys;
+    for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
+      if ((frame.HeldKeys & (1u << i)) == 0) continue;
+      if (!keys.empty()) keys += "+";
+      keys += kScriptKeys[i].Name;
+    }
+    what = " " + (keys.empty() ? std::string("-") : keys) + "\n";
   }
-  std::string keys;
-  for (size_t i = 0; i < std::size(kKeys); ++i) {
-    if ((frame.HeldKeys & (1u << i)) == 0) continue;
-    if (!keys.empty()) keys += "+";
-    keys += kKeys[i].Name;
+  std::string lines;
+  for (; count > 0; count -= MaxScriptLineFrames)
+    lines += std::to_string(std::min(count, MaxScriptLineFrames)) + what;
+  return lines;
+}
+
+bool InputRecorder::Open(const std::filesystem::path& path, uint32_t seed, std::string& error) {
+  if (!file_.Open(path, error)) return false;
+  pending_ = "# pomute " POMUTE_VERSION " recording; replay: pomute --headless --seed " + std::to_string(seed) +
+             " --input FILE\n";
+  bytes_ = pending_.size();
+  Flush();
+  if (!error_.empty()) {
+    error = error_;
+    return false;
   }
-  return line + " " + (keys.empty() ? "-" : keys) + "\n";
+  return true;
 }
 
 bool InputRecorder::BeginFrame() {
@@ -45,8 +59,8 @@ bool InputRecorder::BeginFrame() {
 int16_t InputRecorder::KeyState(int virtualKey) {
   const int16_t answer = inner_.KeyState(virtualKey);
   if (answer < 0) {
-    for (size_t i = 0; i < std::size(kKeys); ++i) {
-      if (kKeys[i].VirtualKey == virtualKey) current_.HeldKeys |= 1u << i;
+    for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
+      if (kScriptKeys[i].VirtualKey == virtualKey) current_.HeldKeys |= 1u << i;
     }
   }
   return answer;
@@ -61,26 +75,60 @@ JoystickReading InputRecorder::QueryJoystick(int id) {
   return answer;
 }
 
+void InputRecorder::AddLine(int64_t count, const RecordedFrame& frame) {
+  if (full_ || count == 0) return;
+  const std::string line = ScriptLine(count, frame);
+  if (bytes_ + line.size() + kClosingRoom > maxBytes_) {
+    full_ = true;
+    std::fprintf(stderr,
+                 "pomute: the recording is full (%zu bytes, the most a script may hold) after %lld frames; "
+                 "later frames are not recorded\n",
+                 bytes_, static_cast<long long>(frames_ - runFrames_));
+    return;
+  }
+  pending_ += line;
+  bytes_ += line.size();
+}
+
 void InputRecorder::Present(const Screen& screen) {
   inner_.Present(screen);
-  ++frames_;
-  if (!runs_.empty() && runs_.back().Frame == current_) {
-    ++runs_.back().Frames;
-  } else {
-    runs_.push_back(Run{1, current_});
+  if (runFrames_ > 0 && !(run_ == current_)) {
+    AddLine(runFrames_, run_);
+    runFrames_ = 0;
   }
+  run_ = current_;
+  ++runFrames_;
+  ++frames_;
   current_ = RecordedFrame{};
+  if (frames_ % FlushEveryFrames == 0) {
+    AddLine(runFrames_, run_);
+    runFrames_ = 0;
+    Flush();
+  }
 }
 
-std::string InputRecorder::ScriptText(uint32_t seed) const {
-  std::string text = "# pomute " POMUTE_VERSION " recording of " + std::to_string(frames_) +
-                     " frames; replay: pomute --headless --seed " + std::to_string(seed) + " --input FILE\n";
-  for (const Run& run : runs_) text += ScriptLine(run.Frames, run.Frame);
-  return text;
+void InputRecorder::Flush() {
+  if (pending_.empty() || !file_.IsOpen()) return;
+  if (!file_.Write(pending_, error_)) {
+    // The temporary file is gone with the failure; said once, at the end.
+    full_ = true;
+  }
+  pending_.clear();
 }
 
-bool InputRecorder::Save(const std::filesystem::path& path, uint32_t seed, std::string& error) const {
-  return ReplaceFileAtomically(path, ScriptText(seed), error);
+bool InputRecorder::Finish(std::string& error) {
+  AddLine(runFrames_, run_);
+  runFrames_ = 0;
+  const std::string closing =
+      full_ ? std::string("# stopped at the size limit\n") : "# " + std::to_string(frames_) + " frames\n";
+  pending_ += closing;
+  bytes_ += closing.size();
+  Flush();
+  if (!error_.empty()) {
+    error = error_;
+    return false;
+  }
+  return file_.Commit(error);
 }
 
 }  // namespace pomute

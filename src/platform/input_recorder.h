@@ -2,21 +2,28 @@
 // on every frame, written as an input script (runs of equal frames joined
 // into one line) that `--headless --seed S --input FILE` plays back into
 // the same game, frame for frame.
+//
+// The recording goes to its file as the game runs: into a temporary file
+// beside it, written out every FlushEveryFrames frames, and put in place by
+// Finish. A game that crashes leaves the temporary file holding every frame
+// up to the last write.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "platform/input_script.h"
 #include "platform/platform_filter.h"
+#include "shell/atomic_file.h"
 
 namespace pomute {
 
 // What the game read on one frame: the keys that answered held among those
 // it asked about, or the joystick's answer when one answered.
 struct RecordedFrame {
-  uint32_t HeldKeys = 0;  // bit i: the i-th key of LEFT RIGHT UP DOWN Z X ESC F1
+  uint32_t HeldKeys = 0;  // bit i: kScriptKeys[i]
   bool Joystick = false;
   JoystickReading Joy;
 
@@ -25,7 +32,20 @@ struct RecordedFrame {
 
 class InputRecorder final : public PlatformFilter {
  public:
-  explicit InputRecorder(Platform& inner) : PlatformFilter(inner) {}
+  // Two seconds of play: a run still going on is written out as far as it
+  // has come (the next frames go on in a line of their own).
+  static constexpr int64_t FlushEveryFrames = 120;
+
+  // `maxBytes`: the recording stops growing there (frames after it are not
+  // recorded, and one line says so), so that it never passes what a script
+  // may hold.
+  explicit InputRecorder(Platform& inner, size_t maxBytes = MaxInputScriptBytes)
+      : PlatformFilter(inner), maxBytes_(maxBytes) {}
+
+  // Makes the temporary file beside `path` and writes the opening comment
+  // (the program version and how to replay it with `seed`). False with one
+  // line in `error` when the file cannot be made there.
+  bool Open(const std::filesystem::path& path, uint32_t seed, std::string& error);
 
   bool BeginFrame() override;
   int16_t KeyState(int virtualKey) override;
@@ -35,24 +55,29 @@ class InputRecorder final : public PlatformFilter {
 
   int64_t Frames() const { return frames_; }
 
-  // The script so far, after a comment line naming the program version
-  // and the seed.
-  std::string ScriptText(uint32_t seed) const;
-
-  // Writes ScriptText to `path` (replacing it whole). Sets error on failure.
-  bool Save(const std::filesystem::path& path, uint32_t seed, std::string& error) const;
+  // Writes out the frames so far, adds a closing comment with their count
+  // and puts the file in place. Sets error on failure (or on an earlier
+  // write's failure).
+  bool Finish(std::string& error);
 
  private:
-  struct Run {
-    int64_t Frames;
-    RecordedFrame Frame;
-  };
-  std::vector<Run> runs_;
+  void AddLine(int64_t count, const RecordedFrame& frame);
+  void Flush();
+
+  size_t maxBytes_;
+  ReplacementFile file_;
+  std::string pending_;     // lines not written out yet
+  size_t bytes_ = 0;        // bytes of the recording so far, pending ones included
+  bool full_ = false;       // maxBytes_ reached: nothing more is recorded
+  std::string error_;       // the first failed write
+  RecordedFrame run_;       // the run going on...
+  int64_t runFrames_ = 0;   // ...and its frames not yet written
   RecordedFrame current_;
   int64_t frames_ = 0;
 };
 
-// One script line for `count` frames of `frame`.
+// Script lines for `count` frames of `frame`: one, or more when the count
+// passes what a line may hold.
 std::string ScriptLine(int64_t count, const RecordedFrame& frame);
 
 }  // namespace pomute

@@ -1,8 +1,12 @@
 #include "platform/input_script.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <sstream>
+#include <cstring>
+#include <string_view>
 
 #include "shell/data_file.h"
 #include "shell/quoted.h"
@@ -11,129 +15,294 @@ namespace pomute {
 
 namespace {
 
-bool ParseWhole(const std::string& text, int64_t& value, int64_t lo, int64_t hi) {
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool ParseWhole(std::string_view text, int64_t& value, int64_t lo, int64_t hi) {
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && ptr == text.data() + text.size() && value >= lo && value <= hi;
 }
 
-int KeyCode(const std::string& name) {
-  if (name == "LEFT") return VkLeft;
-  if (name == "RIGHT") return VkRight;
-  if (name == "UP") return VkUp;
-  if (name == "DOWN") return VkDown;
-  if (name == "Z") return VkZ;
-  if (name == "X") return VkX;
-  if (name == "ESC") return VkEscape;
-  if (name == "F1") return VkF1;
+// The bit of a key name among kScriptKeys, or -1.
+int KeyBit(std::string_view name) {
+  for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
+    if (name == kScriptKeys[i].Name) return static_cast<int>(i);
+  }
   return -1;
 }
 
-bool ParseLine(const std::vector<std::string>& words, ScriptStep& step, std::string& why) {
-  if (!ParseWhole(words[0], step.Frames, 1, 100000000)) {
-    why = Quoted(words[0]) + " is not a frame count from 1 to 100000000";
-    return false;
-  }
-  if (words.size() >= 2 && words[1] == "JOY") {
-    if (words.size() != 5) {
-      why = "JOY takes X Y BUTTONS";
-      return false;
-    }
-    int64_t x, y, buttons;
-    if (!ParseWhole(words[2], x, 0, 65535) || !ParseWhole(words[3], y, 0, 65535)) {
-      why = "joystick axes run from 0 to 65535";
-      return false;
-    }
-    if (!ParseWhole(words[4], buttons, 0, 0xFFFFFFFFll)) {
-      why = Quoted(words[4]) + " is not a button mask";
-      return false;
-    }
-    step.Joystick = true;
-    step.Joy = JoystickReading{0, static_cast<uint32_t>(x), static_cast<uint32_t>(y),
-                               static_cast<uint32_t>(buttons)};
-    return true;
-  }
-  if (words.size() != 2) {
-    why = "expected COUNT KEYS or COUNT JOY X Y BUTTONS";
-    return false;
-  }
-  if (words[1] == "-") return true;
-  std::stringstream keys(words[1]);
-  std::string name;
-  while (std::getline(keys, name, '+')) {
-    const int code = KeyCode(name);
-    if (code < 0) {
-      why = "unknown key " + Quoted(name) + " (keys are LEFT RIGHT UP DOWN Z X ESC F1, or -)";
-      return false;
-    }
-    step.Keys.push_back(code);
-  }
-  if (step.Keys.empty()) {
-    why = "no keys named";
-    return false;
-  }
-  return true;
+std::string KeyNames() {
+  std::string names;
+  for (const ScriptKey& key : kScriptKeys) names += std::string(key.Name) + " ";
+  return names + "or -";
 }
 
 }  // namespace
 
-bool InputScript::Parse(const std::string& text, std::string& error) {
-  steps_.clear();
-  ends_.clear();
-  total_ = 0;
-  std::stringstream in(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::stringstream words(line);
-    std::vector<std::string> parts;
-    for (std::string w; words >> w;) parts.push_back(w);
-    if (parts.empty()) continue;
-    ScriptStep step;
+// Takes a script piece by piece, a line at a time, into an InputScript.
+class ScriptLineReader {
+ public:
+  explicit ScriptLineReader(InputScript& script) : script_(script) { script_.Clear(); }
+
+  // The next bytes of the script; false on a bad line (error set).
+  bool Feed(std::string_view bytes, std::string& error) {
+    for (const char c : bytes) {
+      if (!atStart_) {
+        // A byte-order mark may open the script, as some editors save it.
+        bom_ += c;
+        if (std::string_view("\xEF\xBB\xBF").substr(0, bom_.size()) == bom_) {
+          if (bom_.size() == 3) {
+            atStart_ = true;
+            bom_.clear();
+          }
+          continue;
+        }
+        atStart_ = true;
+        const std::string held = bom_;
+        bom_.clear();
+        if (!Feed(held, error)) return false;
+        continue;
+      }
+      if (c == '\n') {
+        if (!EndLine(error)) return false;
+        continue;
+      }
+      if (inComment_) continue;
+      if (c == '#') {
+        inComment_ = true;
+        continue;
+      }
+      if (line_.size() >= MaxScriptLineBytes) {
+        error = "line " + std::to_string(number_ + 1) + ": longer than " + std::to_string(MaxScriptLineBytes) +
+                " bytes before any comment";
+        return false;
+      }
+      line_ += c;
+    }
+    return true;
+  }
+
+  // The end of the script: a last line without a line end counts too.
+  bool Finish(std::string& error) {
+    if (!bom_.empty()) {
+      atStart_ = true;
+      const std::string held = bom_;
+      bom_.clear();
+      if (!Feed(held, error)) return false;
+    }
+    return EndLine(error);
+  }
+
+ private:
+  bool EndLine(std::string& error) {
+    ++number_;
     std::string why;
-    if (!ParseLine(parts, step, why)) {
-      error = "line " + std::to_string(number) + ": " + why;
+    const bool good = ParseLine(why);
+    line_.clear();
+    inComment_ = false;
+    if (!good) error = "line " + std::to_string(number_) + ": " + why;
+    return good;
+  }
+
+  bool ParseLine(std::string& why) {
+    std::string_view words[6];
+    size_t count = 0;
+    const std::string_view line(line_);
+    for (size_t i = 0; i < line.size();) {
+      while (i < line.size() && IsSpace(line[i])) ++i;
+      if (i == line.size()) break;
+      const size_t from = i;
+      while (i < line.size() && !IsSpace(line[i])) ++i;
+      if (count == std::size(words)) break;
+      words[count++] = line.substr(from, i - from);
+    }
+    if (count == 0) return true;
+    int64_t frames = 0;
+    if (!ParseWhole(words[0], frames, 1, MaxScriptLineFrames)) {
+      why = Quoted(words[0]) + " is not a frame count from 1 to " + std::to_string(MaxScriptLineFrames);
       return false;
     }
-    total_ += step.Frames;
-    steps_.push_back(std::move(step));
-    ends_.push_back(total_);
+    InputScript::Run run{};
+    if (count >= 2 && words[1] == "JOY") {
+      if (count != 5) {
+        why = "JOY takes X Y BUTTONS";
+        return false;
+      }
+      int64_t x, y, buttons;
+      if (!ParseWhole(words[2], x, 0, 65535) || !ParseWhole(words[3], y, 0, 65535)) {
+        why = "joystick axes run from 0 to 65535";
+        return false;
+      }
+      if (!ParseWhole(words[4], buttons, 0, 0xFFFFFFFFll)) {
+        why = Quoted(words[4]) + " is not a button mask";
+        return false;
+      }
+      run.Frames = InputScript::kJoystickBit;
+      run.Bits = static_cast<uint32_t>(buttons);
+      run.X = static_cast<uint16_t>(x);
+      run.Y = static_cast<uint16_t>(y);
+    } else if (count != 2) {
+      why = "expected COUNT KEYS or COUNT JOY X Y BUTTONS";
+      return false;
+    } else if (words[1] != "-") {
+      // Names joined by single "+": one at either end, or two together,
+      // leave an empty name, which is refused like any unknown one.
+      const std::string_view keys = words[1];
+      for (size_t from = 0;;) {
+        const size_t plus = std::min(keys.find('+', from), keys.size());
+        const std::string_view name = keys.substr(from, plus - from);
+        const int bit = KeyBit(name);
+        if (bit < 0) {
+          why = "unknown key " + Quoted(name) + (name.empty() ? " in " + Quoted(keys) : "") + " (keys are " +
+                KeyNames() + ")";
+          return false;
+        }
+        run.Bits |= 1u << bit;
+        if (plus == keys.size()) break;
+        from = plus + 1;
+      }
+    }
+    script_.Add(frames, run);
+    return true;
   }
-  return true;
+
+  InputScript& script_;
+  std::string line_;  // the current line up to its comment
+  bool inComment_ = false;
+  bool atStart_ = false;  // past a byte-order mark, or sure there is none
+  std::string bom_;       // bytes that may yet be a byte-order mark
+  int64_t number_ = 0;    // lines ended so far
+};
+
+void InputScript::Clear() {
+  runs_.clear();
+  checkpoints_.clear();
+  total_ = 0;
+  cursor_ = 0;
+  cursorStart_ = 0;
+}
+
+void InputScript::Add(int64_t frames, const Run& what) {
+  total_ += frames;
+  if (!runs_.empty()) {
+    Run& last = runs_.back();
+    const int64_t joined = static_cast<int64_t>(last.Frames & ~kJoystickBit) + frames;
+    if ((last.Frames & kJoystickBit) == (what.Frames & kJoystickBit) && last.Bits == what.Bits &&
+        last.X == what.X && last.Y == what.Y && joined < static_cast<int64_t>(kJoystickBit)) {
+      last.Frames += static_cast<uint32_t>(frames);
+      return;
+    }
+  }
+  if (runs_.size() % kCheckpointEvery == 0) checkpoints_.push_back(total_ - frames);
+  Run run = what;
+  run.Frames |= static_cast<uint32_t>(frames);
+  runs_.push_back(run);
+}
+
+bool InputScript::Parse(const std::string& text, std::string& error) {
+  ScriptLineReader reader(*this);
+  if (reader.Feed(text, error) && reader.Finish(error)) return true;
+  Clear();
+  return false;
 }
 
 bool InputScript::Load(const std::filesystem::path& path, std::string& error) {
   // A script may come through a pipe (a shell's <(...)), so pipes are read
   // to their end; the size bound keeps anything endless out.
-  std::string text;
-  std::string why;
   DataFileRules rules;
+  rules.MaxBytes = MaxInputScriptBytes;
   rules.AllowPipes = true;
-  if (!ReadDataFile(path, rules, text, why) || !Parse(text.substr(SkipByteOrderMark(text)), why)) {
+  std::string why;
+  const int fd = OpenDataFile(path, rules, why);
+  if (fd < 0) {
     error = path.string() + ": " + why;
     return false;
   }
-  return true;
+  ScriptLineReader reader(*this);
+  char chunk[65536];
+  size_t read = 0;
+  bool good = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::string("cannot be read: ") + std::strerror(errno);
+      good = false;
+      break;
+    }
+    if (n == 0) {
+      good = reader.Finish(why);
+      break;
+    }
+    read += static_cast<size_t>(n);
+    if (read > MaxInputScriptBytes) {
+      why = TooLarge("over " + std::to_string(MaxInputScriptBytes), MaxInputScriptBytes);
+      good = false;
+      break;
+    }
+    if (!reader.Feed(std::string_view(chunk, static_cast<size_t>(n)), why)) {
+      good = false;
+      break;
+    }
+  }
+  ::close(fd);
+  if (!good) {
+    Clear();
+    error = path.string() + ": " + why;
+  }
+  return good;
 }
 
-const ScriptStep* InputScript::StepAt(int64_t frame) const {
-  const auto it = std::upper_bound(ends_.begin(), ends_.end(), frame);
-  if (it == ends_.end()) return nullptr;
-  return &steps_[static_cast<size_t>(it - ends_.begin())];
+const InputScript::Run* InputScript::RunAt(int64_t frame) const {
+  if (frame < 0 || frame >= total_) return nullptr;
+  auto length = [&](size_t i) { return static_cast<int64_t>(runs_[i].Frames & ~kJoystickBit); };
+  if (cursor_ >= runs_.size()) {
+    cursor_ = 0;
+    cursorStart_ = 0;
+  }
+  // Frame after frame, the run is the cursor's or the next one; anything
+  // else starts from the nearest checkpoint at or before the frame.
+  if (frame < cursorStart_ || frame >= cursorStart_ + length(cursor_) + (cursor_ + 1 < runs_.size() ? length(cursor_ + 1) : 0)) {
+    const size_t k = static_cast<size_t>(std::upper_bound(checkpoints_.begin(), checkpoints_.end(), frame) -
+                                         checkpoints_.begin()) - 1;
+    cursor_ = k * kCheckpointEvery;
+    cursorStart_ = checkpoints_[k];
+  }
+  while (frame >= cursorStart_ + length(cursor_)) {
+    cursorStart_ += length(cursor_);
+    ++cursor_;
+  }
+  return &runs_[cursor_];
+}
+
+std::optional<ScriptStep> InputScript::StepAt(int64_t frame) const {
+  const Run* run = RunAt(frame);
+  if (run == nullptr) return std::nullopt;
+  ScriptStep step;
+  step.Frames = run->Frames & ~kJoystickBit;
+  if ((run->Frames & kJoystickBit) != 0) {
+    step.Joystick = true;
+    step.Joy = JoystickReading{0, run->X, run->Y, run->Bits};
+  } else {
+    for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
+      if ((run->Bits & (1u << i)) != 0) step.Keys.push_back(kScriptKeys[i].VirtualKey);
+    }
+  }
+  return step;
 }
 
 int16_t InputScript::KeyStateAt(int64_t frame, int virtualKey) const {
-  const ScriptStep* step = StepAt(frame);
-  if (step == nullptr) return 0;
-  const bool held = std::find(step->Keys.begin(), step->Keys.end(), virtualKey) != step->Keys.end();
-  return held ? INT16_MIN : 0;
+  const Run* run = RunAt(frame);
+  if (run == nullptr || (run->Frames & kJoystickBit) != 0) return 0;
+  for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
+    if (kScriptKeys[i].VirtualKey == virtualKey) return (run->Bits & (1u << i)) != 0 ? INT16_MIN : 0;
+  }
+  return 0;
 }
 
 JoystickReading InputScript::JoystickAt(int64_t frame, int id) const {
-  const ScriptStep* step = StepAt(frame);
-  if (id != 0 || step == nullptr || !step->Joystick) return JoystickReading{NoJoystick, 0, 0, 0};
-  return step->Joy;
+  const Run* run = RunAt(frame);
+  if (id != 0 || run == nullptr || (run->Frames & kJoystickBit) == 0) return JoystickReading{NoJoystick, 0, 0, 0};
+  return JoystickReading{0, run->X, run->Y, run->Bits};
 }
 
 }  // namespace pomute

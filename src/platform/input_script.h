@@ -4,16 +4,42 @@
 //   COUNT JOY X Y BUTTONS a joystick answering with these values
 // held for COUNT frames; "#" starts a comment. After the script nothing is
 // held and no joystick answers.
+//
+// A script is read as a stream, a line at a time, and only its runs are
+// held (12 bytes each), so that a day's recording is read in seconds and
+// small memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 
 namespace pomute {
+
+// The key names a script may use, in the order a recording lists them.
+struct ScriptKey {
+  int VirtualKey;
+  const char* Name;
+};
+inline constexpr ScriptKey kScriptKeys[] = {
+    {VkLeft, "LEFT"}, {VkRight, "RIGHT"}, {VkUp, "UP"}, {VkDown, "DOWN"}, {VkZ, "Z"}, {VkX, "X"},
+    {VkEscape, "ESC"}, {VkF1, "F1"},  // the menu and the help over the game
+};
+
+// The largest script read: far more than a day of play recorded frame by
+// frame with a drifting stick (about 150 MB). The recorder writes no more.
+constexpr size_t MaxInputScriptBytes = 256u << 20;
+
+// The most frames one line may hold; the recorder splits longer runs.
+constexpr int64_t MaxScriptLineFrames = 100000000;
+
+// The longest line read, comment aside.
+constexpr size_t MaxScriptLineBytes = 4096;
 
 struct ScriptStep {
   int64_t Frames = 0;
@@ -26,11 +52,12 @@ class InputScript {
  public:
   // Parses script text; on a bad line returns false with an error naming it.
   bool Parse(const std::string& text, std::string& error);
+  // Reads the file (or named pipe) at `path` as it comes.
   bool Load(const std::filesystem::path& path, std::string& error);
 
-  // The step in force on frame `frame` (0 for the first frame), or null
-  // after the end of the script.
-  const ScriptStep* StepAt(int64_t frame) const;
+  // The step in force on frame `frame` (0 for the first frame), or nothing
+  // after the end of the script. Quickest frame after frame.
+  std::optional<ScriptStep> StepAt(int64_t frame) const;
 
   // Frames the whole script lasts.
   int64_t TotalFrames() const { return total_; }
@@ -45,9 +72,27 @@ class InputScript {
   static constexpr uint32_t NoJoystick = 167;
 
  private:
-  std::vector<ScriptStep> steps_;
-  std::vector<int64_t> ends_;  // frame after the last frame of each step
+  friend class ScriptLineReader;
+
+  // Equal lines in a row join into one run.
+  struct Run {
+    uint32_t Frames;  // the top bit: a joystick answers
+    uint32_t Bits;    // the button mask, or bit i for kScriptKeys[i] held
+    uint16_t X, Y;
+  };
+  static constexpr uint32_t kJoystickBit = 0x80000000u;
+  static constexpr size_t kCheckpointEvery = 256;
+
+  void Clear();
+  void Add(int64_t frames, const Run& what);
+  const Run* RunAt(int64_t frame) const;
+
+  std::vector<Run> runs_;
+  std::vector<int64_t> checkpoints_;  // first frame of runs_[k * kCheckpointEvery]
   int64_t total_ = 0;
+  // The run found last and its first frame: the next frame is found at once.
+  mutable size_t cursor_ = 0;
+  mutable int64_t cursorStart_ = 0;
 };
 
 }  // namespace pomute

@@ -36,6 +36,15 @@ struct JoystickReading {
   uint32_t Buttons = 0;
 };
 
+// Told when the player pauses the game and when he resumes it, between two
+// frames (the sound plays its cues then).
+class PauseListener {
+ public:
+  virtual ~PauseListener() = default;
+  virtual void Paused() = 0;
+  virtual void Resumed() = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;

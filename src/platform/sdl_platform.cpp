@@ -15,6 +15,7 @@
 #include "gfx/paused_marker.h"
 #include "overlay/overlay_keys.h"
 #include "platform/gamepad_mappings.h"
+#include "platform/stop_signals.h"
 #include "platform/sdl_bitmap.h"
 #include "platform/x11_shared_picture.h"
 
@@ -195,6 +196,8 @@ class SdlPlatform final : public Platform {
     counterStart_ = SDL_GetPerformanceCounter();
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     pauseOnFocusLoss_ = options.PauseOnFocusLoss;
+    sound_ = options.Sound;
+    pauses_ = options.Pauses;
     if (joysticksReady_) LoadGamepadMappings(options.MappingFiles);
     OpenFirstDevice();
     return true;
@@ -209,7 +212,8 @@ class SdlPlatform final : public Platform {
     // than a frame is never lost.
     tapped_ = pressedSince_;
     pressedSince_.fill(false);
-    return running;
+    // A stop signal ends the game as closing the window does.
+    return running && StopSignal() == 0;
   }
 
   int32_t Clock() override { return static_cast<int32_t>(static_cast<uint32_t>(SDL_GetTicks())); }
@@ -302,8 +306,10 @@ class SdlPlatform final : public Platform {
     DrawPausedMarker(paused->BackBuffer);
     if (last.PauseNote != nullptr) LayOver(paused->BackBuffer, *last.PauseNote);
     barsDirty_ = true;
+    if (pauses_ != nullptr) pauses_->Paused();
     for (;;) {
       if (barsDirty_) Show(*paused, false);
+      if (StopSignal() != 0) return false;
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
       if (!HandleEvent(event)) return false;
@@ -319,6 +325,7 @@ class SdlPlatform final : public Platform {
         barsDirty_ = true;
         // Keys pressed while paused play no part in the game.
         pressedSince_.fill(false);
+        if (pauses_ != nullptr) pauses_->Resumed();
         return true;
       }
     }
@@ -402,6 +409,7 @@ class SdlPlatform final : public Platform {
     const bool altEnter = (event.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
     if (key == SDLK_F11 || altEnter) ToggleFullscreen();
     if (Bound(GameKey::Pause, code)) pauseAsked_ = true;
+    if (Bound(GameKey::Mute, code) && sound_ != nullptr) sound_->Muted = !sound_->Muted;
   }
 
   const std::vector<SDL_Scancode>& KeysOf(GameKey key) const { return keys_[static_cast<size_t>(key)]; }
@@ -572,6 +580,8 @@ class SdlPlatform final : public Platform {
   std::array<std::vector<SDL_Scancode>, GameKeyCount> keys_;  // each game key's keys
   std::array<bool, SDL_NUM_SCANCODES> pressedSince_{};  // keys gone down since the last frame began
   std::array<bool, SDL_NUM_SCANCODES> tapped_{};        // those, for the frame running now
+  SoundSettings* sound_ = nullptr;
+  PauseListener* pauses_ = nullptr;
   Uint64 counterStart_ = 0;
   double counterFrequency_ = 1.0;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_settings.h"
 #include "platform/platform.h"
 #include "settings/key_bindings.h"
 
@@ -27,6 +28,10 @@ struct WindowOptions {
   // file's layout for a pad wins), before the first pad is opened. Missing
   // files are skipped.
   std::vector<std::filesystem::path> MappingFiles;
+  // The sound settings that M mutes and unmutes, and who hears of pauses;
+  // either may be null.
+  SoundSettings* Sound = nullptr;
+  PauseListener* Pauses = nullptr;
 };
 
 // Whether SDL has a key of this name (see settings/key_bindings.h).

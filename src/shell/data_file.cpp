@@ -40,6 +40,11 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int Get() const { return fd_; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -68,38 +73,45 @@ std::string DescribeNonFile(PathKind kind) {
   return "cannot be looked at";
 }
 
-bool ReadDataFile(const std::filesystem::path& path, const DataFileRules& rules, std::string& bytes,
-                  std::string& why) {
-  bytes.clear();
+int OpenDataFile(const std::filesystem::path& path, const DataFileRules& rules, std::string& why) {
   // Without O_NONBLOCK, opening a named pipe waits until something writes
   // into it; with it, the open returns at once and fstat tells what it is.
   const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (rules.AllowPipes ? 0 : O_NONBLOCK);
-  const FileDescriptor fd(::open(path.c_str(), flags));
+  FileDescriptor fd(::open(path.c_str(), flags));
   if (fd.Get() < 0) {
     const int error = errno;
     const PathKind kind = KindOfFailure(path, error);
     why = kind == PathKind::Unreadable ? std::string("cannot be opened: ") + std::strerror(error)
                                        : DescribeNonFile(kind);
-    return false;
+    return -1;
   }
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) {
     why = std::string("cannot be looked at: ") + std::strerror(errno);
-    return false;
+    return -1;
   }
   const PathKind kind = KindOfMode(st.st_mode);
   if (kind != PathKind::File && !(kind == PathKind::Fifo && rules.AllowPipes)) {
     why = DescribeNonFile(kind);
-    return false;
+    return -1;
   }
-  auto tooLarge = [&](const std::string& size) {
-    why = "is " + size + " bytes, more than the " + std::to_string(rules.MaxBytes) +
-          " such a file may hold";
-    return false;
-  };
   if (kind == PathKind::File && static_cast<uintmax_t>(st.st_size) > rules.MaxBytes &&
-      !rules.TakeStartOfLarger)
-    return tooLarge(std::to_string(st.st_size));
+      !rules.TakeStartOfLarger) {
+    why = TooLarge(std::to_string(st.st_size), rules.MaxBytes);
+    return -1;
+  }
+  return fd.Release();
+}
+
+std::string TooLarge(const std::string& size, size_t maxBytes) {
+  return "is " + size + " bytes, more than the " + std::to_string(maxBytes) + " such a file may hold";
+}
+
+bool ReadDataFile(const std::filesystem::path& path, const DataFileRules& rules, std::string& bytes,
+                  std::string& why) {
+  bytes.clear();
+  const FileDescriptor fd(OpenDataFile(path, rules, why));
+  if (fd.Get() < 0) return false;
 
   // Read to the end even of a regular file: its size may have changed since,
   // and some (those under /proc) say 0 yet hold text.
@@ -116,7 +128,10 @@ bool ReadDataFile(const std::filesystem::path& path, const DataFileRules& rules,
     if (n == 0) break;
     bytes.append(chunk, static_cast<size_t>(n));
   }
-  if (bytes.size() > rules.MaxBytes) return tooLarge("over " + std::to_string(rules.MaxBytes));
+  if (bytes.size() > rules.MaxBytes) {
+    why = TooLarge("over " + std::to_string(rules.MaxBytes), rules.MaxBytes);
+    return false;
+  }
   return true;
 }
 

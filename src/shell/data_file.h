@@ -31,6 +31,16 @@ struct DataFileRules {
 bool ReadDataFile(const std::filesystem::path& path, const DataFileRules& rules, std::string& bytes,
                   std::string& why);
 
+// Opens the file at `path` for reading under the same rules, without
+// reading from it, for a reader that takes it piece by piece (and must then
+// hold to MaxBytes itself: a pipe's length is known only at its end).
+// Returns the descriptor (the caller closes it), or -1 with `why` set.
+int OpenDataFile(const std::filesystem::path& path, const DataFileRules& rules, std::string& why);
+
+// What a file of `size` bytes over `maxBytes` is said to be:
+// "is 20000000 bytes, more than the 16777216 such a file may hold".
+std::string TooLarge(const std::string& size, size_t maxBytes);
+
 // Skips a UTF-8 byte-order mark at the start of a text, which some editors
 // put at the start of every file they save.
 size_t SkipByteOrderMark(const std::string& text);

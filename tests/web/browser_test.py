@@ -11,13 +11,15 @@ the DevTools protocol, the way a player's browser would run it:
     when the page loses the focus lets go;
   - a standard-layout gamepad steers with its d-pad and stick and keeps the
     keyboard out while it answers;
-  - the picture is scaled by whole multiples, unsmoothed;
+  - the picture is scaled by whole multiples, unsmoothed, and in a page
+    too small for it shrunk smoothly to fit;
   - out of sight the page stands still, and back it does not race;
   - over 5 s the frames keep the game's own pace (58.8 a second within 2 %,
     none closer than 17 ms on the game's clock), and the median frame cost
     stays under 4 ms;
   - a best score saved by the page is still there after a reload;
   - P pauses a game and resumes it, and so does losing the focus;
+  - the help line follows ?lang=;
   - a missing data file is named on the page as the native game names it.
 
 usage: browser_test.py SITE_DIR NATIVE_POMUTE [--keep DIR]
@@ -285,10 +287,26 @@ def check_scaling(page):
         sizes.append(shown)
         check(shown == [768 * scale, 512 * scale], f"in a {width} x {height} page the picture is {shown}, "
                                                    f"not {768 * scale} x {512 * scale}")
-    page.call("Emulation.clearDeviceMetricsOverride")
-    rendering = page.evaluate("getComputedStyle(document.getElementById('screen')).imageRendering")
-    check(rendering in ("pixelated", "crisp-edges"), f"the picture is drawn with image-rendering {rendering}")
-    print(f"ok: the picture is shown at whole multiples, unsmoothed: {sizes}")
+        rendering = page.evaluate("getComputedStyle(document.getElementById('screen')).imageRendering")
+        check(rendering in ("pixelated", "crisp-edges"), f"the picture is drawn with image-rendering {rendering}")
+    # A page too small for the whole picture: scaled down smoothly to fit
+    # the room above the help line, its shape kept.
+    page.call("Emulation.setDeviceMetricsOverride", width=700, height=450, deviceScaleFactor=1, mobile=False)
+    time.sleep(0.2)
+    shown, room, smooth = page.evaluate(
+        "(c => [[c.getBoundingClientRect().width, c.getBoundingClientRect().height],"
+        " [c.parentElement.clientWidth, c.parentElement.clientHeight], getComputedStyle(c).imageRendering])"
+        "(document.getElementById('screen'))")
+    check(shown[0] <= room[0] + 0.5 and shown[1] <= room[1] + 0.5,
+          f"in a 700 x 450 page the picture is {shown}, larger than its room {room}")
+    check(max(shown[0] / room[0], shown[1] / room[1]) > 0.99, f"the picture {shown} does not fill its room {room}")
+    check(abs(shown[0] * 512 - shown[1] * 768) < 768, f"the picture {shown} lost its shape")
+    check(smooth == "auto", f"the shrunk picture is drawn with image-rendering {smooth}, not smoothly")
+    sizes.append(shown)
+    # The rest of the test plays in a page with room for the whole picture
+    # (headless Chromium's own is shorter than 512 pixels).
+    page.call("Emulation.setDeviceMetricsOverride", width=1024, height=700, deviceScaleFactor=1, mobile=False)
+    print(f"ok: the picture is shown at whole multiples, unsmoothed, or shrunk smoothly in a small page: {sizes}")
 
 
 FAKE_GAMEPAD = """(() => {
@@ -331,6 +349,17 @@ def check_gamepad(page):
     page.press("ArrowUp", "ArrowUp", 38)
     check(state(page)["Title"]["Cursor"] == start - 1, "the keyboard was not read again once the gamepad went")
     print("ok: the gamepad's d-pad and stick steer, its east button is button 2, and it keeps the keys out")
+
+
+def check_help_language(page):
+    """The help line under the picture follows ?lang=."""
+    for lang, words in (("ja", "矢印キー"), ("en", "Arrow keys")):
+        page.call("Page.navigate", url=page.url + "?lang=" + lang)
+        game_running(page)
+        text = page.evaluate("document.getElementById('controls').textContent")
+        check(words in text, f"with ?lang={lang} the help line reads {text!r}")
+        check(page.evaluate("document.documentElement.lang") == lang, f"the page's language is not {lang}")
+    print("ok: the help line follows ?lang=")
 
 
 def check_start_up_error(page, native, work):
@@ -508,6 +537,7 @@ def main():
         check_best_score_survives_reload(page)
         check_pause(page)
         check(not page.console_errors, "the page logged errors: " + "; ".join(page.console_errors))
+        check_help_language(page)
         check_start_up_error(page, options.native, work)
         print("PASS: the browser build plays like the window")
         return 0

@@ -16,6 +16,8 @@
 #include "overlay/overlay.h"
 #include "platform/command_line.h"
 #include "platform/web/web_platform.h"
+#include "settings/browser_key_codes.h"
+#include "settings/settings_store.h"
 #include "shell/best_score.h"
 #include "shell/frame_loop.h"
 #include "shell/state_dump.h"
@@ -27,6 +29,9 @@ namespace {
 // The preloaded data folder; the best scores live in its user_data, which
 // the page keeps in the browser's storage.
 constexpr char kProgramDir[] = "/data";
+// The player's settings, the same file as the window's, kept in the
+// browser's storage too.
+constexpr char kSettingsFile[] = "/config/pomute/settings.ini";
 
 // Shows a problem on the page, under the canvas.
 EM_JS(void, ShowProblemOnPage, (const char* text), {
@@ -48,6 +53,7 @@ struct FrameRecord {
 constexpr size_t kRecords = 4096;
 
 struct Runner {
+  SettingsStore Settings;
   std::unique_ptr<WebPlatform> Machine;
   std::unique_ptr<Game> TheGame;
   std::unique_ptr<Overlay> TheOverlay;
@@ -142,6 +148,8 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 
 }  // namespace
 
+// What the page's tests read and do; built into the test page only.
+#ifdef POMUTE_TEST_HOOKS
 extern "C" {
 
 // The whole game state as JSON, under the game's own names.
@@ -189,6 +197,7 @@ EMSCRIPTEN_KEEPALIVE int pomute_end_game_with_score(int mode, int score) {
 }
 
 }  // extern "C"
+#endif
 
 int main(int argc, char** argv) {
   // Emscripten starts with a umask of 0777, which would leave every file
@@ -203,7 +212,11 @@ int main(int argc, char** argv) {
     Stop(error);
     return 1;
   }
-  runner->Machine = CreateWebPlatform();
+  runner->Settings = SettingsStore(
+      kSettingsFile, [](const std::string& name) { return !BrowserKeyCode(name).empty(); }, error);
+  if (runner->Settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
+  error.clear();
+  runner->Machine = CreateWebPlatform(runner->Settings.Stored().Keys);
   runner->TheGame = std::make_unique<Game>(*runner->Machine, cl->DataDir.empty() ? std::string(kProgramDir) : cl->DataDir);
   if (!StartUp(*runner->TheGame, cl->Seed ? *cl->Seed : SeedFromTimeOfDay(), error)) {
     Stop(error);

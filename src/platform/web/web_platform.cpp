@@ -5,7 +5,9 @@
 #include <wasm_simd128.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "gfx/paused_marker.h"
 #include "overlay/overlay_keys.h"
 #include "platform/stb_bitmap.h"
+#include "settings/browser_key_codes.h"
 
 namespace pomute {
 namespace {
@@ -55,25 +58,17 @@ uint32_t AxisToRange(double value) {
   return static_cast<uint32_t>(std::lround((value + 1.0) * 32767.5));
 }
 
-// The game's keys (the six of the rules, Esc for the menu and F1 for the
-// help), by the physical key they sit on, so that Z and X are the same keys
-// on every keyboard layout.
-int VirtualKeyOf(const char* code) {
-  static const struct {
-    const char* Code;
-    int Key;
-  } keys[] = {{"ArrowLeft", VkLeft}, {"ArrowUp", VkUp}, {"ArrowRight", VkRight},
-              {"ArrowDown", VkDown}, {"KeyX", VkX},     {"KeyZ", VkZ},
-              {"Escape", VkEscape},  {"F1", VkF1}};
-  for (const auto& k : keys) {
-    if (std::strcmp(code, k.Code) == 0) return k.Key;
-  }
-  return 0;
-}
-
 class BrowserPlatform final : public WebPlatform {
  public:
-  BrowserPlatform() {
+  // Keys are taken by the physical key they sit on, so that Z and X are the
+  // same keys on every keyboard layout.
+  explicit BrowserPlatform(const KeyBindings& keys) {
+    for (int k = 0; k < GameKeyCount; ++k) {
+      for (const std::string& name : keys.Keys[static_cast<size_t>(k)]) {
+        const std::string code = BrowserKeyCode(name);
+        if (!code.empty()) codes_[static_cast<size_t>(k)].push_back(code);
+      }
+    }
     focused_ = PageHasFocus() != 0;
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, this, true, &BrowserPlatform::OnKey);
@@ -108,11 +103,10 @@ class BrowserPlatform final : public WebPlatform {
   int16_t KeyState(int virtualKey) override {
     if (!forced_.empty() && std::find(forced_.front().begin(), forced_.front().end(), virtualKey) != forced_.front().end())
       return INT16_MIN;
-    if (!focused_) return 0;
-    for (int k = 0; k < kKeys; ++k) {
-      if (kKeyCodes[k] == virtualKey) return held_[k] || tapped_[k] ? INT16_MIN : 0;
-    }
-    return 0;
+    GameKey key;
+    if (!focused_ || !GameKeyOfVirtualKey(virtualKey, key)) return 0;
+    const size_t k = static_cast<size_t>(key);
+    return held_[k] != 0 || tapped_[k] ? INT16_MIN : 0;
   }
 
   JoystickReading QueryJoystick(int id) override {
@@ -211,8 +205,15 @@ class BrowserPlatform final : public WebPlatform {
   }
 
  private:
-  static constexpr int kKeys = 8;
-  static constexpr int kKeyCodes[kKeys] = {VkLeft, VkUp, VkRight, VkDown, VkX, VkZ, VkEscape, VkF1};
+  // The game key of a browser key code, or -1.
+  int GameKeyOf(const char* code) const {
+    for (size_t k = 0; k < codes_.size(); ++k) {
+      for (const std::string& c : codes_[k]) {
+        if (c == code) return static_cast<int>(k);
+      }
+    }
+    return -1;
+  }
 
   // The Start button (9 in the standard layout) of the first gamepad asks
   // for a pause as it goes down.
@@ -233,21 +234,25 @@ class BrowserPlatform final : public WebPlatform {
 
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
     auto* platform = static_cast<BrowserPlatform*>(self);
-    if (platform->paused_ && type == EMSCRIPTEN_EVENT_KEYDOWN && !event->repeat) {
-      if (std::strcmp(event->code, "Escape") == 0) platform->leaveAsked_ = true;
-      if (std::strcmp(event->code, "F1") == 0) platform->helpAsked_ = true;
+    const int k = platform->GameKeyOf(event->code);
+    if (k < 0) return EM_FALSE;  // not ours: the page keeps it (F11, Tab...)
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (platform->paused_ && down && !event->repeat) {
+      if (k == static_cast<int>(GameKey::Menu)) platform->leaveAsked_ = true;
+      if (k == static_cast<int>(GameKey::Help)) platform->helpAsked_ = true;
     }
-    if (std::strcmp(event->code, "KeyP") == 0) {
-      if (type == EMSCRIPTEN_EVENT_KEYDOWN && !event->repeat) platform->pauseAsked_ = true;
+    if (k == static_cast<int>(GameKey::Pause)) {
+      if (down && !event->repeat) platform->pauseAsked_ = true;
       return EM_TRUE;
     }
-    const int key = VirtualKeyOf(event->code);
-    if (key == 0) return EM_FALSE;  // not ours: the page keeps it (F11, Tab...)
-    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    for (int k = 0; k < kKeys; ++k) {
-      if (kKeyCodes[k] != key) continue;
-      if (down && !event->repeat && !platform->paused_) platform->pressedSince_[k] = true;
-      platform->held_[k] = down;
+    // A game key: how many of its keys are held, so that letting go of one
+    // of two keeps it held.
+    int& held = platform->held_[k];
+    if (down && !event->repeat) {
+      if (!platform->paused_) platform->pressedSince_[k] = true;
+      ++held;
+    } else if (!down && held > 0) {
+      --held;
     }
     // A key event means the page has the keyboard, whatever it said before.
     platform->focused_ = true;
@@ -269,9 +274,10 @@ class BrowserPlatform final : public WebPlatform {
 
   bool focused_ = false;
   bool gamepadsReady_ = false;
-  bool held_[kKeys] = {};
-  bool pressedSince_[kKeys] = {};  // went down since the last frame began
-  bool tapped_[kKeys] = {};        // those, for the frame running now
+  std::array<std::vector<std::string>, GameKeyCount> codes_;  // each game key's browser key codes
+  int held_[GameKeyCount] = {};            // each game key's keys held down
+  bool pressedSince_[GameKeyCount] = {};  // went down since the last frame began
+  bool tapped_[GameKeyCount] = {};        // those, for the frame running now
   bool pauseAsked_ = false;  // P or Start went down since the last look
   bool focusLost_ = false;   // the page lost the focus since the last look
   bool startHeld_ = false;
@@ -287,6 +293,8 @@ class BrowserPlatform final : public WebPlatform {
 
 }  // namespace
 
-std::unique_ptr<WebPlatform> CreateWebPlatform() { return std::make_unique<BrowserPlatform>(); }
+std::unique_ptr<WebPlatform> CreateWebPlatform(const KeyBindings& keys) {
+  return std::make_unique<BrowserPlatform>(keys);
+}
 
 }  // namespace pomute

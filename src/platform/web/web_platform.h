@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "settings/key_bindings.h"
 
 namespace pomute {
 
@@ -24,6 +25,6 @@ class WebPlatform : public Platform {
 
 // Listens to the page's keys, focus and gamepads. The canvas is the page's
 // element with id "screen".
-std::unique_ptr<WebPlatform> CreateWebPlatform();
+std::unique_ptr<WebPlatform> CreateWebPlatform(const KeyBindings& keys = {});
 
 }  // namespace pomute

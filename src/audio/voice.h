@@ -1,0 +1,43 @@
+// One chip voice: a pulse, triangle, noise or organ wave with a volume
+// envelope (a short rise, an optional decay, a short release) and an
+// optional pitch sweep. Integer arithmetic only, so that every build, the
+// browser's included, makes the very same samples.
+#pragma once
+
+#include <cstdint>
+
+#include "audio/tune.h"
+
+namespace pomute {
+
+class Voice {
+ public:
+  // The loudest sample one voice makes.
+  static constexpr int Peak = 3840;
+
+  // Starts `note`; the level rises from where it is, so a note that follows
+  // another without a gap does not click.
+  void Start(const Note& note);
+  // Lets the note fade out over about 5 ms.
+  void Release();
+  // Adds `count` samples of the voice to `mix`.
+  void Render(int32_t* mix, int count);
+  bool Sounding() const { return stage_ != Stage::Off; }
+
+ private:
+  enum class Stage : uint8_t { Off, Rise, Hold, Fall };
+  int32_t WaveAt();
+
+  Stage stage_ = Stage::Off;
+  Wave shape_ = Wave::Pulse50;
+  uint32_t phase_ = 0;
+  uint32_t step_ = 0;
+  int32_t level_ = 0;  // 0..65536
+  int32_t decay_ = 0;
+  int32_t volume_ = 0;
+  int32_t sweep_ = 0;
+  int32_t sweepClock_ = 0;
+  uint32_t noise_ = 1;  // the noise's shift register
+};
+
+}  // namespace pomute

@@ -1,0 +1,45 @@
+// Carries each frame's sound from the game to where it goes: the window's
+// audio device, a WAV file of a headless run, or nowhere (a headless run
+// without one makes no sound and spends nothing on it).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "audio/game_sound.h"
+#include "audio/wav_file.h"
+#include "platform/platform.h"
+#include "platform/sdl_audio.h"
+#include "shell/game.h"
+
+namespace pomute {
+
+class FrameSound final : public PauseListener {
+ public:
+  explicit FrameSound(SoundSettings& settings) : settings_(settings), sound_(settings) {}
+
+  // Reads the music and the cues. A missing or broken file is reported in
+  // `warning` (one line); the game then plays on silent.
+  void Load(const std::filesystem::path& programDir, std::string& warning);
+  // The window's device; without one the window is silent.
+  void OpenDevice();
+  // A WAV file for a headless run. False (with error) when it cannot be made.
+  bool WriteTo(const std::filesystem::path& wav, std::string& error);
+
+  // After each frame that ran.
+  void AfterFrame(const Game& game);
+  // Completes the WAV file; false (with error) when it could not be written.
+  bool Finish(std::string& error);
+
+  void Paused() override;
+  void Resumed() override;
+
+ private:
+  SoundSettings& settings_;
+  GameSound sound_;
+  std::unique_ptr<SdlAudioDevice> device_;
+  std::unique_ptr<WavWriter> wav_;
+};
+
+}  // namespace pomute

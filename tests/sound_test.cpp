@@ -1,0 +1,293 @@
+// The synthesizer, the music reader and the mixer: the shipped music reads,
+// bad text is named by its line, the samples are the same on every build
+// and run, nothing clips, loops join without a jump, and the sound of a
+// frame depends on nothing that came after it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <vector>
+
+#include "audio/event_sounds.h"
+#include "audio/game_sound.h"
+#include "audio/mml_reader.h"
+#include "audio/tune_player.h"
+#include "shell/game_state.h"
+#include "test_support.h"
+
+namespace pomute {
+namespace {
+
+using Samples = std::vector<int16_t>;
+
+std::string ShippedText(const char* file) {
+  return testing::ReadFile(std::filesystem::path(POMUTE_DATA_DIR) / file);
+}
+
+// One frame's events.
+using FrameScript = std::vector<std::pair<GameEvent, int32_t>>;
+
+struct SoundRun {
+  SoundSettings settings;
+  GameSound sound{settings};
+  SoundRun() {
+    std::string error;
+    loaded = sound.LoadTexts(ShippedText(MusicFile), ShippedText(CueFile), error);
+    EXPECT_TRUE(loaded) << error;
+  }
+  // `frames` frames of `mode`; frame f reports script[f] when there is one.
+  Samples Play(int frames, int16_t mode, const std::map<int, FrameScript>& script = {}) {
+    Samples out(static_cast<size_t>(frames) * SamplesPerFrame);
+    for (int f = 0; f < frames; ++f) {
+      GameEvents events;
+      const auto it = script.find(f);
+      if (it != script.end()) {
+        for (const auto& [kind, detail] : it->second) events.Report(kind, detail);
+      }
+      sound.Frame(events, mode, out.data() + static_cast<size_t>(f) * SamplesPerFrame);
+    }
+    return out;
+  }
+  bool loaded = false;
+};
+
+int Peak(const Samples& s, size_t from = 0, size_t to = SIZE_MAX) {
+  int peak = 0;
+  for (size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(int{s[i]}));
+  return peak;
+}
+
+TEST(MusicText, EveryShippedTuneReadsAndEveryNamePlayedIsThere) {
+  struct File {
+    const char* Name;
+    std::span<const char* const> Played;
+  };
+  for (const File& file : {File{MusicFile, MusicNames()}, File{CueFile, CueNames()}}) {
+    std::vector<Tune> tunes;
+    std::string error;
+    ASSERT_TRUE(ReadTunes(ShippedText(file.Name), tunes, error)) << file.Name << ": " << error;
+    for (const char* name : file.Played) {
+      const Tune* tune = FindTune(tunes, name);
+      ASSERT_NE(tune, nullptr) << file.Name << " lacks " << name;
+      EXPECT_GT(tune->Length, 0) << name;
+      const bool loop = std::string_view(name) == "title" || std::string_view(name) == "stages" ||
+                        std::string_view(name) == "ballpark" || std::string_view(name) == "scroller";
+      EXPECT_EQ(tune->Loops, loop) << name;
+      // Cues stay short; jingles a few seconds at most.
+      if (!tune->Loops) {
+        EXPECT_LE(tune->Length, 6 * SampleRate) << name;
+      }
+    }
+  }
+}
+
+TEST(MusicText, TimesFollowTheTempoAndTheLengths) {
+  std::vector<Tune> tunes;
+  std::string error;
+  // At 120 a quarter is half a second; c8. is three sixteenths; q4 sounds half.
+  ASSERT_TRUE(ReadTunes("tune t tempo 120\nA l4 c q4 d8. [e16]3 r2 | o5 a\nB o2 c1\n", tunes, error)) << error;
+  ASSERT_EQ(tunes.size(), 1u);
+  const Tune& t = tunes[0];
+  ASSERT_EQ(t.Channels.size(), 2u);
+  const auto& a = t.Channels[0].Notes;
+  ASSERT_EQ(a.size(), 6u);
+  EXPECT_EQ(a[0].Start, 0);
+  EXPECT_EQ(a[0].GateEnd, 24000 * 7 / 8);
+  EXPECT_EQ(a[1].Start, 24000);
+  EXPECT_EQ(a[1].GateEnd, 24000 + 18000 / 2);
+  EXPECT_EQ(a[2].Start, 42000);
+  EXPECT_EQ(a[5].Start, 42000 + 3 * 6000 + 48000);
+  // The A of octave 5 is an octave above 440 Hz: twice the step of octave 4's.
+  EXPECT_EQ(a[5].Step, 2u * 39370534u);
+  EXPECT_EQ(t.Channels[1].Notes[0].GateEnd, 96000 * 7 / 8);
+  EXPECT_EQ(t.Length, 132000);  // the longer channel
+}
+
+TEST(MusicText, BadTextIsNamedByItsLine) {
+  struct Case {
+    const char* Text;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {"A cde\n", "line 1: channel A before any 'tune' line"},
+      {"tune a\nA c\n\ntune a\n", "line 4: tune 'a' is defined twice"},
+      {"tune a\n  A c x\n", "line 2: unknown command 'x'"},
+      {"tune a\nA o9 c\n", "line 2: octave needs a number from 0 to 8"},
+      {"tune a\nA o8 >c\n", "line 2: '>' goes above octave 8"},
+      {"tune a\nA c5\n", "line 2: length 5 does not divide a whole note"},
+      {"tune a\nA c192.\n", "line 2: too many dots"},
+      {"tune a\nA [c d\n", "line 2: '[' without its ']'"},
+      {"tune a\nA c d]\n", "line 2: ']' without its '['"},
+      {"tune a\nA [c]1\n", "line 2: a repeat count must be 2 to 99"},
+      {"tune a\nA [[[[[c]]]]]\n", "line 2: repeats nested more than 4 deep"},
+      {"tune a\nA [[[[c1]99]99]99]99\n", "line 2: the repeats make the line too long"},
+      {"tune a tempo 9\n", "line 1: tempo needs a number from 30 to 600"},
+      {"tune a fast\n", "line 1: unknown word 'fast'"},
+      {"tune\n", "line 1: 'tune' needs a name"},
+      {"tune a\nI c\n", "line 2: a line starts with 'tune' or a channel letter A to H, not 'I'"},
+      {"tune a\nA v99\n", "line 2: volume needs a number from 0 to 15"},
+      {"tune a\nA s-128\n", "line 2: sweep needs a number from -127 to 127"},
+      {"tune a\nA l\n", "line 2: 'l' needs a length"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Tune> tunes;
+    std::string error;
+    EXPECT_FALSE(ReadTunes(c.Text, tunes, error)) << c.Text;
+    EXPECT_EQ(error.rfind(c.Error, 0), 0u) << c.Text << " gave: " << error;
+  }
+}
+
+TEST(GameSoundFiles, AMissingOrBrokenFileIsNamedAndTheSoundStaysSilent) {
+  testing::ScratchDir dir;
+  SoundSettings settings;
+  GameSound sound(settings);
+  std::string error;
+  EXPECT_FALSE(sound.Load(dir.Path(), error));
+  EXPECT_NE(error.find("音楽.mml: file not found"), std::string::npos) << error;
+
+  testing::WriteFile(dir.Path() / MusicFile, ShippedText(MusicFile));
+  testing::WriteFile(dir.Path() / CueFile, "tune bunt\nA c\n\nA c z\n");
+  EXPECT_FALSE(sound.Load(dir.Path(), error));
+  EXPECT_NE(error.find("効果音.mml: line 4: unknown command 'z'"), std::string::npos) << error;
+
+  testing::WriteFile(dir.Path() / CueFile, "tune bunt\nA c\n");
+  EXPECT_FALSE(sound.Load(dir.Path(), error));
+  EXPECT_NE(error.find("効果音.mml: no tune named 'swing'"), std::string::npos) << error;
+
+  GameEvents events;
+  events.Report(GameEvent::BuntContact);
+  Samples block(SamplesPerFrame, 1);
+  sound.Frame(events, ModeStages, block.data());
+  EXPECT_EQ(Peak(block), 0);
+}
+
+// A checksum of a scripted minute of sound. The browser build runs this
+// test too (under node), so both builds must make these very samples.
+TEST(Synthesis, TheSamplesAreTheSameOnEveryBuildAndRun) {
+  std::map<int, FrameScript> script;
+  for (int f = 30; f < 3000; f += 37) {
+    script[f] = {{GameEvent::SwingContact, 1}, {GameEvent::BlockStruck, 1 + f % 21}, {GameEvent::WallBounce, 0}};
+  }
+  script[1000].push_back({GameEvent::StageClearBanner, 0});
+  script[2000].push_back({GameEvent::BombBlast, 8});
+  SoundRun a, b;
+  const Samples first = a.Play(3000, ModeStages, script);
+  EXPECT_EQ(first, b.Play(3000, ModeStages, script));
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bytes
+  for (const int16_t s : first) {
+    for (int shift : {0, 8}) hash = (hash ^ ((static_cast<uint16_t>(s) >> shift) & 0xFF)) * 1099511628211ull;
+  }
+  RecordProperty("hash", std::to_string(hash));
+  // Changes whenever the synthesizer or the shipped sound changes on purpose.
+  EXPECT_EQ(hash, 2483202743536457371ull) << "the synthesizer's output changed: " << hash;
+}
+
+TEST(Synthesis, ASoundNeverDependsOnLaterFrames) {
+  std::map<int, FrameScript> early = {{10, {{GameEvent::BuntContact, 0}}}, {50, {{GameEvent::BallLost, 0}}}};
+  std::map<int, FrameScript> late = early;
+  late[50] = {{GameEvent::BlockStruck, 11}, {GameEvent::RunScored, 4}};
+  SoundRun a, b;
+  const Samples one = a.Play(80, ModeStages, early);
+  const Samples two = b.Play(80, ModeStages, late);
+  EXPECT_TRUE(std::equal(one.begin(), one.begin() + 50 * SamplesPerFrame, two.begin()));
+  EXPECT_NE(one, two);
+}
+
+TEST(Mixing, ManyCuesAtOnceStayUnderFullScale) {
+  std::map<int, FrameScript> storm;
+  for (int f = 0; f < 120; ++f) {
+    for (int copy = 0; copy < 8; ++copy) {
+      storm[f].push_back({GameEvent::BlockStruck, 11});
+      storm[f].push_back({GameEvent::BombBlast, 8});
+      storm[f].push_back({GameEvent::SwingContact, 2});
+      storm[f].push_back({GameEvent::HeroHit, 0});
+    }
+  }
+  storm[0].push_back({GameEvent::StageClearBanner, 0});
+  SoundRun run;
+  const Samples s = run.Play(120, ModeStages, storm);
+  EXPECT_GT(Peak(s), 20000);  // loud, and held by the limiter
+  EXPECT_LE(Peak(s), Mixer::Ceiling);
+}
+
+TEST(Mixing, SettingsSilenceWhatTheySay) {
+  const std::map<int, FrameScript> cue = {{5, {{GameEvent::SwingContact, 1}}}};
+  struct Case {
+    SoundSettings Settings;
+    bool MusicHeard;
+    bool CueHeard;
+  };
+  const Case cases[] = {
+      {{false, 100, 100}, true, true},
+      {{true, 100, 100}, false, false},
+      {{false, 0, 100}, false, false},
+      {{false, 100, 0}, false, true},
+  };
+  for (const Case& c : cases) {
+    SoundRun run;
+    run.settings = c.Settings;
+    const Samples s = run.Play(20, ModeTitle, cue);
+    EXPECT_EQ(Peak(s, 0, 5 * SamplesPerFrame) > 0, c.MusicHeard) << c.Settings.Muted << c.Settings.Volume;
+    EXPECT_EQ(Peak(s, 5 * SamplesPerFrame) > 0, c.CueHeard || c.MusicHeard) << c.Settings.Volume;
+  }
+  // Music at half volume is quieter than at full.
+  SoundRun full, half;
+  half.settings.MusicVolume = 50;
+  EXPECT_LT(Peak(half.Play(200, ModeTitle)), Peak(full.Play(200, ModeTitle)));
+}
+
+TEST(Mixing, AJingleSilencesTheLoopAndTheNextModesLoopWaitsForIt) {
+  SoundRun run;
+  run.settings.Volume = 100;
+  run.Play(10, ModeStages);
+  GameEvents over;
+  over.Report(GameEvent::GameOverBanner);
+  Samples block(SamplesPerFrame);
+  run.sound.Frame(over, ModeStages, block.data());
+  EXPECT_EQ(run.sound.Mix().Jingle(), run.sound.FindMusic("game_over"));
+  run.Play(5, ModeTitle);
+  EXPECT_EQ(run.sound.Mix().Loop(), run.sound.FindMusic("stages"));
+  run.Play(400, ModeTitle);
+  EXPECT_EQ(run.sound.Mix().Jingle(), nullptr);
+  EXPECT_EQ(run.sound.Mix().Loop(), run.sound.FindMusic("title"));
+}
+
+// Every loop, played round its seam: the step from the last sample to the
+// first of the next round is no larger than the tune's own steps.
+TEST(Mixing, EveryLoopJoinsWithoutAJump) {
+  SoundRun run;
+  for (const char* name : {"title", "stages", "ballpark", "scroller"}) {
+    const Tune* tune = run.sound.FindMusic(name);
+    ASSERT_NE(tune, nullptr);
+    TunePlayer player;
+    player.Play(tune);
+    const auto length = static_cast<size_t>(tune->Length);
+    std::vector<int32_t> mix(length + 4800, 0);
+    player.Render(mix.data(), static_cast<int>(mix.size()));
+    int32_t within = 0;
+    for (size_t i = 1; i < length; ++i) within = std::max(within, std::abs(mix[i] - mix[i - 1]));
+    const int32_t seam = std::abs(mix[length] - mix[length - 1]);
+    EXPECT_LE(seam, within) << name;
+    // The second round starts as the first did.
+    EXPECT_GT(std::abs(mix[length + 2400]) + std::abs(mix[2400]), 0) << name;
+  }
+}
+
+TEST(Mixing, APauseHoldsTheMusicAndPlaysItsCues) {
+  SoundRun run;
+  run.settings.MusicVolume = 0;
+  run.Play(10, ModeStages);
+  run.sound.Pause();
+  Samples held(20 * SamplesPerFrame);
+  run.sound.RenderHeld(held.data(), static_cast<int>(held.size()));
+  EXPECT_GT(Peak(held, 0, 4800), 0);
+  EXPECT_EQ(Peak(held, held.size() - 4800), 0);  // the cue over, nothing else sounds
+  run.sound.Resume();
+  const Samples after = run.Play(10, ModeStages);
+  EXPECT_GT(Peak(after), 0);
+}
+
+}  // namespace
+}  // namespace pomute

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The window's sound through a real audio device path: the game plays under
+# Xvfb with SDL's disk audio driver, which writes the device's stream to a
+# file at the real pace. Real key presses choose a mode (its cue is the
+# first sound, the music being off) and serve with a swing; in the stream
+# the swing's cue must start within 50 ms of where its frame, counted from
+# the choice's frame in the game's own recording, puts it. Then, with the
+# dummy driver and with a driver that does not exist, the game plays
+# silent without a word on stderr.
+#
+# usage: sound_window_test.sh PATH/TO/pomute
+# Exits 77 (skipped) when the X tools are not installed.
+set -uo pipefail
+
+game=${1:?usage: sound_window_test.sh PATH/TO/pomute}
+[[ -x $game ]] || { echo "FAIL: $game is not an executable" >&2; exit 1; }
+game=$(realpath -- "$game")
+readonly frames=300  # about 5.1 s
+source "$(dirname -- "${BASH_SOURCE[0]}")/xvfb_support.sh"
+start_display
+
+hold() {
+  timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1 failed"
+  sleep "$2"
+  timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1 failed"
+  running "$game_pid" || fail "the game ended early, after holding $1"
+}
+
+(cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/stream.raw" exec timeout 60 "$game" \
+  --frames "$frames" --seed 5 --music-volume 0 --record "$work/keys.txt") >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+find_window
+timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the keyboard focus"
+sleep 0.3
+hold z 0.1    # the normal stages: the choice's cue, then the start banner's
+sleep 1.6     # the start banner stands 50 frames
+hold x 0.1    # the serve, with a swing
+finish
+[[ -s $work/stream.raw ]] || fail "the disk driver wrote no stream"
+[[ -s $work/keys.txt ]] || fail "the game wrote no recording"
+
+"$python" - "$work/keys.txt" "$work/stream.raw" <<'PY' || fail "the swing's cue is not where its frame is"
+import struct, sys
+
+# The frames on which Z and then X were first read, from the recording.
+frame = 0
+first = {}
+for line in open(sys.argv[1], encoding="utf-8"):
+    line = line.split("#")[0].split()
+    if not line:
+        continue
+    count, keys = int(line[0]), line[1:]
+    for key in ("Z", "X"):
+        if keys and key in keys[0].split("+") and key not in first:
+            first[key] = frame
+    frame += count
+if "Z" not in first or "X" not in first:
+    sys.exit(f"  the recording does not hold both presses: {first}")
+
+data = open(sys.argv[2], "rb").read()
+samples = struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2])
+rate, per_frame, loud = 48000, 816, 300
+
+def onset(start, quiet_before=0):
+    """The first loud sample from `start` on that follows `quiet_before` quiet samples."""
+    quiet = 0
+    for i in range(start, len(samples)):
+        if abs(samples[i]) > loud:
+            if quiet >= quiet_before:
+                return i
+            quiet = 0
+        else:
+            quiet += 1
+    return None
+
+choice = onset(0)
+if choice is None:
+    sys.exit("  the stream is silent")
+swing = onset(choice + rate // 4, quiet_before=rate // 5)
+if swing is None:
+    sys.exit("  no sound in the stream after the choice's cues")
+expected = choice + (first["X"] - first["Z"]) * per_frame
+off_ms = (swing - expected) * 1000 / rate
+print(f"  choice at frame {first['Z']}, swing at frame {first['X']}; in the stream {choice / rate:.3f} s and "
+      f"{swing / rate:.3f} s: the swing's cue {off_ms:+.1f} ms from its frame")
+if abs(off_ms) > 50:
+    sys.exit("  more than 50 ms off")
+PY
+
+# --- No device to speak of: silent, and nothing said.
+for driver in dummy no-such-driver; do
+  (cd "$work" && SDL_AUDIODRIVER=$driver exec timeout 30 "$game" --frames 30) >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  finish
+  [[ ! -s $work/game.err ]] || fail "with SDL_AUDIODRIVER=$driver the game said something"
+done
+echo "PASS: the swing's cue came on time from the disk driver; no device meant silence without a word"
