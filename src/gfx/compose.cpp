@@ -47,7 +47,7 @@ int CoveredSpans(const OverlayLayer& layer, int y, std::array<Span, OverlayLayer
 
 // Lays row y of the layer over a composed row (scaled by `scale`); `out`
 // already holds the picture under it.
-void LayRowOver(Pixel* out, const OverlayLayer& layer, int y, int scale) {
+void LayScaledRowOver(Pixel* out, const OverlayLayer& layer, int y, int scale) {
   std::array<Span, OverlayLayer::MaxBoxes> spans;
   const int count = CoveredSpans(layer, y, spans);
   const Pixel* over = layer.Row(y);
@@ -74,7 +74,7 @@ void ComposeInto(const Screen& screen, Pixel* target, std::ptrdiff_t pitchPixels
     Pixel* out = target + static_cast<std::ptrdiff_t>(y) * scale * pitchPixels;
     WidenRow(out, screen.BackBuffer.Row(y), backWidth, scale);
     if (panelWidth > 0) WidenRow(out + static_cast<std::ptrdiff_t>(backWidth) * scale, screen.Picture1.Row(y), panelWidth, scale);
-    if (layer != nullptr) LayRowOver(out, *layer, y, scale);
+    if (layer != nullptr) LayScaledRowOver(out, *layer, y, scale);
     for (int copy = 1; copy < scale; ++copy) std::memcpy(out + copy * pitchPixels, out, rowBytes);
   }
 }
@@ -85,7 +85,17 @@ void ComposeShown(const Screen& screen, Surface& out) {
 }
 
 void LayOver(Surface& picture, const OverlayLayer& layer) {
-  for (int y = 0; y < std::min(picture.Height(), OverlayLayer::Height); ++y) LayRowOver(picture.Row(y), layer, y, 1);
+  for (int y = 0; y < std::min(picture.Height(), OverlayLayer::Height); ++y) LayScaledRowOver(picture.Row(y), layer, y, 1);
 }
+
+bool RowCovered(const OverlayLayer& layer, int y) {
+  for (int i = 0; i < layer.BoxCount(); ++i) {
+    const LayerBox& b = layer.Box(i);
+    if (y >= b.Y && y < b.Y + b.Height && b.Width > 0) return true;
+  }
+  return false;
+}
+
+void LayRowOver(Pixel* row, const OverlayLayer& layer, int y) { LayScaledRowOver(row, layer, y, 1); }
 
 }  // namespace pomute

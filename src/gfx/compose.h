@@ -23,4 +23,9 @@ void ComposeShown(const Screen& screen, Surface& out);
 // Lays `layer` over `picture` (768 x 512) in place.
 void LayOver(Surface& picture, const OverlayLayer& layer);
 
+// Whether any box of the layer covers row y, and laying row y of the layer
+// over one 768-pixel row of the picture: for those who compose row by row.
+bool RowCovered(const OverlayLayer& layer, int y);
+void LayRowOver(Pixel* row, const OverlayLayer& layer, int y);
+
 }  // namespace pomute

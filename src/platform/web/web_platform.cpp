@@ -152,21 +152,21 @@ class BrowserPlatform final : public WebPlatform {
   void Present(const Screen& screen) override {
     if (!forced_.empty()) forced_.erase(forced_.begin());
     const double start = emscripten_get_now();
-    if (screen.Overlay != nullptr) {
-      // Something lies over the picture: composed with it first.
-      ComposeShown(screen, shown_);
-      for (int y = 0; y < Screen::Height; ++y)
-        ToCanvasBytes(shown_.Row(y), rgba_.data() + static_cast<size_t>(y) * Screen::Width, Screen::Width);
-      PutPictureOnCanvas(reinterpret_cast<const unsigned char*>(rgba_.data()), Screen::Width, Screen::Height);
-      lastUploadMs_ = emscripten_get_now() - start;
-      return;
-    }
     // Composed straight into the canvas's bytes: the playfield, and the
     // status panel over it from x 512 while it is shown.
     const int backWidth = screen.PanelVisible ? Screen::PanelX : Screen::Width;
     const int panelWidth = Screen::Width - Screen::PanelX;
     for (int y = 0; y < Screen::Height; ++y) {
       uint32_t* row = rgba_.data() + static_cast<size_t>(y) * Screen::Width;
+      if (screen.Overlay != nullptr && RowCovered(*screen.Overlay, y)) {
+        // A row the overlay lies over: composed with it first.
+        std::memcpy(shown_.data(), screen.BackBuffer.Row(y), static_cast<size_t>(backWidth) * sizeof(Pixel));
+        if (screen.PanelVisible)
+          std::memcpy(shown_.data() + Screen::PanelX, screen.Picture1.Row(y), static_cast<size_t>(panelWidth) * sizeof(Pixel));
+        LayRowOver(shown_.data(), *screen.Overlay, y);
+        ToCanvasBytes(shown_.data(), row, Screen::Width);
+        continue;
+      }
       ToCanvasBytes(screen.BackBuffer.Row(y), row, static_cast<size_t>(backWidth));
       if (screen.PanelVisible)
         ToCanvasBytes(screen.Picture1.Row(y), row + Screen::PanelX, static_cast<size_t>(panelWidth));
@@ -286,7 +286,7 @@ class BrowserPlatform final : public WebPlatform {
   bool helpAsked_ = false;   // F1 went down while paused
   // Keys counted as held on the next frames, one list a frame.
   std::vector<std::vector<int>> forced_;
-  Surface shown_;  // the picture with the overlay over it
+  std::vector<Pixel> shown_ = std::vector<Pixel>(Screen::Width);  // a row with the overlay over it
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(Screen::Width) * Screen::Height);
   double lastUploadMs_ = 0;
 };
