@@ -11,6 +11,7 @@
 #include "gfx/compose.h"
 #include "overlay/overlay.h"
 #include "platform/command_line.h"
+#include "platform/editor_window.h"
 #include "platform/frame_sound.h"
 #include "platform/headless_platform.h"
 #include "platform/input_recorder.h"
@@ -70,6 +71,25 @@ int main(int argc, char** argv) {
   if (cl->Version) {
     std::printf("pomute %s\n", POMUTE_VERSION);
     return 0;
+  }
+
+  if (cl->Edit) {
+    // The editor keeps SDL's own handling of the stop signals: they ask
+    // to close the window, as its close button does.
+    SettingsStore settings(SettingsFileOfProcess(), SdlKnowsKeyName, error);
+    if (settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
+    const Settings& stored = settings.Stored();
+    WindowOptions window;
+    window.Scale = cl->ScaleGiven ? cl->Scale : stored.Scale;
+    window.Fullscreen = cl->Fullscreen || (stored.Fullscreen && !cl->Windowed);
+    window.Fit = cl->Fit || stored.Fit;
+    window.Keys = stored.Keys;
+    window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
+                           folders.Save / "user_data" / "gamecontrollerdb.txt"};
+    error.clear();
+    const int status = RunEditorWindow(window, folders, error);
+    if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
+    return status;
   }
 
   // Before the window starts: SDL then leaves these signals to the game.
@@ -198,7 +218,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
     status = 1;
   }
-  // Stopped by a signal: with the recording in place, the program ends as
+  // Stopped by a signal: with the recording and the sound in place, it ends as
   // the signal would have ended it, without the end-of-run files.
   if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
   if (!game->FatalError.empty()) {

@@ -106,6 +106,34 @@ TEST(InputScript, HoldsEachLinesKeysForItsCount) {
   EXPECT_FALSE(script.StepAt(6)) << "after the script nothing is held";
 }
 
+// Frames asked in any order, far apart or back again, find the same line as
+// frames asked one after another.
+TEST(InputScript, FindsTheLineOfAnyFrameInAnyOrder) {
+  std::string text;
+  std::vector<int> keyOfFrame;  // 0: Z, 1: X, 2: nothing
+  const char* names[] = {"Z", "X", "-"};
+  for (int line = 0; line < 3000; ++line) {
+    // Two lines in a row alike: they join into one run.
+    const int frames = 1 + (line * 7) % 5, key = (line / 2) % 3;
+    text += std::to_string(frames) + " " + names[key] + "\n";
+    keyOfFrame.insert(keyOfFrame.end(), static_cast<size_t>(frames), key);
+  }
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(text, error)) << error;
+  ASSERT_EQ(script.TotalFrames(), static_cast<int64_t>(keyOfFrame.size()));
+  auto check = [&](int64_t f) {
+    const int key = keyOfFrame[static_cast<size_t>(f)];
+    return script.KeyStateAt(f, VkZ) == (key == 0 ? INT16_MIN : 0) &&
+           script.KeyStateAt(f, VkX) == (key == 1 ? INT16_MIN : 0);
+  };
+  int wrong = 0;
+  for (int64_t f = 0; f < script.TotalFrames(); ++f) wrong += !check(f);
+  for (int64_t f = script.TotalFrames() - 1; f >= 0; f -= 3) wrong += !check(f);
+  for (int64_t i = 0, f = 0; i < 5000; ++i, f = (f * 7919 + 104729) % script.TotalFrames()) wrong += !check(f);
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(InputScript, NamesTheBadLine) {
   const std::pair<std::string, const char*> bad[] = {
       {"1 -\n1 JUMP\n", "line 2: unknown key 'JUMP'"},

@@ -314,6 +314,12 @@ GameResult PlayBoard(const PlayedMode& mode, int board, const RunOptions& option
   s.TitleReady = 1;
   s.Player.Score = 0;
   s.Teams[0] = TeamScore{};
+  if (options.Board) {
+    StageGrid* stored = mode.Mode == ModeExtra ? s.ExtraStages.data()
+                        : mode.Mode == ModeHybrid ? s.HybridStages.data()
+                                                  : s.Stages.data();
+    stored[board - 1] = *options.Board;
+  }
   PlayStages(table, mode, options, true);
   return table.Finish();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "autoplay/mode_table.h"
 #include "autoplay/recorder.h"
+#include "shell/game_state.h"
 
 namespace pomute::autoplay {
 
@@ -20,6 +22,9 @@ struct RunOptions {
   std::filesystem::path SaveDir;     // whose user_data holds the best scores read
   uint32_t Seed = 1;
   int64_t FrameLimit = 60000;        // per board, or per game without boards
+  // PlayBoard: the board to play in place of the stored one (a board
+  // being edited that is not saved yet).
+  std::optional<StageGrid> Board;
 };
 
 // One board played, or the one game of a mode without boards.

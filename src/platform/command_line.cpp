@@ -52,7 +52,9 @@ std::string UsageText() {
          "  --mute               no sound (M mutes and unmutes while playing)\n"
          "  --volume N           the volume of all sound, 0 to 100 (default 100)\n"
          "  --music-volume N     the volume of the music alone, 0 to 100 (default 100)\n"
-         "  --audio-out FILE     headless: write the run's sound as a 48 kHz WAV file\n";
+         "  --audio-out FILE     headless: write the run's sound as a 48 kHz WAV file\n"
+         "  --edit               open the board editor on the stage files of the\n"
+         "                       data folder (--data DIR for another one)\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -96,6 +98,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Fit = true;
     } else if (a == "--stats") {
       cl.Stats = true;
+    } else if (a == "--edit") {
+      cl.Edit = true;
     } else if (a == "--no-save") {
       cl.NoSave = true;
     } else if (a == "--scale") {
@@ -151,6 +155,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (cl.Headless && !cl.Frames && cl.InputFile.empty()) {
     error = "--headless needs --frames or --input to know when to stop";
+    return std::nullopt;
+  }
+  if (cl.Edit && (cl.Headless || cl.Frames || !cl.InputFile.empty() || !cl.RecordFile.empty() ||
+                  !cl.ScreenshotFile.empty() || !cl.DumpStateFile.empty() || cl.Stats)) {
+    error = "--edit opens the editor in the window; it takes --data, --scale, --fullscreen, --windowed and --fit";
     return std::nullopt;
   }
   if (!cl.Headless && !cl.AudioOutFile.empty()) {

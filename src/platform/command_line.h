@@ -17,6 +17,7 @@ struct CommandLine {
   bool Windowed = false;              // start in a window whatever the settings say
   bool Fit = false;                   // fullscreen: the largest size that fits, not only whole multiples
   bool Stats = false;
+  bool Edit = false;                  // open the board editor instead of the game
   bool NoSave = false;                // write no best score
   int Scale = 1;
   bool ScaleGiven = false;            // --scale was given (it wins over the settings file)

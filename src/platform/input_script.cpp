@@ -46,22 +46,6 @@ class ScriptLineReader {
   // The next bytes of the script; false on a bad line (error set).
   bool Feed(std::string_view bytes, std::string& error) {
     for (const char c : bytes) {
-      if (!atStart_) {
-        // A byte-order mark may open the script, as some editors save it.
-        bom_ += c;
-        if (std::string_view("\xEF\xBB\xBF").substr(0, bom_.size()) == bom_) {
-          if (bom_.size() == 3) {
-            atStart_ = true;
-            bom_.clear();
-          }
-          continue;
-        }
-        atStart_ = true;
-        const std::string held = bom_;
-        bom_.clear();
-        if (!Feed(held, error)) return false;
-        continue;
-      }
       if (c == '\n') {
         if (!EndLine(error)) return false;
         continue;
@@ -82,19 +66,13 @@ class ScriptLineReader {
   }
 
   // The end of the script: a last line without a line end counts too.
-  bool Finish(std::string& error) {
-    if (!bom_.empty()) {
-      atStart_ = true;
-      const std::string held = bom_;
-      bom_.clear();
-      if (!Feed(held, error)) return false;
-    }
-    return EndLine(error);
-  }
+  bool Finish(std::string& error) { return EndLine(error); }
 
  private:
   bool EndLine(std::string& error) {
     ++number_;
+    // A byte-order mark may open the script, as some editors save it.
+    if (number_ == 1 && line_.rfind("\xEF\xBB\xBF", 0) == 0) line_.erase(0, 3);
     std::string why;
     const bool good = ParseLine(why);
     line_.clear();
@@ -168,9 +146,7 @@ class ScriptLineReader {
   InputScript& script_;
   std::string line_;  // the current line up to its comment
   bool inComment_ = false;
-  bool atStart_ = false;  // past a byte-order mark, or sure there is none
-  std::string bom_;       // bytes that may yet be a byte-order mark
-  int64_t number_ = 0;    // lines ended so far
+  int64_t number_ = 0;  // lines ended so far
 };
 
 void InputScript::Clear() {
@@ -255,15 +231,14 @@ bool InputScript::Load(const std::filesystem::path& path, std::string& error) {
 const InputScript::Run* InputScript::RunAt(int64_t frame) const {
   if (frame < 0 || frame >= total_) return nullptr;
   auto length = [&](size_t i) { return static_cast<int64_t>(runs_[i].Frames & ~kJoystickBit); };
-  if (cursor_ >= runs_.size()) {
-    cursor_ = 0;
-    cursorStart_ = 0;
-  }
-  // Frame after frame, the run is the cursor's or the next one; anything
-  // else starts from the nearest checkpoint at or before the frame.
-  if (frame < cursorStart_ || frame >= cursorStart_ + length(cursor_) + (cursor_ + 1 < runs_.size() ? length(cursor_ + 1) : 0)) {
-    const size_t k = static_cast<size_t>(std::upper_bound(checkpoints_.begin(), checkpoints_.end(), frame) -
-                                         checkpoints_.begin()) - 1;
+  // Frame after frame, the run is the cursor's or the next one; any other
+  // frame starts from the nearest checkpoint at or before it.
+  const bool nearCursor = cursor_ < runs_.size() && frame >= cursorStart_ &&
+                          frame < cursorStart_ + length(cursor_) +
+                                      (cursor_ + 1 < runs_.size() ? length(cursor_ + 1) : 0);
+  if (!nearCursor) {
+    const auto after = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), frame);
+    const size_t k = static_cast<size_t>(after - checkpoints_.begin()) - 1;
     cursor_ = k * kCheckpointEvery;
     cursorStart_ = checkpoints_[k];
   }

@@ -1,0 +1,201 @@
+#include "editor/board_checks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "engine/block_kinds.h"
+
+namespace pomute::editor {
+
+namespace {
+
+// Where the batter stands when a round starts, and how fast he rises while
+// the ball is in flight: one pixel every 21 frames.
+constexpr int StartBottom = 456 + 32;
+constexpr int FramesPerPixel = 21;
+
+// One play on bases b (bit 0 first base ... bit 2 third): the runs it
+// brings in; b becomes the bases after it.
+int Play(int& b, int play) {
+  const int first = b & 1, second = (b >> 1) & 1, third = (b >> 2) & 1;
+  switch (play) {
+    case 1:
+      b = ((b << 1) & 7) | 1;
+      return third;
+    case 2:
+      b = 2 | (first << 2);
+      return third + second;
+    case 3:
+      b = 4;
+      return third + second + first;
+    case 4:
+      b = 0;
+      return third + second + first + 1;
+    case 5:
+      if (!first) {
+        b |= 1;
+      } else if (!second) {
+        b |= 2;
+      } else if (!third) {
+        b |= 4;
+      } else {
+        return 1;
+      }
+      return 0;
+    default:  // the advances move runners only when there are any
+      if (b == 0) return 0;
+      b = (b << 1) & 7;
+      return third;
+  }
+}
+
+class RunSearch {
+ public:
+  explicit RunSearch(const std::array<int, 7>& counts) : left_(counts) {}
+
+  // {fewest, most} runs still to come from bases b with left_ to play.
+  std::pair<int, int> From(int b) {
+    uint64_t key = static_cast<uint64_t>(b);
+    bool any = false;
+    for (int c : left_) {
+      key = key * 16 + static_cast<uint64_t>(c);
+      any = any || c > 0;
+    }
+    if (!any) return {0, 0};
+    if (auto found = memo_.find(key); found != memo_.end()) return found->second;
+    std::pair<int, int> best{1 << 20, 0};
+    for (int e = 0; e < 7; ++e) {
+      if (left_[e] == 0) continue;
+      int next = b;
+      const int runs = Play(next, e + 1);
+      --left_[e];
+      const auto rest = From(next);
+      ++left_[e];
+      best.first = std::min(best.first, runs + rest.first);
+      best.second = std::max(best.second, runs + rest.second);
+    }
+    memo_.emplace(key, best);
+    return best;
+  }
+
+  // Whether some order scores `goal` runs from bases b; quick for boards
+  // rich in plays, which reach it at once.
+  bool Reaches(int b, int goal) {
+    if (goal <= 0) return true;
+    if (++visits_ > 1000000) return false;
+    // The home run first, then the triple, the double, and so on.
+    for (const int play : {3, 2, 1, 0, 4, 5, 6}) {
+      if (left_[static_cast<size_t>(play)] == 0) continue;
+      int next = b;
+      const int runs = Play(next, play + 1);
+      --left_[static_cast<size_t>(play)];
+      const bool found = Reaches(next, goal - runs);
+      ++left_[static_cast<size_t>(play)];
+      if (found) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::array<int, 7> left_;
+  std::unordered_map<uint64_t, std::pair<int, int>> memo_;
+  long visits_ = 0;
+};
+
+bool NextToBomb(const StageGrid& g, int r, int c) {
+  for (int dr = -1; dr <= 1; ++dr) {
+    for (int dc = -1; dc <= 1; ++dc) {
+      const int rr = r + dr, cc = c + dc;
+      if ((dr == 0 && dc == 0) || rr < 0 || rr >= StageGrid::Rows || cc < 0 || cc >= StageGrid::Cols) continue;
+      if (g.Kind[static_cast<size_t>(StageGrid::Index(rr, cc))] == 15) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+RunRange RunsFromPlays(const std::array<int, 7>& counts) {
+  // No order needs more than seven of one play for the four runs the
+  // highest lock asks (seven walks or singles bring in four), so more are
+  // not searched. When the plays are too many to search every order, only
+  // whether they can bring in four runs is looked for.
+  std::array<int, 7> capped{};
+  long orders = 1;
+  for (size_t e = 0; e < 7; ++e) {
+    capped[e] = std::min(counts[e], 7);
+    orders *= capped[e] + 1;
+  }
+  RunSearch search(capped);
+  if (orders <= 50000) {
+    const auto [fewest, most] = search.From(0);
+    return RunRange{fewest, most};
+  }
+  int most = 0;
+  while (most < 4 && search.Reaches(0, most + 1)) ++most;
+  return RunRange{-1, most};
+}
+
+BoardChecks CheckBoard(const StageGrid& board) {
+  BoardChecks k;
+  std::array<int, 7> plays{};
+  int lowestCrushing = -1;
+  for (int r = 0; r < StageGrid::Rows; ++r) {
+    for (int c = 0; c < StageGrid::Cols; ++c) {
+      const int16_t kind = board.Kind[static_cast<size_t>(StageGrid::Index(r, c))];
+      if (kind >= 0 && kind < PaletteKinds) {
+        ++k.Counts[static_cast<size_t>(kind)];
+      } else {
+        ++k.OffPalette;
+      }
+      if (MustGo(kind)) ++k.MustGo;
+      if (RunsNeeded(kind) > 0 && !NextToBomb(board, r, c)) k.LockRuns = std::max(k.LockRuns, RunsNeeded(kind));
+      if (PlayOf(kind) > 0) ++plays[static_cast<size_t>(PlayOf(kind) - 1)];
+      // Every kind but steel crushes the rising batter; steel makes way.
+      if (kind == 0 || kind == 3) continue;
+      if (16 * r + 16 >= StartBottom) {
+        ++k.CrushAtOnce;
+      } else {
+        lowestCrushing = std::max(lowestCrushing, r);
+      }
+    }
+  }
+  k.Runs = RunsFromPlays(plays);
+  if (k.CrushAtOnce == 0 && lowestCrushing >= 0) {
+    k.MeetRow = lowestCrushing;
+    k.MeetFrames = FramesPerPixel * (StartBottom - (16 * lowestCrushing + 16));
+  }
+  return k;
+}
+
+std::vector<CheckLine> DescribeChecks(const BoardChecks& k) {
+  std::vector<CheckLine> lines;
+  if (k.MustGo == 0) {
+    lines.push_back({"Nothing must go: clears at once", true});
+  } else {
+    lines.push_back({std::to_string(k.MustGo) + " blocks must go", false});
+  }
+  if (k.LockRuns > 0) {
+    const std::string need = "Locks need " + std::to_string(k.LockRuns) + " run" + (k.LockRuns > 1 ? "s" : "");
+    if (k.Runs.Most < k.LockRuns) {
+      lines.push_back({need + "; plays give " + std::to_string(k.Runs.Most), true});
+    } else {
+      const std::string range = k.Runs.Fewest < 0 || k.Runs.Fewest == k.Runs.Most
+                                    ? std::to_string(k.Runs.Most)
+                                    : std::to_string(k.Runs.Fewest) + "-" + std::to_string(k.Runs.Most);
+      lines.push_back({need + "; plays give " + range, false});
+    }
+  }
+  if (k.CrushAtOnce > 0) {
+    lines.push_back({std::to_string(k.CrushAtOnce) + " blocks in rows 31-32 crush at once", true});
+  } else if (k.MeetRow >= 0) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", k.MeetFrames * 0.017);
+    lines.push_back({"Batter meets row " + std::to_string(k.MeetRow + 1) + " after " + seconds + " s", false});
+  }
+  if (k.OffPalette > 0) lines.push_back({std::to_string(k.OffPalette) + " cells of unknown kinds", true});
+  return lines;
+}
+
+}  // namespace pomute::editor

@@ -1,0 +1,63 @@
+// The bot check: the autoplay bot plays the open board alone with five
+// seeds, in threads of its own so that the editor goes on meanwhile, and
+// tells how many runs cleared it, the median frames and seconds, and the
+// balls lost.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "autoplay/session.h"
+
+namespace pomute::editor {
+
+struct BotVerdict {
+  std::string Board;  // which board was played, for a person
+  std::vector<autoplay::BoardRow> Rows;  // one per seed, in seed order
+  int Cleared = 0;
+  int64_t MedianFrames = 0;
+  double MedianSeconds = 0;
+  int BallsLost = 0;  // over all the seeds
+};
+
+// The verdict of the rows of one board's plays.
+BotVerdict Summarize(std::string board, std::vector<autoplay::BoardRow> rows);
+
+class BotCheck {
+ public:
+  static constexpr int Seeds = 5;
+  static constexpr uint32_t FirstSeed = 1;
+
+  // Starts playing `grid` as board `board` (1 for the first) of `mode`,
+  // with seeds FirstSeed ... FirstSeed + 4; false while one is running.
+  bool Start(const autoplay::PlayedMode& mode, int board, const StageGrid& grid,
+             const std::filesystem::path& programDir, const std::filesystem::path& saveDir,
+             std::string label);
+
+  bool Running() const;
+  int Done() const;  // seeds finished of the running check
+  const std::string& Label() const { return label_; }
+
+  // The verdict, once, when a check has finished.
+  std::optional<BotVerdict> Take();
+
+ private:
+  // What the threads fill in; they keep it alive, so an editor closed
+  // mid-check simply leaves them to the end of the program.
+  struct Shared {
+    std::mutex Lock;
+    std::vector<autoplay::BoardRow> Rows;
+    std::atomic<int> Done{0};
+    std::atomic<int> Next{0};
+  };
+  std::shared_ptr<Shared> shared_;
+  std::string label_;
+};
+
+}  // namespace pomute::editor

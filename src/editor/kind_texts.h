@@ -1,0 +1,28 @@
+// What each block kind the editor offers is, in one short line, in the
+// two languages the game speaks.
+#pragma once
+
+#include <cstdint>
+
+namespace pomute::editor {
+
+enum class Language { English, Japanese };
+
+// The kinds on the palette: 0 (an empty cell) to 21.
+constexpr int PaletteKinds = 22;
+
+// One line on the kind, short enough for the panel; kinds off the palette
+// get a line saying they behave as steel.
+const char* KindDescription(int kind, Language language);
+
+// The kinds a stage is cleared without: all but 2 and the run-locked ones.
+bool MustGo(int16_t kind);
+
+// Runs a run-locked kind needs (1 to 4), 0 for every other kind.
+int RunsNeeded(int16_t kind);
+
+// The play a play block carries (1 single ... 7 advance raising the
+// batter), 0 for every other kind.
+int PlayOf(int16_t kind);
+
+}  // namespace pomute::editor

@@ -1,0 +1,356 @@
+#include "platform/editor_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <memory>
+
+#include "autoplay/mode_table.h"
+#include "editor/bot_check.h"
+#include "editor/editor.h"
+#include "editor/editor_view.h"
+#include "editor/test_play.h"
+#include "shell/frame_loop.h"
+
+namespace pomute {
+namespace {
+
+using editor::Editor;
+
+// The events the editor acts on, gathered as SDL takes them in: the game's
+// platform drains SDL's queue itself each frame.
+struct EventTap {
+  std::deque<SDL_Event> Events;
+
+  static int Watch(void* self, SDL_Event* event) {
+    switch (event->type) {
+      case SDL_KEYDOWN:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEWHEEL:
+      case SDL_WINDOWEVENT:
+        static_cast<EventTap*>(self)->Events.push_back(*event);
+        break;
+      default:
+        break;
+    }
+    return 0;
+  }
+
+  EventTap() { SDL_AddEventWatch(&EventTap::Watch, this); }
+  ~EventTap() { SDL_DelEventWatch(&EventTap::Watch, this); }
+  EventTap(const EventTap&) = delete;
+  EventTap& operator=(const EventTap&) = delete;
+};
+
+// Where a point of the window falls on the 768 x 512 picture, which the
+// window shows at the largest whole scale that fits, centred (or shrunk to
+// fit a window smaller than the picture, or a fullscreen with --fit), as
+// the platform presents it.
+bool ToPicture(Uint32 windowId, bool fit, int wx, int wy, int& px, int& py) {
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  if (window == nullptr) return false;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const bool fitted = fit && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_Rect at;
+  if (w >= Screen::Width && h >= Screen::Height && !fitted) {
+    const int scale = std::max(1, std::min(w / Screen::Width, h / Screen::Height));
+    at = SDL_Rect{(w - Screen::Width * scale) / 2, (h - Screen::Height * scale) / 2, Screen::Width * scale,
+                  Screen::Height * scale};
+  } else {
+    int width = w;
+    int height = w * Screen::Height / Screen::Width;
+    if (height > h) {
+      height = h;
+      width = h * Screen::Width / Screen::Height;
+    }
+    at = SDL_Rect{(w - width) / 2, (h - height) / 2, std::max(1, width), std::max(1, height)};
+  }
+  if (wx < at.x || wy < at.y || wx >= at.x + at.w || wy >= at.y + at.h) return false;
+  px = (wx - at.x) * Screen::Width / at.w;
+  py = (wy - at.y) * Screen::Height / at.h;
+  return true;
+}
+
+const char* ModeName(int16_t mode) {
+  switch (mode) {
+    case ModeExtra: return "extra";
+    case ModeHybrid: return "hybrid";
+    default: return "stages";
+  }
+}
+
+class EditorWindow {
+ public:
+  EditorWindow(Platform& machine, Game& game, Editor& ed, const GameFolders& folders, bool fit)
+      : machine_(machine), game_(game), ed_(ed), folders_(folders), fit_(fit) {}
+
+  int Run() {
+    for (;;) {
+      SDL_WaitEventTimeout(nullptr, bot_.Running() ? 100 : 1000);
+      if (!machine_.BeginFrame() && !CloseAsked()) return 0;
+      while (!tap_.Events.empty()) {
+        const SDL_Event event = tap_.Events.front();
+        tap_.Events.pop_front();
+        Handle(event);
+        if (testAsked_) {
+          testAsked_ = false;
+          if (!TestPlay() && !CloseAsked()) return 0;
+        }
+      }
+      FollowBot();
+      if (ed_.Message() != said_) {
+        // The panel's line also goes to the terminal the editor runs from.
+        said_ = ed_.Message();
+        std::printf("pomute --edit: %s\n", said_.c_str());
+        std::fflush(stdout);
+      }
+      if (ed_.Revision() != shown_ || redraw_) {
+        editor::DrawEditor(game_, ed_, extras_);
+        machine_.Present(game_.Picture);
+        shown_ = ed_.Revision();
+        redraw_ = false;
+      }
+    }
+  }
+
+ private:
+  // The window was closed: true to stay open, once, while edits are
+  // unsaved.
+  bool CloseAsked() {
+    if (!ed_.Unsaved() || closeWarned_) return false;
+    closeWarned_ = true;
+    ed_.Say("Unsaved edits: close again to drop them, Ctrl+S saves");
+    return true;
+  }
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_KEYDOWN:
+        Key(event.key);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+        Mouse(event);
+        break;
+      case SDL_MOUSEWHEEL: {
+        int y = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        if (y != 0) ed_.StepKind(y > 0 ? -1 : 1);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          redraw_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Key(const SDL_KeyboardEvent& key) {
+    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    const bool repeat = key.repeat != 0;
+    closeWarned_ = false;
+    switch (key.keysym.sym) {
+      case SDLK_LEFT: ed_.MoveCursor(0, -1); break;
+      case SDLK_RIGHT: ed_.MoveCursor(0, 1); break;
+      case SDLK_UP: ed_.MoveCursor(-1, 0); break;
+      case SDLK_DOWN: ed_.MoveCursor(1, 0); break;
+      case SDLK_z:
+        if (ctrl) {
+          shift ? ed_.Redo() : ed_.Undo();
+        } else {
+          ed_.PaintAtCursor(static_cast<int16_t>(ed_.Kind()));
+        }
+        break;
+      case SDLK_y:
+        if (ctrl) ed_.Redo();
+        break;
+      case SDLK_x:
+        if (!ctrl) ed_.PaintAtCursor(0);
+        break;
+      case SDLK_c:
+        if (ctrl && !repeat) ed_.Copy();
+        break;
+      case SDLK_v:
+        if (ctrl && !repeat) ed_.Paste();
+        break;
+      case SDLK_s:
+        if (ctrl && !repeat) shift ? ed_.SaveCopy() : ed_.Save();
+        break;
+      case SDLK_LEFTBRACKET: ed_.StepKind(-1); break;
+      case SDLK_RIGHTBRACKET: ed_.StepKind(1); break;
+      case SDLK_PAGEUP: ed_.StepBoard(-1); break;
+      case SDLK_PAGEDOWN: ed_.StepBoard(1); break;
+      case SDLK_TAB: ed_.StepSet(shift ? -1 : 1); break;
+      case SDLK_F5:
+        if (!repeat) testAsked_ = true;
+        break;
+      case SDLK_F6:
+        if (!repeat) StartBot();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Mouse(const SDL_Event& event) {
+    int x = 0;
+    int y = 0;
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    if (event.type == SDL_MOUSEMOTION) {
+      if (painting_ < 0 || !ToPicture(event.motion.windowID, fit_, event.motion.x, event.motion.y, x, y)) return;
+      if (const auto cell = editor::CellAt(x, y)) {
+        ed_.PaintLine(lastCell_.first, lastCell_.second, cell->first, cell->second, static_cast<int16_t>(painting_));
+        lastCell_ = *cell;
+      }
+      return;
+    }
+    const Uint8 button = event.button.button;
+    if (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT) return;
+    if (!down) {
+      if (painting_ >= 0) ed_.EndStroke();
+      painting_ = -1;
+      return;
+    }
+    if (!ToPicture(event.button.windowID, fit_, event.button.x, event.button.y, x, y)) return;
+    if (const auto kind = editor::PaletteKindAt(x, y)) {
+      if (button == SDL_BUTTON_LEFT) ed_.PickKind(*kind);
+      return;
+    }
+    if (const auto cell = editor::CellAt(x, y)) {
+      painting_ = button == SDL_BUTTON_LEFT ? ed_.Kind() : 0;
+      ed_.BeginStroke();
+      ed_.Paint(cell->first, cell->second, static_cast<int16_t>(painting_));
+      lastCell_ = *cell;
+    }
+  }
+
+  // Plays the open board with the real game until it is cleared or lost,
+  // or Esc; false when the window was closed meanwhile.
+  bool TestPlay() {
+    ed_.EndStroke();
+    painting_ = -1;
+    auto play = std::make_unique<Game>(machine_, ed_.ProgramDir());
+    play->Sheets = game_.Sheets;
+    // The panel shows the player's best; a test play never counts as one.
+    play->SaveDir = folders_.Save;
+    play->KeepsBestScores = false;
+    const editor::BoardSet& set = ed_.CurrentSet();
+    const int slot = editor::PlaySlot(set, ed_.Board());
+    editor::SetUpTestPlay(*play, ed_.Sets(), ed_.Set(), ed_.Board(), SeedFromTimeOfDay());
+    // A pause asked for while editing is no part of the test.
+    machine_.HoldWhilePaused(play->Picture, false);
+    tap_.Events.clear();
+    bool open = true;
+    bool escaped = false;
+    bool over = false;  // the game-over banner went up
+    while (!editor::TestPlayOver(play->State, set.Mode, slot)) {
+      if (!machine_.HoldWhilePaused(play->Picture, true) || !RunFrame(*play)) {
+        // A driver's fatal error stops the test; anything else closed the window.
+        open = !play->FatalError.empty();
+        break;
+      }
+      over = over || play->State.RunStageMode.OverOn == 1;
+      for (const SDL_Event& e : tap_.Events) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) escaped = true;
+      }
+      tap_.Events.clear();
+      if (escaped) break;
+    }
+    if (!play->FatalError.empty()) {
+      ed_.Say("Test play stopped: " + play->FatalError);
+    } else if (escaped || !open) {
+      ed_.Say("Test play left with Esc");
+    } else {
+      ed_.Say(over ? "Test play: game over" : "Test play: board cleared");
+    }
+    redraw_ = true;
+    return open;
+  }
+
+  void StartBot() {
+    const editor::BoardSet& set = ed_.CurrentSet();
+    const auto mode = autoplay::FindMode(ModeName(set.Mode));
+    const int slot = editor::PlaySlot(set, ed_.Board()) + 1;
+    const std::string label = std::string(set.Name) + " " + std::to_string(ed_.Board() + 1);
+    if (!mode || !bot_.Start(*mode, slot, ed_.Current(), ed_.ProgramDir(), folders_.Save, label)) {
+      ed_.Say("The bot is still checking " + bot_.Label());
+      return;
+    }
+    botDone_ = -1;
+  }
+
+  void FollowBot() {
+    if (bot_.Running()) {
+      if (bot_.Done() == botDone_) return;
+      botDone_ = bot_.Done();
+      extras_.BotLine = "Bot on " + bot_.Label() + ": " + std::to_string(botDone_) + " of " +
+                        std::to_string(editor::BotCheck::Seeds) + " played";
+      extras_.BotLine2.clear();
+      redraw_ = true;
+      return;
+    }
+    if (auto verdict = bot_.Take()) {
+      extras_.BotLine = "Bot on " + verdict->Board + ": cleared " + std::to_string(verdict->Cleared) +
+                        " of " + std::to_string(verdict->Rows.size());
+      char line[96];
+      std::snprintf(line, sizeof line, "median %lld frames (%.1f s), %d lost",
+                    static_cast<long long>(verdict->MedianFrames), verdict->MedianSeconds, verdict->BallsLost);
+      extras_.BotLine2 = line;
+      redraw_ = true;
+      for (const auto& row : verdict->Rows) {
+        std::printf("pomute --edit: bot on %s, seed %u: %s, %lld frames, %d lost\n", verdict->Board.c_str(),
+                    row.Seed, row.Cleared ? "cleared" : "not cleared", static_cast<long long>(row.Frames),
+                    row.BallsLost);
+      }
+      std::printf("pomute --edit: %s, %s\n", extras_.BotLine.c_str(), line);
+      std::fflush(stdout);
+    }
+  }
+
+  Platform& machine_;
+  Game& game_;
+  Editor& ed_;
+  const GameFolders& folders_;
+  bool fit_;
+  EventTap tap_;
+  editor::ViewExtras extras_;
+  editor::BotCheck bot_;
+  int botDone_ = -1;
+  uint64_t shown_ = 0;
+  std::string said_;
+  bool redraw_ = true;
+  bool closeWarned_ = false;
+  bool testAsked_ = false;
+  int painting_ = -1;  // the kind the held mouse button paints, -1 for none
+  std::pair<int, int> lastCell_{0, 0};  // the cell it painted last
+};
+
+}  // namespace
+
+int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, std::string& error) {
+  editor::BoardSets sets;
+  if (!sets.Load(folders.Program, error)) return 1;
+  auto machine = CreateSdlPlatform(window, error);
+  if (!machine) {
+    error = "cannot open the window: " + error;
+    return 1;
+  }
+  auto game = std::make_unique<Game>(*machine, folders.Program);
+  if (!StartUp(*game, 1, error)) return 1;
+  Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
+  ed.Say("Editing " + (folders.Program / "データ").string());
+  EditorWindow front(*machine, *game, ed, folders, window.Fit);
+  return front.Run();
+}
+
+}  // namespace pomute
