@@ -120,7 +120,7 @@ struct ChosenGame : SaveFixture {
   testing::FakePlatform machine;
   Game game{machine, dir.Path()};
 
-  std::string EndWith(int16_t mode, int32_t score) {
+  void Choose(int16_t mode) {
     game.State.GameMode = ModeTitle;
     game.State.TitleReady = 0;
     game.State.Title.Cursor = mode == ModeBlockCount ? 1 : 0;
@@ -129,10 +129,17 @@ struct ChosenGame : SaveFixture {
     machine.Hold({VkZ});
     RunTitle(game);
     EXPECT_EQ(game.State.GameMode, mode);
+  }
+  // Ends the game chosen with `score`; what the save said.
+  std::string End(int32_t score) {
     game.State.Player.Score = score;
     ::testing::internal::CaptureStderr();
     SaveBestScore(game);
     return ::testing::internal::GetCapturedStderr();
+  }
+  std::string EndWith(int16_t mode, int32_t score) {
+    Choose(mode);
+    return End(score);
   }
 };
 
@@ -158,25 +165,25 @@ TEST_F(ChosenGame, AnUnreadableFileIsKeptAndAMalformedOneKeptAside) {
   } cases[] = {
       {"a number", [&] { testing::WriteFile(file, "3\r\n"); }, nullptr, "9\r\n", nullptr},
       {"no file", [] {}, nullptr, "9\r\n", nullptr},
-      {"no number", [&] { testing::WriteFile(file, "abc\r\n"); }, "打点王.txt holds no number; kept as 打点王.txt.bad",
+      {"no number", [&] { testing::WriteFile(file, "abc\r\n"); }, "打点王.txt: holds no number; kept as 打点王.txt.bad",
        "9\r\n", "abc\r\n"},
       {"empty, with an older bad copy",
        [&] {
          testing::WriteFile(file, "");
          testing::WriteFile(bad, "older");
        },
-       "打点王.txt is empty; kept as 打点王.txt.bad", "9\r\n", ""},
+       "打点王.txt: is empty; kept as 打点王.txt.bad", "9\r\n", ""},
       {"over the size limit",
        [&] { testing::WriteFile(file, "57" + std::string(MaxBestScoreBytes, ' ')); },
-       "打点王.txt is 4098 bytes, more than the 4096", "9\r\n", nullptr},
+       "打点王.txt: is 4098 bytes, more than the 4096", "9\r\n", nullptr},
       {"a folder", [&] { std::filesystem::create_directories(file); },
-       "not saved: " , nullptr, nullptr},
+       "打点王.txt: is a folder, not a file (a file that cannot be read is never replaced)", nullptr, nullptr},
       {"unreadable (mode 000)",
        [&] {
          testing::WriteFile(file, "abc");
          ::chmod(file.c_str(), 0);
        },
-       "打点王.txt cannot be opened: Permission denied, and is never replaced", "abc", nullptr},
+       "打点王.txt: cannot be opened: Permission denied (a file that cannot be read is never replaced)", "abc", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,6 +210,16 @@ TEST_F(ChosenGame, AnUnreadableFileIsKeptAndAMalformedOneKeptAside) {
       EXPECT_FALSE(std::filesystem::exists(bad));
     }
   }
+}
+
+TEST_F(ChosenGame, AFileSpoiledSinceTheChoiceIsKeptAsideToo) {
+  testing::WriteFile(File(), "3\r\n");
+  Choose(ModeStages);
+  testing::WriteFile(File(), "garbled");
+  const std::string said = End(9);
+  EXPECT_NE(said.find("holds no number; kept as 打点王.txt.bad"), std::string::npos) << said;
+  EXPECT_EQ(testing::ReadFile(File()), "9\r\n");
+  EXPECT_EQ(testing::ReadFile(File().string() + ".bad"), "garbled");
 }
 
 TEST_F(SaveFixture, EachModeWritesItsOwnFileAndModesWithoutABestWriteNothing) {

@@ -114,6 +114,7 @@ TEST(MusicText, BadTextIsNamedByItsLine) {
       {"A cde\n", "line 1: channel A before any 'tune' line"},
       {"tune a\nA c\n\ntune a\n", "line 4: tune 'a' is defined twice"},
       {"tune a\n  A c x\n", "line 2: unknown command 'x'"},
+      {"tune a\nA c\x01\n", "line 2: unknown command '\\x01'"},
       {"tune a\nA o9 c\n", "line 2: octave needs a number from 0 to 8"},
       {"tune a\nA o8 >c\n", "line 2: '>' goes above octave 8"},
       {"tune a\nA c5\n", "line 2: length 5 does not divide a whole note"},

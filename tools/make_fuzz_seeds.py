@@ -6,8 +6,8 @@ Run from anywhere: /usr/bin/python3 tools/make_fuzz_seeds.py
 Writes fuzz/corpus/<harness>/ next to this tools/ folder: the first board of
 each stage file, the enemy file, the ball sheet and its mask re-encoded in
 every BMP layout the game reads (kept small, so that fuzzing stays fast),
-best-score files and input scripts as the game writes them. The output is
-the same on every run.
+best-score files and input scripts as the game writes them, and the music
+and cue texts cut into one tune a seed. The output is the same on every run.
 """
 
 import struct
@@ -49,6 +49,23 @@ def script_seeds():
     write("input_script", "menu.txt", "2 -\n1 DOWN\n1 -\n1 DOWN\n5 -\n")
     write("input_script", "joystick.txt", "# warm up\n2 -\n\n1 DOWN+Z   # choose\n3 JOY 0 65535 3\n")
     write("input_script", "all_keys.txt", "10 LEFT+RIGHT+UP+DOWN+Z+X\r\n60 -\n")
+
+
+def music_seeds():
+    # One seed a tune, each with the comment lines before it, so that the
+    # fuzzer starts from every command the texts use.
+    for text_name, prefix in [("音楽.mml", "music"), ("効果音.mml", "cue")]:
+        text = (DATA / "サウンド" / text_name).read_text(encoding="utf-8")
+        tunes, current = [], []
+        for line in text.split("\n"):
+            if line.startswith("tune ") and any(l.startswith("tune ") for l in current):
+                tunes.append(current)
+                current = []
+            current.append(line)
+        tunes.append(current)
+        for tune in tunes:
+            name = next(l.split()[1] for l in tune if l.startswith("tune "))
+            write("music_text", f"{prefix}_{name}.mml", "\n".join(tune) + "\n")
 
 
 def read_bmp24(path):
@@ -127,6 +144,7 @@ def main():
     best_score_seeds()
     script_seeds()
     bitmap_seeds()
+    music_seeds()
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "shell/quoted.h"
+
 namespace pomute {
 namespace {
 
@@ -12,7 +14,7 @@ namespace {
 constexpr int TicksPerWhole = 192;
 constexpr int MaxChannels = 8;
 constexpr size_t MaxExpandedLine = 1 << 16;  // a line's text once its repeats are unrolled
-constexpr size_t MaxNotesPerTune = 1 << 16;
+constexpr size_t MaxNotesPerFile = 1 << 17;
 constexpr int MaxRepeatDepth = 4;
 
 // Phase steps of octave 4 from C to B at 48 kHz (440 Hz for A); octave o
@@ -102,8 +104,9 @@ class LineReader {
 class CommandReader {
  public:
   CommandReader(const std::string& text, ChannelPen& pen, Channel& channel, int tempo, int line,
-                std::string& error)
-      : text_(text), pen_(pen), channel_(channel), tempo_(tempo), line_(line), error_(error) {}
+                size_t& notesInFile, std::string& error)
+      : text_(text), pen_(pen), channel_(channel), tempo_(tempo), line_(line), notesInFile_(notesInFile),
+        error_(error) {}
 
   bool Read() {
     while (pos_ < text_.size()) {
@@ -138,7 +141,7 @@ class CommandReader {
           break;
         }
         default:
-          return Fail(std::string("unknown command '") + text_[pos_ - 1] + "'");
+          return Fail("unknown command " + Quoted(std::string_view(text_).substr(pos_ - 1, 1)));
       }
       if (!ok) return false;
     }
@@ -211,7 +214,7 @@ class CommandReader {
     }
     int ticks = 0;
     if (!ReadLength(ticks, true)) return false;
-    if (channel_.Notes.size() >= MaxNotesPerTune) return Fail("too many notes in one tune");
+    if (++notesInFile_ > MaxNotesPerFile) return Fail("more than " + std::to_string(MaxNotesPerFile) + " notes in the file");
     Note note;
     note.Start = SampleAt(pen_.Ticks);
     const int64_t gated = pen_.Gate >= 8 ? ticks : ticks * pen_.Gate / 8;
@@ -239,6 +242,7 @@ class CommandReader {
   Channel& channel_;
   int tempo_;
   int line_;
+  size_t& notesInFile_;
   std::string& error_;
 };
 
@@ -289,7 +293,7 @@ bool ReadTuneHeader(const std::vector<std::string>& words, int line, std::vector
     return false;
   };
   if (words.size() < 2 || !ValidName(words[1])) return fail("'tune' needs a name of letters, digits, '_' or '-'");
-  if (FindTune(tunes, words[1]) != nullptr) return fail("tune '" + words[1] + "' is defined twice");
+  if (FindTune(tunes, words[1]) != nullptr) return fail("tune " + Quoted(words[1]) + " is defined twice");
   Tune tune;
   tune.Name = words[1];
   tune.Line = line;
@@ -307,7 +311,7 @@ bool ReadTuneHeader(const std::vector<std::string>& words, int line, std::vector
       }
       t.Tempo = tempo;
     } else {
-      return fail("unknown word '" + words[i] + "' after the tune's name");
+      return fail("unknown word " + Quoted(words[i]) + " after the tune's name");
     }
   }
   tunes.push_back(std::move(tune));
@@ -328,6 +332,7 @@ bool ReadTunes(const std::string& text, std::vector<Tune>& tunes, std::string& e
   tunes.clear();
   tunes.reserve(64);
   TuneInProgress current;
+  size_t notes = 0;
   size_t pos = 0;
   int line = 0;
   while (pos < text.size()) {
@@ -351,8 +356,8 @@ bool ReadTunes(const std::string& text, std::vector<Tune>& tunes, std::string& e
     }
     const std::string& head = words[0];
     if (head.size() != 1 || head[0] < 'A' || head[0] >= 'A' + MaxChannels) {
-      error = "line " + std::to_string(line) + ": a line starts with 'tune' or a channel letter A to H, not '" +
-              head + "'";
+      error = "line " + std::to_string(line) + ": a line starts with 'tune' or a channel letter A to H, not " +
+              Quoted(head);
       return false;
     }
     if (current.Target == nullptr) {
@@ -366,7 +371,7 @@ bool ReadTunes(const std::string& text, std::vector<Tune>& tunes, std::string& e
     if (!lineReader.Expand(expanded)) return false;
     ChannelPen& pen = current.Pens[index];
     pen.Used = true;
-    CommandReader commands(expanded, pen, current.Target->Channels[index], current.Tempo, line, error);
+    CommandReader commands(expanded, pen, current.Target->Channels[index], current.Tempo, line, notes, error);
     if (!commands.Read()) return false;
   }
   Finish(current);

@@ -1,5 +1,7 @@
 #include "shell/best_score.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -90,11 +92,11 @@ bool KeepMalformed(const std::filesystem::path& path, const std::string& why) {
   const std::filesystem::path bad = path.string() + ".bad";
   if (::rename(path.c_str(), bad.c_str()) != 0) {
     if (errno == ENOENT) return true;  // gone since: nothing to keep
-    std::fprintf(stderr, "pomute: the best score was not saved: %s %s, and cannot be kept as %s: %s\n",
+    std::fprintf(stderr, "pomute: the best score was not saved: %s: %s, and cannot be kept as %s: %s\n",
                  path.c_str(), why.c_str(), bad.filename().c_str(), std::strerror(errno));
     return false;
   }
-  std::fprintf(stderr, "pomute: %s %s; kept as %s, the new best score written in its place\n", path.c_str(),
+  std::fprintf(stderr, "pomute: %s: %s; kept as %s, the new best score written in its place\n", path.c_str(),
                why.c_str(), bad.filename().c_str());
   return true;
 }
@@ -107,17 +109,21 @@ bool SaveBestScore(const GameState& s, const BestScoreRead& read, const std::fil
   const std::filesystem::path path = saveDir / slot->RelativePath;
   const int64_t best = read.What == BestScoreRead::Found::Number ? read.Value : 0;
   if (!(s.Player.Score > best)) return true;
-  if (read.What == BestScoreRead::Found::Unreadable) {
-    std::fprintf(stderr, "pomute: the best score was not saved: %s %s, and is never replaced\n", path.c_str(),
-                 read.Why.c_str());
+  // What stands there now guards the file (the value to beat stays the
+  // one read when the mode was chosen): one that cannot be read, then or
+  // now, is never replaced, and one malformed now is kept aside.
+  // Anything but a plain file there (a link, say) is left to the writer,
+  // which refuses it.
+  struct stat st {};
+  const bool plain = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const BestScoreRead now = plain ? ReadBestScoreFile(path) : BestScoreRead{};
+  const BestScoreRead& unreadable = read.What == BestScoreRead::Found::Unreadable ? read : now;
+  if (unreadable.What == BestScoreRead::Found::Unreadable) {
+    std::fprintf(stderr, "pomute: the best score was not saved: %s: %s (a file that cannot be read is never replaced)\n",
+                 path.c_str(), unreadable.Why.c_str());
     return false;
   }
-  if (read.What == BestScoreRead::Found::Malformed) {
-    // Kept only if it is still the malformed file read (another game may
-    // have saved a good one since).
-    const BestScoreRead now = ReadBestScoreFile(path);
-    if (now.What == BestScoreRead::Found::Malformed && !KeepMalformed(path, now.Why)) return false;
-  }
+  if (now.What == BestScoreRead::Found::Malformed && !KeepMalformed(path, now.Why)) return false;
   std::string error;
   if (!ReplaceFileAtomically(path, BestScoreText(s.Player.Score), error)) {
     std::fprintf(stderr, "pomute: the best score was not saved: %s\n", error.c_str());

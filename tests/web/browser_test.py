@@ -20,7 +20,10 @@ the DevTools protocol, the way a player's browser would run it:
   - a best score saved by the page is still there after a reload;
   - P pauses a game and resumes it, and so does losing the focus;
   - the help line follows ?lang=;
-  - a missing data file is named on the page as the native game names it.
+  - a missing data file is named on the page as the native game names it;
+  - the sound waits for the first key, then the AudioContext runs and the
+    page's worklet plays the game's samples; M mutes and unmutes, and so
+    does ?mute=1.
 
 usage: browser_test.py SITE_DIR NATIVE_POMUTE [--keep DIR]
 Exits 77 (skipped) when chromium or python3-websocket is missing.
@@ -417,6 +420,46 @@ def check_pace(page, seconds=5.0, looks=3):
     raise Failure("the frames did not keep the game's pace: " + "; ".join(problems))
 
 
+AUDIO = "(a => a ? {state: a.state, played: a.played, peak: a.peak, recent: a.recentPeak} : null)(Module.pomuteAudio)"
+
+
+def audio(page):
+    return page.evaluate(AUDIO)
+
+
+def check_sound_waits_for_a_key(page):
+    a = audio(page)
+    check(a is not None, "the page has no audio path")
+    check(a["state"] == "waiting", f"the audio started before any key: {a}")
+    print("ok: the sound waits for the first key")
+
+
+def check_sound_plays(page):
+    """After a key the AudioContext runs and the worklet plays the title's music; M mutes it and unmutes."""
+    wait_for("the page's audio running and playing the game's samples",
+             lambda: (lambda a: a["state"] == "running" and a["played"] > 48000 // 2 and a["peak"] > 0)(audio(page)),
+             20)
+    a = audio(page)
+    wait_for("the music heard", lambda: audio(page)["recent"] > 0.01, 5)
+    page.press("KeyM", "m", 77)
+    wait_for("silence once muted", lambda: audio(page)["recent"] == 0, 5)
+    page.press("KeyM", "m", 77)
+    wait_for("the music again once unmuted", lambda: audio(page)["recent"] > 0.01, 5)
+    print(f"ok: after a key the AudioContext runs and the page played {a['played']} samples "
+          f"(peak {a['peak']:.3f}); M mutes and unmutes")
+
+
+def check_muted_page(page):
+    page.call("Page.navigate", url=page.url + "?mute=1")
+    time.sleep(0.5)
+    game_running(page, frames=2)
+    page.press("ArrowDown", "ArrowDown", 40)
+    wait_for("the muted page's audio running", lambda: (lambda a: a["state"] == "running" and a["played"] > 24000)(
+        audio(page)), 20)
+    check(audio(page)["peak"] == 0, f"?mute=1 still sounded: {audio(page)}")
+    print("ok: ?mute=1 plays silence")
+
+
 def check_best_score_survives_reload(page):
     saved = page.evaluate("Module._pomute_end_game_with_score(1, 1234)")
     check(saved == 1, "the page could not save a best score")
@@ -522,7 +565,9 @@ def main():
         page.call("Page.navigate", url=url)
         game_running(page, frames=2)
         check_title_picture(page, options.native, work)
+        check_sound_waits_for_a_key(page)
         check_down_presses(page)
+        check_sound_plays(page)
         check_taps(page)
         check_focus(page)
         check_gamepad(page)
@@ -538,6 +583,7 @@ def main():
         check_pause(page)
         check(not page.console_errors, "the page logged errors: " + "; ".join(page.console_errors))
         check_help_language(page)
+        check_muted_page(page)
         check_start_up_error(page, options.native, work)
         print("PASS: the browser build plays like the window")
         return 0

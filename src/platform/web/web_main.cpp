@@ -16,6 +16,7 @@
 #include "overlay/overlay.h"
 #include "platform/command_line.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/web_sound.h"
 #include "settings/browser_key_codes.h"
 #include "settings/settings_store.h"
 #include "shell/best_score.h"
@@ -61,6 +62,8 @@ struct Runner {
   bool TickPending = false;
   bool Stopped = false;
   bool Paused = false;
+  SoundSettings Sound;
+  std::unique_ptr<WebSound> Speaker;
   double TimerDue = 0;         // when the pending timer should fire; 0 for a poll
   double TimerLateness = 2.0;  // how late timers have been firing lately, ms
 };
@@ -118,7 +121,15 @@ void Tick(void*) {
   }
   Game& game = *runner->TheGame;
   // A pause sits between two frames and is no part of either.
+  const bool wasPaused = runner->Paused;
   runner->Paused = runner->Machine->Paused(game.Picture, game.State.GameMode != ModeTitle);
+  if (runner->Paused != wasPaused) {
+    if (runner->Paused) {
+      runner->Speaker->Paused();
+    } else {
+      runner->Speaker->Resumed();
+    }
+  }
   if (runner->Paused) {
     ScheduleTick();
     return;
@@ -130,6 +141,7 @@ void Tick(void*) {
     return;
   }
   if (result == FrameTick::Ran) {
+    runner->Speaker->AfterFrame(game);
     FrameRecord& r = runner->Records[static_cast<size_t>(game.FrameCount - 1) % kRecords];
     r.Tick = game.State.FrameLimiter.Now;
     r.Start = start;
@@ -217,6 +229,13 @@ int main(int argc, char** argv) {
   if (runner->Settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
   error.clear();
   runner->Machine = CreateWebPlatform(runner->Settings.Stored().Keys);
+  // The player's sound settings, the page's query winning (?mute=1, ?volume=N).
+  runner->Sound = runner->Settings.Stored().Sound;
+  runner->Sound.Muted = runner->Sound.Muted || cl->Mute;
+  runner->Sound.Volume = cl->Volume.value_or(runner->Sound.Volume);
+  runner->Sound.MusicVolume = cl->MusicVolume.value_or(runner->Sound.MusicVolume);
+  runner->Machine->ControlSound(&runner->Sound);
+  runner->Speaker = std::make_unique<WebSound>(runner->Sound);
   runner->TheGame = std::make_unique<Game>(*runner->Machine, cl->DataDir.empty() ? std::string(kProgramDir) : cl->DataDir);
   if (!StartUp(*runner->TheGame, cl->Seed ? *cl->Seed : SeedFromTimeOfDay(), error)) {
     Stop(error);
@@ -227,9 +246,16 @@ int main(int argc, char** argv) {
     Stop(error);
     return 1;
   }
-  // The page hands in ?lang=, or else the browser's own language, as --lang.
-  runner->TheOverlay = std::make_unique<Overlay>(PickLanguage(ParseLanguage(cl->Language), nullptr), std::move(font));
+  // The page's ?lang=, else the settings' language, else the browser's
+  // (which the page's environment holds as LANG).
+  std::optional<Language> language = ParseLanguage(cl->Language);
+  if (!language) language = ParseLanguage(runner->Settings.Stored().Language);
+  runner->TheOverlay = std::make_unique<Overlay>(PickLanguage(language, ProcessEnvironment()), std::move(font));
+  runner->TheOverlay->WatchSound(&runner->Sound);
   runner->TheGame->Companion = runner->TheOverlay.get();
+  std::string warning;
+  runner->Speaker->Start(runner->TheGame->ProgramDir, warning);
+  if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();
   // The page goes on running the frames after main returns.

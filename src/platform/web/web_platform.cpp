@@ -177,6 +177,8 @@ class BrowserPlatform final : public WebPlatform {
 
   double LastUploadMs() const override { return lastUploadMs_; }
 
+  void ControlSound(SoundSettings* settings) override { sound_ = settings; }
+
   bool Paused(const Screen& last, bool inGame) override {
     WatchStartButton();
     const bool asked = pauseAsked_;
@@ -245,6 +247,10 @@ class BrowserPlatform final : public WebPlatform {
       if (down && !event->repeat) platform->pauseAsked_ = true;
       return EM_TRUE;
     }
+    if (k == static_cast<int>(GameKey::Mute)) {
+      if (down && !event->repeat && platform->sound_ != nullptr) platform->sound_->Muted = !platform->sound_->Muted;
+      return EM_TRUE;
+    }
     // A game key: how many of its keys are held, so that letting go of one
     // of two keeps it held.
     int& held = platform->held_[k];
@@ -287,6 +293,7 @@ class BrowserPlatform final : public WebPlatform {
   // Keys counted as held on the next frames, one list a frame.
   std::vector<std::vector<int>> forced_;
   std::vector<Pixel> shown_ = std::vector<Pixel>(Screen::Width);  // a row with the overlay over it
+  SoundSettings* sound_ = nullptr;
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(Screen::Width) * Screen::Height);
   double lastUploadMs_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "audio/sound_settings.h"
 #include "platform/platform.h"
 #include "settings/key_bindings.h"
 
@@ -21,6 +22,9 @@ class WebPlatform : public Platform {
   // focus pauses it too. While paused, `last` is shown under the paused
   // marker; no frame runs and nothing of the game changes.
   virtual bool Paused(const Screen& last, bool inGame) = 0;
+
+  // The sound settings the mute key mutes and unmutes (null: none).
+  virtual void ControlSound(SoundSettings* settings) = 0;
 };
 
 // Listens to the page's keys, focus and gamepads. The canvas is the page's
