@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};
     error.clear();
-    const int status = RunEditorWindow(window, folders, error);
+    const int status = RunEditorWindow(window, folders, stored.Language, error);
     if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return status;
   }
