@@ -20,13 +20,6 @@ readonly frames=300  # about 5.1 s
 source "$(dirname -- "${BASH_SOURCE[0]}")/xvfb_support.sh"
 start_display
 
-hold() {
-  timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1 failed"
-  sleep "$2"
-  timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1 failed"
-  running "$game_pid" || fail "the game ended early, after holding $1"
-}
-
 (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/stream.raw" exec timeout 60 "$game" \
   --frames "$frames" --seed 5 --music-volume 0 --record "$work/keys.txt") >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
