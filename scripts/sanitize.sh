@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh clang libclang-rt-14-dev cmake make pkg-config libsdl2-dev libx11-dev \
-  libxext-dev nlohmann-json3-dev libstb-dev libgtest-dev xvfb xdotool x11-utils x11-apps xauth python3 \
+  libxext-dev nlohmann-json3-dev libstb-dev libgtest-dev xvfb xdotool x11-utils x11-apps xauth matchbox-window-manager python3 \
   desktop-file-utils
 CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DPOMUTE_SANITIZE=ON -DPOMUTE_FUZZERS=ON -DPOMUTE_BENCHMARKS=OFF >/dev/null

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "demo/attract.h"
+#include "demo/demo_file.h"
+#include "demo/demo_replay.h"
 #include "platform/command_line.h"
 #include "platform/editor_window.h"
 #include "platform/frame_sound.h"
@@ -21,6 +24,7 @@
 #include "shell/atomic_file.h"
 #include "shell/folders.h"
 #include "shell/frame_loop.h"
+#include "shell/stages_reached.h"
 #include "shell/state_dump.h"
 
 using namespace pomute;
@@ -84,7 +88,7 @@ int main(int argc, char** argv) {
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};
     error.clear();
-    const int status = RunEditorWindow(window, folders, error);
+    const int status = RunEditorWindow(window, folders, stored.Language, error);
     if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return status;
   }
@@ -93,11 +97,30 @@ int main(int argc, char** argv) {
   CatchStopSignals();
 
   InputScript script;
-  const bool scripted = !cl->InputFile.empty();
+  bool scripted = !cl->InputFile.empty();
   if (scripted && !script.Load(cl->InputFile, error)) {
     std::fprintf(stderr, "pomute: --input %s\n%s", error.c_str(), UsageText().c_str());
     return 2;
   }
+  // A shipped demo plays as its recording with its seed would, keeping no
+  // records.
+  const std::vector<std::filesystem::path> demos = ListDemos(folders.Program);
+  Demo demoFile;
+  if (cl->Demo) {
+    if (static_cast<size_t>(*cl->Demo) > demos.size()) {
+      std::fprintf(stderr, "pomute: --demo %d: there are %zu demos in %s\n", *cl->Demo, demos.size(),
+                   (folders.Program / "デモ").c_str());
+      return 2;
+    }
+    if (!LoadDemo(demos[static_cast<size_t>(*cl->Demo - 1)], demoFile, error)) {
+      std::fprintf(stderr, "pomute: %s\n", error.c_str());
+      return 1;
+    }
+    script = demoFile.Script;
+    scripted = true;
+  }
+  // A recording replayed continues from where its own game could.
+  const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
 
@@ -127,7 +150,7 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<Platform> machine;
-  std::unique_ptr<Platform> demo;
+  std::unique_ptr<Platform> playback;
   // The player's settings, for the window only: a headless run is the same
   // on every machine. The command line wins over them for this run.
   SettingsStore settings;
@@ -144,6 +167,7 @@ int main(int argc, char** argv) {
     window.Fit = cl->Fit || stored.Fit;
     window.Keys = stored.Keys;
     window.FullscreenChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Fullscreen = on; }); };
+    window.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
     window.PauseOnFocusLoss = !scripted;
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};
@@ -155,17 +179,27 @@ int main(int argc, char** argv) {
       return 1;
     }
     sound.OpenDevice();
-    if (scripted) demo = std::make_unique<ScriptedInput>(*machine, std::move(script));
+    if (scripted) playback = std::make_unique<ScriptedInput>(*machine, std::move(script));
   }
   soundSettings.Muted = soundSettings.Muted || cl->Mute;
   soundSettings.Volume = cl->Volume.value_or(soundSettings.Volume);
   soundSettings.MusicVolume = cl->MusicVolume.value_or(soundSettings.MusicVolume);
-  Platform* input = demo ? demo.get() : machine.get();
-  const uint32_t seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
+  Platform* input = playback ? playback.get() : machine.get();
+  // The player's own game in the window plays the demos on the title.
+  std::unique_ptr<InputGate> gate;
+  if (!cl->Headless && !scripted && cl->DemoIdle > 0 && !demos.empty()) {
+    gate = std::make_unique<InputGate>(*input);
+    input = gate.get();
+  }
+  const uint32_t seed = cl->Demo ? demoFile.Seed : (cl->Seed ? *cl->Seed : SeedFromTimeOfDay());
+  // Where the stage games last ended: a replayed recording's own, else the
+  // player's (a demo starts with none).
+  StagesReached reached;
+  if (!cl->Demo) reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
   std::unique_ptr<InputRecorder> recorder;
   if (!cl->RecordFile.empty()) {
     recorder = std::make_unique<InputRecorder>(*input);
-    if (!recorder->Open(cl->RecordFile, seed, error)) {
+    if (!recorder->Open(cl->RecordFile, seed, error, {StagesReachedHeadLine(reached)})) {
       std::fprintf(stderr, "pomute: --record: %s\n", error.c_str());
       return 2;
     }
@@ -175,9 +209,22 @@ int main(int argc, char** argv) {
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
   game->KeepsBestScores = KeepsBestScores(*cl);
-  if (!StartUp(*game, seed, error)) {
+  if (cl->Demo) {
+    if (!StartDemoGame(*game, demoFile, error)) {
+      std::fprintf(stderr, "pomute: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (!StartUp(*game, seed, error)) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;
+  }
+  game->Reached = reached;
+  std::unique_ptr<Attract> attract;
+  if (gate) {
+    attract = std::make_unique<Attract>(*game, *machine, *gate, demos,
+                                        static_cast<int64_t>(cl->DemoIdle) * 1000 / 17);
+    // A demo is heard as the game it shows.
+    attract->SetFrameListener([&sound](const Game& played) { sound.AfterFrame(played); });
   }
 
   FrameTimes times;
@@ -187,9 +234,13 @@ int main(int argc, char** argv) {
   while (!closed && (frameLimit < 0 || game->FrameCount < frameLimit)) {
     if (StopSignal() != 0) break;
     // A pause sits between two frames and is no part of either.
-    closed = !input->HoldWhilePaused(game->Picture, game->State.GameMode != ModeTitle) ||
-             !RunFrame(*game, cl->Stats ? &times : nullptr);
-    if (!closed) sound.AfterFrame(*game);
+    // A demo never pauses: any key ends it.
+    Game& shown = attract ? attract->Shown() : *game;
+    const bool inGame = &shown == game.get() && shown.State.GameMode != ModeTitle;
+    FrameTimes* stats = cl->Stats ? &times : nullptr;
+    closed = !input->HoldWhilePaused(shown.Picture, inGame) ||
+             !(attract ? attract->RunFrame(stats) : RunFrame(*game, stats));
+    if (!closed && !attract) sound.AfterFrame(*game);
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

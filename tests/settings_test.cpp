@@ -67,16 +67,18 @@ TEST(SettingsFile, ABrokenFileNamesItsLineAndGivesTheDefaults) {
       {"[sound]\nvolume = -1\n", "line 2: [sound] volume takes a whole number from 0 to 100, not '-1'"},
       {"[sound]\nloudness = 3\n", "line 2: [sound] has no setting 'loudness'"},
       {"[game]\nlanguage = fr\n", "line 2: [game] language takes ja, en or auto, not 'fr'"},
-      {"[colours]\n", "line 1: there is no section [colours]"},
+      // What the player wrote is quoted, control characters escaped.
+      {"[game]\nlanguage = \x1b[31m\n", "line 2: [game] language takes ja, en or auto, not '\\x1B[31m'"},
+      {"[colours]\n", "line 1: there is no section '[colours]'"},
       {"[keys\n", "line 1: a section heading must end with ]"},
       {"[keys]\nleft Left\n", "line 2: expected 'name = value' or a [section], not 'left Left'"},
       {"[keys]\nleft = Nokey\n", "line 2: [keys] left: there is no key named 'Nokey'"},
       {"[keys]\nleft = Left,\n", "line 2: [keys] left names no key"},
       {"[keys]\njump = Space\n", "line 2: [keys] has no setting 'jump'"},
       // A key may stand for one game key only, the defaults included.
-      {"[keys]\nleft = A\nright = a\n", "line 3: [keys] binds A to left and right"},
-      {"[keys]\nbutton1 = X\n", "line 2: [keys] binds X to button1 and button2"},
-      {"[keys]\nup = W, w\n", "line 2: [keys] binds W to up twice"},
+      {"[keys]\nleft = A\nright = a\n", "line 3: [keys] binds 'A' to left and right"},
+      {"[keys]\nbutton1 = X\n", "line 2: [keys] binds 'X' to button1 and button2"},
+      {"[keys]\nup = W, w\n", "line 2: [keys] binds 'W' to up twice"},
   };
   for (const auto& c : cases) {
     Settings s;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The settings file in the real window, with real keys through the X
 # server: a remapped key steers as the game key it stands for (and is
-# recorded as that game key), the file is not written at start-up, F11
-# writes the new fullscreen setting and keeps the rest, and a broken file
+# recorded as that game key), the file is not written at start-up, F11 and
+# M write the new fullscreen and mute settings and keep the rest, and a broken file
 # is named with its line, the defaults are used and the file stays as it
 # was. Also: --scale larger than the screen opens a window that fits on it.
 #
@@ -45,11 +45,13 @@ grep -qE '^[0-9]+ X$' "$work/keys.txt" || fail "Down (bound to button 2) was not
 cmp -s "$settings" "$work/written.ini" && [[ $(stat -c %Y "$settings") == $(date -d 2001-01-01 +%s) ]] ||
   fail "the settings file was written although no setting changed"
 
-# --- F11 writes fullscreen = yes and keeps the bindings.
+# --- F11 and M write fullscreen = yes and mute = yes, and keep the bindings.
 start --frames 120
 tap F11
+tap m
 finish
 grep -qx 'fullscreen = yes' "$settings" || fail "F11 did not write fullscreen = yes: $(cat "$settings")"
+grep -qx 'mute = yes' "$settings" || fail "M did not write mute = yes: $(cat "$settings")"
 grep -qx 'down = S' "$settings" || fail "F11 lost the key binding: $(cat "$settings")"
 leftovers=$(find "$(dirname "$settings")" -mindepth 1 ! -name settings.ini)
 [[ -z $leftovers ]] || fail "the write left files behind: $leftovers"
@@ -75,4 +77,4 @@ want="pomute: $settings: line 3: [display] fullscreen takes yes or no, not 'some
 [[ $(cursor "$work/broken.json") == 1 ]] || fail "with the defaults Down did not move the cursor"
 cmp -s "$settings" "$work/broken.ini" || fail "the broken file was changed"
 
-echo "PASS: a remapped key steers and records as its game key; F11 alone writes the file; the command line wins; a broken file is named and left alone"
+echo "PASS: a remapped key steers and records as its game key; F11 and M alone write the file; the command line wins; a broken file is named and left alone"

@@ -117,6 +117,45 @@ TEST_F(StageEndToEnd, NoSaveEndsTheGameAsUsualButLeavesTheBestScoreFileAlone) {
   EXPECT_EQ(testing::ReadFile(data / "user_data/打点王.txt"), "7\r\n");
 }
 
+TEST_F(StageEndToEnd, ARecordingPlayedInTheWindowWritesNoBestScoreWhereAHeadlessRunDoes) {
+  // From the second board on, a block at the foot of the field crushes the
+  // batter as soon as a served ball lets him rise: a short game.
+  WriteBoards([](int board, int row, int col) {
+    if (board == 0) return row == 5 ? 1 : 0;
+    if (row == 0) return 2;
+    return row == 31 && col == 0 ? 1 : 0;
+  });
+  std::string script = ToSecondBoard;
+  for (int life = 0; life < 3; ++life) script += "1 X\n60 -\n";
+  script += "60 -\n";
+  const auto path = Script(script);
+  const auto best = data / "user_data/打点王.txt";
+  const struct {
+    const char* Run;
+    std::string Args;
+    const char* Best;
+  } cases[] = {
+      {"headless", "--headless ", "28\r\n"},
+      {"a demo in the window", "", "7\r\n"},
+  };
+  for (const auto& c : cases) {
+    testing::WriteFile(best, "7\r\n");
+    const auto run = Pomute(c.Args + "--seed 7 --data '" + data.string() + "' --input '" + path.string() +
+                                "' --dump-state '" + (dir.Path() / "state.json").string() + "'",
+                            // SDL's offscreen driver loads and unloads system libraries
+                            // that keep memory; the leak checker of a sanitizer build
+                            // cannot name them once unloaded (the window's own leaks are
+                            // checked under Xvfb).
+                            "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software XDG_CONFIG_HOME='" +
+                                dir.Path().string() + "' ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ");
+    if (run.status == 1 && run.err.find("cannot open the window") != std::string::npos)
+      GTEST_SKIP() << "SDL has no offscreen video driver here: " << run.err;
+    ASSERT_EQ(run.status, 0) << c.Run << ": " << run.err;
+    EXPECT_EQ(Dump()["GameMode"], ModeTitle) << c.Run << ": the game should have ended";
+    EXPECT_EQ(testing::ReadFile(best), c.Best) << c.Run;
+  }
+}
+
 TEST_F(StageEndToEnd, AGameThatEndsBelowTheBestLeavesTheFileAlone) {
   testing::WriteFile(data / "user_data/打点王.txt", "28\r\n");
   Run(ToSecondBoard + LoseIt + LoseIt + LoseIt + "20 -\n");

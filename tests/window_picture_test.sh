@@ -3,7 +3,8 @@
 # own screenshot of the same frame: the title unscaled and at twice the
 # size (the copying paths), a stage with its status panel (on an X display
 # the back buffer is shared with the server, not copied), and the same
-# stage paused, with "一時停止" over it and nothing else changed.
+# stage paused, with "一時停止" over it and nothing else changed; and a
+# fullscreen with --fit, filled as far as the picture's shape allows.
 #
 # usage: window_picture_test.sh PATH/TO/pomute
 # Exits 77 (skipped) when the X tools are not installed.
@@ -16,6 +17,9 @@ here=$(dirname -- "${BASH_SOURCE[0]}")
 screen_size=1600x1200x24  # room for the window at twice the size
 source "$here/xvfb_support.sh"
 command -v xwd >/dev/null 2>&1 || { echo "SKIP: xwd is not installed (Debian package x11-apps)"; exit 77; }
+# A window manager, for fullscreen (without one X has none).
+command -v matchbox-window-manager >/dev/null 2>&1 ||
+  { echo "SKIP: matchbox-window-manager is not installed (Debian package matchbox-window-manager)"; exit 77; }
 start_display
 
 # The paused marker's plate, in picture pixels.
@@ -64,4 +68,48 @@ read -r -a ball <<<"$ball"
 same "$work/stage.png" "$work/stage.xwd" 1 --ignore "${ball[@]}"
 same "$work/stage.png" "$work/paused.xwd" 1 --marker "${marker[@]}" --ignore "${ball[@]}"
 
-echo "PASS: the window shows the game's picture unscaled, at twice the size, with the panel, and paused"
+# --- Fullscreen with --fit: the picture as wide as the 1600 x 1200 screen
+# (1600 x 1066, not the 1536 x 1024 of a whole multiple), centred, each
+# window pixel the picture's pixel under it.
+matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
+wm_pid=$!
+sleep 0.5
+start --frames 150 --fullscreen --fit --screenshot "$work/fit.png"
+sleep 1
+grab fit.xwd
+finish
+stop "$wm_pid"
+"$python" - "$here" "$work/fit.png" "$work/fit.xwd" <<'PY' || fail "the fitted fullscreen picture is wrong (see above)"
+import sys
+sys.path.insert(0, sys.argv[1])
+from pictures import read_png, read_xwd
+
+shot_w, shot_h, shot = read_png(sys.argv[2])
+win_w, win_h, win = read_xwd(sys.argv[3])
+width, height = win_w, win_w * shot_h // shot_w
+top = (win_h - height) // 2
+problems = []
+if (win_w, win_h) != (1600, 1200):
+    problems.append(f"the fullscreen window is {win_w} x {win_h}, not the screen's 1600 x 1200")
+else:
+    # Away from the picture's pixel edges, where rounding may go either way.
+    wrong = 0
+    for y in range(top + 2, top + height - 2, 7):
+        for x in range(2, width - 2, 7):
+            # The picture's pixel under the window pixel's centre.
+            sx, sy = (x + 0.5) * shot_w / width, (y - top + 0.5) * shot_h / height
+            if sx % 1 < 0.1 or sx % 1 > 0.9 or sy % 1 < 0.1 or sy % 1 > 0.9:
+                continue
+            if win[y][x] != shot[int(sy)][int(sx)]:
+                wrong += 1
+    for y in (top - 1, top + height):
+        if any(win[y][x] != 0 for x in range(0, win_w, 5)):
+            problems.append(f"row {y}, outside the {width} x {height} picture, is not black")
+    if wrong:
+        problems.append(f"{wrong} sampled pixels are not the picture's pixel under them")
+for p in problems:
+    print("  " + p, file=sys.stderr)
+sys.exit(1 if problems else 0)
+PY
+
+echo "PASS: the window shows the game's picture unscaled, at twice the size, with the panel, paused, and fitted to a fullscreen"

@@ -6,8 +6,9 @@ Run from anywhere: /usr/bin/python3 tools/make_fuzz_seeds.py
 Writes fuzz/corpus/<harness>/ next to this tools/ folder: the first board of
 each stage file, the enemy file, the ball sheet and its mask re-encoded in
 every BMP layout the game reads (kept small, so that fuzzing stays fast),
-best-score files and input scripts as the game writes them, and the music
-and cue texts cut into one tune a seed. The output is the same on every run.
+best-score files, input scripts and settings files as the game writes them, and
+the music and cue texts cut into one tune a seed. The output is the same on
+every run.
 """
 
 import struct
@@ -138,6 +139,14 @@ def bitmap_seeds():
     write("bmp_header", "bitfields32.bmp", bmp(width, height, 32, argb, masks, compression=3))
 
 
+def settings_seeds():
+    write("settings", "full.ini", "# mine\n[display]\nscale = 2\nfit = yes\nfullscreen = no\n\n[game]\n"
+          "language = en\n\n[sound]\nmute = no\nvolume = 80\nmusic-volume = 40\n\n[keys]\n"
+          "left = Left, A\nright = Right, D\nup = Up\ndown = Down\nbutton1 = Z, Space\nbutton2 = X\n"
+          "pause = P\nmute = M\nhelp = F1\nmenu = Escape\n")
+    write("settings", "crlf.ini", "\ufeff; edited on another machine\r\n[Keys]\r\nDOWN = keypad 2\r\n")
+
+
 def main():
     stage_seeds()
     token_seeds()
@@ -145,6 +154,7 @@ def main():
     script_seeds()
     bitmap_seeds()
     music_seeds()
+    settings_seeds()
 
 
 if __name__ == "__main__":

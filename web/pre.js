@@ -2,12 +2,14 @@
 // (the data folder's user_data) in the browser's storage, and passes the
 // page's query on as the game's arguments (?seed=12 gives --seed 12,
 // ?data=DIR --data DIR, a folder of the page's own file system, ?mute=1
-// --mute, ?volume=N and ?music-volume=N the same options).
+// --mute, ?volume=N and ?music-volume=N the same options, and ?demo-idle=S
+// --demo-idle S).
 Module['arguments'] = Module['arguments'] || (function () {
   var args = [];
   if (typeof location === 'undefined') return args;
   new URLSearchParams(location.search).forEach(function (value, name) {
-    if (name === 'seed' || name === 'data' || name === 'volume' || name === 'music-volume') {
+    if (name === 'seed' || name === 'data' || name === 'volume' || name === 'music-volume' ||
+        name === 'demo-idle') {
       args.push('--' + name, value);
     }
     if (name === 'mute' && value !== '0') args.push('--mute');

@@ -63,7 +63,8 @@ EventSound SoundOf(const FrameEvent& e) {
     // the home side's is the loss.
     case GameEvent::ResultBanner: sound.Jingle = e.Detail == 1 ? "result_win" : "result_loss"; break;
     case GameEvent::TitleCursor: sound.Cue = "cursor"; break;
-    case GameEvent::TitleChoice: sound.Cue = "choice"; break;
+    case GameEvent::TitleChoice:
+    case GameEvent::TitleContinue: sound.Cue = "choice"; break;
     case GameEvent::ClusterPlaced: sound.Cue = "cluster"; break;
     case GameEvent::BlockCounted: sound.Cue = "count"; break;
     case GameEvent::HeroJump: sound.Cue = "jump"; break;

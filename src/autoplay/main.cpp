@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
   run.SaveDir = folders.Save;
   run.Seed = options->Seed;
   run.FrameLimit = options->FrameLimit;
+  run.StopAfter = options->StopAfter;
 
   std::vector<Task> tasks;
   for (const auto& mode : options->Modes) {

@@ -19,7 +19,7 @@ bool Whole(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
 std::string OptionsUsage() {
   return "usage: pomute-autoplay [--mode M[,M...]] [--board N|all] [--data DIR] [--seed N]\n"
          "                       [--seeds K] [--frames-limit N] [--jobs N] [--report FILE.md] [--csv FILE]\n"
-         "                       [--record DIR] [--dump-state FILE.json]\n"
+         "                       [--record DIR] [--dump-state FILE.json] [--stop-after N]\n"
          "  modes: " + ModeNames("|") + " (default stages)\n"
          "  without --board: whole games from the title; --board: boards alone\n";
 }
@@ -34,7 +34,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     const bool takesValue = a == "--mode" || a == "--board" || a == "--data" || a == "--seed" || a == "--seeds" ||
                             a == "--frames-limit" || a == "--jobs" || a == "--report" ||
-                            a == "--csv" || a == "--record" || a == "--dump-state";
+                            a == "--csv" || a == "--record" || a == "--dump-state" || a == "--stop-after";
     if (!takesValue) {
       error = "unknown argument " + Quoted(a);
       return std::nullopt;
@@ -86,6 +86,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.FrameLimit = n;
+    } else if (a == "--stop-after") {
+      if (!Whole(v, 1, 100000000, n)) {
+        error = "--stop-after takes a number of frames from 1";
+        return std::nullopt;
+      }
+      o.StopAfter = n;
     } else if (a == "--jobs") {
       if (!Whole(v, 1, 256, n)) {
         error = "--jobs takes a number from 1 to 256";

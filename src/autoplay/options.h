@@ -19,6 +19,7 @@ struct Options {
   uint32_t Seed = 1;
   int Seeds = 1;  // each game or board is played with seeds Seed, Seed + 1, ...
   int64_t FrameLimit = 60000;
+  int64_t StopAfter = 0;  // a whole game stops after this many frames in all (a demo); 0: never
   int Jobs = 1;
   std::string ReportFile;  // a Markdown table for a person
   std::string CsvFile;     // the same rows for a chart

@@ -2,6 +2,7 @@
 
 #include "platform/input_recorder.h"
 #include "shell/atomic_file.h"
+#include "shell/stages_reached.h"
 
 namespace pomute::autoplay {
 
@@ -20,6 +21,8 @@ std::string Recorder::Text(uint32_t seed, const std::vector<std::string>& about)
   text += "# seed " + std::to_string(seed) + ", " + std::to_string(frames_) +
           " frames from the title; replay with\n#   pomute --headless --seed " +
           std::to_string(seed) + " --input FILE\n";
+  // The bot's games start with no stage reached, wherever they are replayed.
+  text += "# " + StagesReachedHeadLine(StagesReached{}) + "\n";
   for (const auto& run : runs_) {
     RecordedFrame frame;
     frame.HeldKeys = run.Held;

@@ -38,11 +38,15 @@ struct Table {
   std::filesystem::path ProgramDir;
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 
+  int64_t StopAfter = 0;
+  bool Stopped = false;  // at StopAfter frames
+
   Table(const PlayedMode& mode, const RunOptions& options)
       : Saves(options.SaveDir),
         Real(std::make_unique<Game>(Pad, options.ProgramDir)),
         ProgramDir(options.ProgramDir) {
     Result.Mode = mode.Name;
+    StopAfter = options.StopAfter;
   }
 
   bool Start(uint32_t seed) {
@@ -63,6 +67,10 @@ struct Table {
 
   // One frame of the real game with `keys` held.
   bool Frame(Keys keys) {
+    if (StopAfter > 0 && Real->FrameCount >= StopAfter) {
+      Stopped = true;
+      return false;
+    }
     Pad.Hold(keys);
     Result.Record.Add(keys);
     if (!RunFrame(*Real)) {
@@ -73,6 +81,10 @@ struct Table {
   }
 
   GameResult Finish() {
+    if (Stopped) {
+      Result.Finished = true;
+      Result.Ending = "stopped after " + std::to_string(StopAfter) + " frames, as asked";
+    }
     for (auto& row : Result.Rows) row.Seed = Real->State.Random.SeedValue();
     Result.Frames = Real->FrameCount;
     Result.FinalState = DumpState(*Real);
@@ -148,7 +160,7 @@ void PlayStages(Table& table, const PlayedMode& mode, const RunOptions& options,
   StageTally tally(mode, table.Real->State);
   GameResult& result = table.Result;
   for (;;) {
-    if (!table.Frame(bot.Next(table.Real->State))) return;
+    if (!table.Frame(bot.Next(table.Real->State))) break;
     const size_t rowsBefore = result.Rows.size();
     const bool ended = tally.After(table.Real->State, result.Rows);
     if (ended) {

@@ -23,6 +23,7 @@ const char* EventName(GameEvent kind) {
     case GameEvent::ResultBanner: return "ResultBanner";
     case GameEvent::TitleCursor: return "TitleCursor";
     case GameEvent::TitleChoice: return "TitleChoice";
+    case GameEvent::TitleContinue: return "TitleContinue";
     case GameEvent::ClusterPlaced: return "ClusterPlaced";
     case GameEvent::BlockCounted: return "BlockCounted";
     case GameEvent::HeroJump: return "HeroJump";

@@ -38,6 +38,7 @@ enum class GameEvent : uint8_t {
   // The title.
   TitleCursor,   // Detail: the new row
   TitleChoice,   // Detail: the mode chosen
+  TitleContinue, // Detail: the mode continued (from its StageNo), for the "つづき" note
   // The block-count mode.
   ClusterPlaced,
   BlockCounted,  // Value: the count after it

@@ -12,6 +12,7 @@
 #include "shell/arith.h"
 #include "shell/best_score.h"
 #include "shell/input.h"
+#include "shell/stages_reached.h"
 
 namespace pomute {
 
@@ -21,6 +22,7 @@ void EndGame(Game& game, GameEnd end) {
   GameState& s = game.State;
   ReportGameEnd(game, end, s.Player.Score);
   SaveBestScore(game);
+  NoteStageReached(game, s.GameMode, s.StageNo, end == GameEnd::AllCleared);
   s.RunStageMode.RoundReady = 0;
   s.GameMode = ModeTitle;
   s.TitleReady = 0;

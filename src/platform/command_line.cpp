@@ -36,6 +36,9 @@ std::string UsageText() {
          "  --input FILE         scripted input: lines of 'COUNT KEYS' (KEYS is - or\n"
          "                       LEFT+RIGHT+UP+DOWN+Z+X) or 'COUNT JOY X Y BUTTONS';\n"
          "                       in the window, plays it as a demo\n"
+"  --demo N             play shipped demo N (1 for the first), then exit\n"
+         "  --demo-idle S        in the window, play the demos after S seconds of\n"
+         "                       title with nothing pressed (default 20; 0: never)\n"
          "  --record FILE        write what the game read from the keys and the\n"
          "                       joystick, frame by frame, as an --input script\n"
          "  --clock-start MS     headless: the simulated clock's first reading\n"
@@ -112,6 +115,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       int32_t n = 0;
       if (!number(n, INT32_MIN, INT32_MAX, "a 32-bit whole number of ms")) return std::nullopt;
       cl.ClockStart = n;
+    } else if (a == "--demo") {
+      int n = 0;
+      if (!number(n, 1, 9999, "a demo number from 1")) return std::nullopt;
+      cl.Demo = n;
+    } else if (a == "--demo-idle") {
+      if (!number(cl.DemoIdle, 0, 3600, "whole seconds from 0 to 3600")) return std::nullopt;
     } else if (a == "--data") {
       if (!value(cl.DataDir)) return std::nullopt;
     } else if (a == "--input") {
@@ -139,12 +148,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       return std::nullopt;
     }
   }
-  if (cl.Headless && !cl.Frames && cl.InputFile.empty()) {
-    error = "--headless needs --frames or --input to know when to stop";
+  if (cl.Demo && (!cl.InputFile.empty() || cl.Seed)) {
+    error = "--demo plays a demo's own input with its own seed: not with --input or --seed";
+    return std::nullopt;
+  }
+  if (cl.Headless && !cl.Frames && cl.InputFile.empty() && !cl.Demo) {
+    error = "--headless needs --frames, --input or --demo to know when to stop";
     return std::nullopt;
   }
   if (cl.Edit && (cl.Headless || cl.Frames || !cl.InputFile.empty() || !cl.RecordFile.empty() ||
-                  !cl.ScreenshotFile.empty() || !cl.DumpStateFile.empty() || cl.Stats)) {
+                  !cl.ScreenshotFile.empty() || !cl.DumpStateFile.empty() || cl.Stats || cl.Demo ||
+                  !cl.AudioOutFile.empty())) {
     error = "--edit opens the editor in the window; it takes --data, --scale, --fullscreen, --windowed and --fit";
     return std::nullopt;
   }

@@ -38,10 +38,12 @@ std::string ScriptLine(int64_t count, const RecordedFrame& frame) {
   return lines;
 }
 
-bool InputRecorder::Open(const std::filesystem::path& path, uint32_t seed, std::string& error) {
+bool InputRecorder::Open(const std::filesystem::path& path, uint32_t seed, std::string& error,
+                         const std::vector<std::string>& head) {
   if (!file_.Open(path, error)) return false;
   pending_ = "# pomute " POMUTE_VERSION " recording; replay: pomute --headless --seed " + std::to_string(seed) +
              " --input FILE\n";
+  for (const auto& line : head) pending_ += "# " + line + "\n";
   bytes_ = pending_.size();
   Flush();
   if (!error_.empty()) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/input_script.h"
 #include "platform/platform_filter.h"
@@ -43,9 +44,12 @@ class InputRecorder final : public PlatformFilter {
       : PlatformFilter(inner), maxBytes_(maxBytes) {}
 
   // Makes the temporary file beside `path` and writes the opening comment
-  // (the program version and how to replay it with `seed`). False with one
-  // line in `error` when the file cannot be made there.
-  bool Open(const std::filesystem::path& path, uint32_t seed, std::string& error);
+  // (the program version and how to replay it with `seed`), then a comment
+  // line for each of `head`: what the game started with that a replay must
+  // start with too. False with one line in `error` when the file cannot be
+  // made there.
+  bool Open(const std::filesystem::path& path, uint32_t seed, std::string& error,
+            const std::vector<std::string>& head = {});
 
   bool BeginFrame() override;
   int16_t KeyState(int virtualKey) override;

@@ -50,9 +50,17 @@ class ScriptLineReader {
         if (!EndLine(error)) return false;
         continue;
       }
-      if (inComment_) continue;
+      if (inComment_) {
+        if (leadingComment_ && c != '\r' && comment_.size() < MaxScriptLineBytes) comment_ += c;
+        continue;
+      }
       if (c == '#') {
         inComment_ = true;
+        // A comment on a line of its own (after a byte-order mark on the
+        // first) before the first step is kept.
+        std::string_view before(line_);
+        if (number_ == 0 && before.rfind("\xEF\xBB\xBF", 0) == 0) before.remove_prefix(3);
+        leadingComment_ = script_.total_ == 0 && before.find_first_not_of(" \t\r") == std::string_view::npos;
         continue;
       }
       if (line_.size() >= MaxScriptLineBytes) {
@@ -75,6 +83,11 @@ class ScriptLineReader {
     if (number_ == 1 && line_.rfind("\xEF\xBB\xBF", 0) == 0) line_.erase(0, 3);
     std::string why;
     const bool good = ParseLine(why);
+    if (leadingComment_) {
+      script_.leading_.push_back(comment_.substr(!comment_.empty() && comment_[0] == ' ' ? 1 : 0));
+      comment_.clear();
+      leadingComment_ = false;
+    }
     line_.clear();
     inComment_ = false;
     if (!good) error = "line " + std::to_string(number_) + ": " + why;
@@ -146,11 +159,14 @@ class ScriptLineReader {
   InputScript& script_;
   std::string line_;  // the current line up to its comment
   bool inComment_ = false;
+  bool leadingComment_ = false;  // the comment is one of the script's leading ones
+  std::string comment_;          // its text so far
   int64_t number_ = 0;  // lines ended so far
 };
 
 void InputScript::Clear() {
   runs_.clear();
+  leading_.clear();
   checkpoints_.clear();
   total_ = 0;
   cursor_ = 0;

@@ -57,6 +57,10 @@ class InputScript {
   // after the end of the script. Quickest frame after frame.
   std::optional<ScriptStep> StepAt(int64_t frame) const;
 
+  // The comment lines before the first step, each without its "#" and
+  // the space after it: where a recording keeps what it was made with.
+  const std::vector<std::string>& LeadingComments() const { return leading_; }
+
   // Frames the whole script lasts.
   int64_t TotalFrames() const { return total_; }
 
@@ -87,6 +91,7 @@ class InputScript {
 
   std::vector<Run> runs_;
   std::vector<int64_t> checkpoints_;  // first frame of runs_[k * kCheckpointEvery]
+  std::vector<std::string> leading_;
   int64_t total_ = 0;
   // The run found last and its first frame: the next frame is found at once.
   mutable size_t cursor_ = 0;

@@ -63,6 +63,11 @@ class Platform {
   // Like GetAsyncKeyState: negative (top bit set) while the key is held.
   virtual int16_t KeyState(int virtualKey) = 0;
 
+  // Whether any key of the keyboard is held, one of the game's or another
+  // (for the title's demo, which any key ends); false where the machine
+  // cannot tell.
+  virtual bool AnyKeyHeld() { return false; }
+
   // Queries joystick number `id` (0 is the first).
   virtual JoystickReading QueryJoystick(int id) = 0;
 

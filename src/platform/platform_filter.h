@@ -15,6 +15,7 @@ class PlatformFilter : public Platform {
   double PreciseClock() override { return inner_.PreciseClock(); }
   void Sleep(int32_t microseconds) override { inner_.Sleep(microseconds); }
   int16_t KeyState(int virtualKey) override { return inner_.KeyState(virtualKey); }
+  bool AnyKeyHeld() override { return inner_.AnyKeyHeld(); }
   JoystickReading QueryJoystick(int id) override { return inner_.QueryJoystick(id); }
   bool LoadBitmap(const std::filesystem::path& path, Surface& out, std::string& error) override {
     return inner_.LoadBitmap(path, out, error);

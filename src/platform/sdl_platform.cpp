@@ -144,6 +144,7 @@ class SdlPlatform final : public Platform {
       scale = std::clamp(std::min(usable.w / Screen::Width, usable.h / Screen::Height), 1, scale);
     fit_ = options.Fit;
     fullscreenChanged_ = options.FullscreenChanged;
+    muteChanged_ = options.MuteChanged;
     for (int k = 0; k < GameKeyCount; ++k)
       keys_[static_cast<size_t>(k)] = ScancodesOf(options.Keys.Keys[static_cast<size_t>(k)]);
     // Hidden until the first picture is ready: no empty window while the
@@ -233,6 +234,13 @@ class SdlPlatform final : public Platform {
       if (keys[code] != 0 || tapped_[code]) return INT16_MIN;
     }
     return 0;
+  }
+
+  bool AnyKeyHeld() override {
+    if (!focused_) return false;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    return std::any_of(keys, keys + count, [](Uint8 held) { return held != 0; });
   }
 
   JoystickReading QueryJoystick(int id) override {
@@ -395,7 +403,10 @@ class SdlPlatform final : public Platform {
     const bool altEnter = (event.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
     if (key == SDLK_F11 || altEnter) ToggleFullscreen();
     if (Bound(GameKey::Pause, code)) pauseAsked_ = true;
-    if (Bound(GameKey::Mute, code) && sound_ != nullptr) sound_->Muted = !sound_->Muted;
+    if (Bound(GameKey::Mute, code) && sound_ != nullptr) {
+      sound_->Muted = !sound_->Muted;
+      if (muteChanged_) muteChanged_(sound_->Muted);
+    }
   }
 
   const std::vector<SDL_Scancode>& KeysOf(GameKey key) const { return keys_[static_cast<size_t>(key)]; }
@@ -557,6 +568,7 @@ class SdlPlatform final : public Platform {
   bool focusLost_ = false;   // the focus went away since the last frame
   bool fit_ = false;
   std::function<void(bool)> fullscreenChanged_;
+  std::function<void(bool)> muteChanged_;
   std::array<std::vector<SDL_Scancode>, GameKeyCount> keys_;  // each game key's keys
   std::array<bool, SDL_NUM_SCANCODES> pressedSince_{};  // keys gone down since the last frame began
   std::array<bool, SDL_NUM_SCANCODES> tapped_{};        // those, for the frame running now

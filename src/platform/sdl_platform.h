@@ -32,6 +32,8 @@ struct WindowOptions {
   // either may be null.
   SoundSettings* Sound = nullptr;
   PauseListener* Pauses = nullptr;
+  // Told the new state after the player mutes or unmutes with M.
+  std::function<void(bool muted)> MuteChanged;
 };
 
 // Whether SDL has a key of this name (see settings/key_bindings.h).

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "shell/data_file.h"
+#include "shell/quoted.h"
 
 namespace pomute {
 namespace {
@@ -66,11 +67,11 @@ struct Reader {
 
   bool Entry(const std::string& name, const std::string& value) {
     const std::string where = "[" + section + "] " + name;
-    auto flag = [&](bool& field) { return ReadFlag(value, field) || Fail(where + " takes yes or no, not '" + value + "'"); };
+    auto flag = [&](bool& field) { return ReadFlag(value, field) || Fail(where + " takes yes or no, not " + Quoted(value)); };
     auto number = [&](int& field, int lo, int hi) {
       return ReadNumber(value, lo, hi, field) ||
              Fail(where + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                  ", not '" + value + "'");
+                  ", not " + Quoted(value));
     };
     if (section == "display") {
       if (name == "scale") return number(out.Scale, 1, 8);
@@ -79,7 +80,7 @@ struct Reader {
     } else if (section == "game") {
       if (name == "language") {
         const std::string v = Lower(value);
-        if (v != "ja" && v != "en" && v != "auto") return Fail(where + " takes ja, en or auto, not '" + value + "'");
+        if (v != "ja" && v != "en" && v != "auto") return Fail(where + " takes ja, en or auto, not " + Quoted(value));
         out.Language = v == "auto" ? "" : v;
         return true;
       }
@@ -94,15 +95,15 @@ struct Reader {
         std::vector<std::string> names = KeyNames(value);
         for (const std::string& n : names) {
           if (n.empty()) return Fail(where + " names no key");
-          if (!knownKey(n)) return Fail(where + ": there is no key named '" + n + "'");
+          if (!knownKey(n)) return Fail(where + ": there is no key named " + Quoted(n));
         }
         out.Keys.Of(key) = std::move(names);
         return true;
       }
     } else {
-      return Fail("'" + name + "' stands before any [section]");
+      return Fail(Quoted(name) + " stands before any [section]");
     }
-    return Fail("[" + section + "] has no setting '" + name + "'");
+    return Fail("[" + section + "] has no setting " + Quoted(name));
   }
 
   // One key may stand for one game key only.
@@ -117,7 +118,7 @@ struct Reader {
             const std::string whom = a == b ? std::string(GameKeyName(static_cast<GameKey>(a))) + " twice"
                                             : std::string(GameKeyName(static_cast<GameKey>(a))) + " and " +
                                                   GameKeyName(static_cast<GameKey>(b));
-            return Fail("[keys] binds " + first[i] + " to " + whom);
+            return Fail("[keys] binds " + Quoted(first[i]) + " to " + whom);
           }
         }
       }
@@ -149,10 +150,10 @@ bool ParseSettings(const std::string& text, const KeyNameCheck& knownKey, Settin
         reader.section = Lower(Trimmed(line.substr(1, line.size() - 2)));
         if (reader.section != "display" && reader.section != "game" && reader.section != "sound" &&
             reader.section != "keys")
-          ok = reader.Fail("there is no section [" + reader.section + "]");
+          ok = reader.Fail("there is no section " + Quoted("[" + reader.section + "]"));
       }
     } else if (const size_t eq = line.find('='); eq == std::string::npos) {
-      ok = reader.Fail("expected 'name = value' or a [section], not '" + line + "'");
+      ok = reader.Fail("expected 'name = value' or a [section], not " + Quoted(line));
     } else {
       ok = reader.Entry(Lower(Trimmed(line.substr(0, eq))), Trimmed(line.substr(eq + 1)));
       if (reader.section == "keys") keysLine = lineNo;

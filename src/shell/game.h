@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/best_score_read.h"
 #include "shell/game_state.h"
+#include "shell/stages_reached.h"
 
 namespace pomute {
 
@@ -27,6 +28,13 @@ struct Game {
   std::filesystem::path SaveDir;     // holds user_data (the best scores)
   bool KeepsBestScores = true;       // false: best scores are read, never written
   int64_t FrameCount = 0;            // frames run so far
+  // False for a demo: it reads no best score (and keeps none either), so
+  // that it plays the same whatever the player has scored and leaves the
+  // player's records as they were.
+  bool KeepsRecords = true;
+  // Where each stage mode's latest game ended, for a continue from the
+  // title (read at start-up from user_data, or from a recording's head).
+  StagesReached Reached;
   // What the last frame's driver reported, for the sound and the overlay;
   // no part of the state and never read by the rules.
   GameEvents Events;

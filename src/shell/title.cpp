@@ -34,13 +34,28 @@ void Choose(Game& game) {
   const int16_t mode = TitleRowMode(s.Title.Cursor);
   if (mode < 0) return;
   if (const auto slot = BestScoreFor(mode)) {
-    game.ChosenBest = ReadBestScoreFile(game.SaveDir / slot->RelativePath);
+    if (game.KeepsRecords) {
+      game.ChosenBest = ReadBestScoreFile(game.SaveDir / slot->RelativePath);
+    } else {
+      game.ChosenBest = BestScoreRead{};  // a demo plays as if nothing had been scored
+    }
     game.ChosenBest.Mode = mode;
     s.*(slot->Best) = BestForRules(game.ChosenBest);
   }
   // A stage game starts without the runs and runners of an earlier game.
   if (IsStageMode(mode)) s.Teams[0] = TeamScore{};
   s.GameMode = mode;
+}
+
+// Button 2 on a stage mode's row continues its latest game from the stage
+// where it ended, with a new game's score, lives and runs.
+void Continue(Game& game) {
+  GameState& s = game.State;
+  const int16_t mode = TitleRowMode(s.Title.Cursor);
+  const int16_t stage = ContinueStage(game.Reached, mode);
+  if (stage < 2) return;
+  Choose(game);
+  s.StageNo = static_cast<int16_t>(stage - 1);
 }
 
 }  // namespace
@@ -73,6 +88,9 @@ void RunTitle(Game& game) {
   if (s.Pad.Button == 1 && t.Released == 1) {
     Choose(game);
     if (s.GameMode != ModeTitle) game.Events.Report(GameEvent::TitleChoice, s.GameMode);
+  } else if (s.Pad.Button == 2 && t.Released == 1) {
+    Continue(game);
+    if (s.GameMode != ModeTitle) game.Events.Report(GameEvent::TitleContinue, s.GameMode);
   }
 
   Surface& back = game.Picture.BackBuffer;

@@ -1,6 +1,7 @@
 // The title menu: a cursor beside eight rows, moved with up and down (once
 // at once, then every tenth frame while held), choosing a mode with button 1
-// once the button has been let go since the title appeared.
+// once the button has been let go since the title appeared; button 2 on a
+// stage mode's row continues its latest game from the stage it reached.
 #pragma once
 
 #include "shell/game.h"

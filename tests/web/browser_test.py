@@ -18,7 +18,10 @@ the DevTools protocol, the way a player's browser would run it:
     stays under 4 ms;
   - a best score saved by the page is still there after a reload;
   - P pauses a game and resumes it, and so does losing the focus;
+  - a settings file in the browser's storage binds the keys after a reload;
   - the help line follows ?lang=;
+  - after the idle time on the title a demo plays, and a key ends it
+    without the title taking that key;
   - a missing data file is named on the page as the native game names it;
   - the sound waits for the first key, then the AudioContext runs and the
     page's worklet plays the game's samples; M mutes and unmutes, and so
@@ -333,6 +336,34 @@ def check_gamepad(page):
     print("ok: the gamepad's d-pad and stick steer, its east button is button 2, and it keeps the keys out")
 
 
+def check_settings_in_storage(page):
+    """The settings file kept in the browser's storage binds the keys after a reload."""
+    page.evaluate("""new Promise((done, failed) => {
+      Module.FS.mkdirTree('/config/pomute');
+      Module.FS.writeFile('/config/pomute/settings.ini', '[keys]\\ndown = S\\n');
+      Module.FS.syncfs(false, error => error ? failed(String(error)) : done(true));
+    })""")
+    page.call("Page.reload", ignoreCache=True)
+    game_running(page)
+    start = state(page)["Title"]["Cursor"]
+    page.press("KeyS", "s", 83)
+    page.press("ArrowDown", "ArrowDown", 40)
+    moved = state(page)["Title"]["Cursor"]
+    read = "Module.FS.readFile('/config/pomute/settings.ini', {encoding: 'utf8'})"
+    untouched = page.evaluate(read)
+    page.press("KeyM", "m", 77)
+    written = page.evaluate(read)
+    page.press("KeyM", "m", 77)
+    page.evaluate("""new Promise(done => {
+      Module.FS.unlink('/config/pomute/settings.ini');
+      Module.FS.syncfs(false, () => done(true));
+    })""")
+    check(moved == start + 1, f"with down bound to S, S and then Down moved the cursor from row {start} to {moved}")
+    check(untouched == "[keys]\ndown = S\n", f"the settings file was rewritten with no change: {untouched!r}")
+    check("mute = yes" in written and "down = S" in written, f"M wrote the settings as {written!r}")
+    print("ok: the settings file in the browser's storage binds the keys after a reload, and M writes it")
+
+
 def check_help_language(page):
     """The help line under the picture follows ?lang=."""
     for lang, words in (("ja", "矢印キー"), ("en", "Arrow keys")):
@@ -342,6 +373,28 @@ def check_help_language(page):
         check(words in text, f"with ?lang={lang} the help line reads {text!r}")
         check(page.evaluate("document.documentElement.lang") == lang, f"the page's language is not {lang}")
     print("ok: the help line follows ?lang=")
+
+
+def check_demo(page):
+    """With a second of idle title a demo plays; a key ends it and the title stays."""
+    page.call("Page.navigate", url=page.url + "?demo-idle=1")
+    time.sleep(0.5)
+    game_running(page, frames=2)
+    playing = lambda: page.evaluate("Module._pomute_demo_playing()")
+    number = wait_for("a demo after a second of idle title", playing, 10)
+    check(number == 1, f"the first demo to play is number {number}, not 1")
+    time.sleep(1)
+    check(playing() == 1, "the demo stopped by itself within a second")
+    before = state(page)
+    page.key("KeyZ", "z", 90, True)
+    wait_for("Z ending the demo", lambda: playing() == 0, 5)
+    time.sleep(0.2)
+    page.key("KeyZ", "z", 90, False)
+    time.sleep(0.2)
+    after = state(page)
+    check(after["GameMode"] == 0, f"the key that ended the demo started mode {after['GameMode']}")
+    check(after["Title"] == before["Title"], f"the title was {before['Title']} before the demo, {after['Title']} after")
+    print("ok: a demo played after a second of idle title, and Z ended it without choosing a mode")
 
 
 def check_start_up_error(page, native, work):
@@ -541,7 +594,9 @@ def main():
         # A headless window never has the system's focus; let the page
         # have it, as a player's click would.
         page.call("Emulation.setFocusEmulationEnabled", enabled=True)
-        page.call("Page.navigate", url=url)
+        # No demo comes in the way of the checks on the title until the
+        # demo's own check.
+        page.call("Page.navigate", url=url + "?demo-idle=0")
         game_running(page, frames=2)
         check_title_picture(page, options.native, work)
         check_sound_waits_for_a_key(page)
@@ -558,7 +613,9 @@ def main():
             f.write(base64.b64decode(shot["data"]))
         check_best_score_survives_reload(page)
         check_pause(page)
+        check_demo(page)
         check(not page.console_errors, "the page logged errors: " + "; ".join(page.console_errors))
+        check_settings_in_storage(page)
         check_help_language(page)
         check_muted_page(page)
         check_start_up_error(page, options.native, work)

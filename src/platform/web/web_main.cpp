@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/attract.h"
 #include "platform/command_line.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_sound.h"
@@ -20,6 +21,7 @@
 #include "settings/settings_store.h"
 #include "shell/best_score.h"
 #include "shell/frame_loop.h"
+#include "shell/stages_reached.h"
 #include "shell/state_dump.h"
 
 using namespace pomute;
@@ -55,7 +57,9 @@ constexpr size_t kRecords = 4096;
 struct Runner {
   SettingsStore Settings;
   std::unique_ptr<WebPlatform> Machine;
+  std::unique_ptr<InputGate> Gate;
   std::unique_ptr<Game> TheGame;
+  std::unique_ptr<Attract> Demos;
   std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
   bool TickPending = false;
   bool Stopped = false;
@@ -95,7 +99,7 @@ void ScheduleTick() {
   const double now = emscripten_get_now();
   const double wholeMs = std::floor(now);
   const auto clock = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wholeMs)));
-  const FrameLimiterState& limiter = runner->TheGame->State.FrameLimiter;
+  const FrameLimiterState& limiter = runner->Demos->Shown().State.FrameLimiter;
   const double left =
       static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(limiter.NextDue) - static_cast<uint32_t>(clock))) -
       (now - wholeMs);
@@ -117,10 +121,12 @@ void Tick(void*) {
     const double late = emscripten_get_now() - runner->TimerDue;
     runner->TimerLateness = std::clamp(std::max(late + 0.5, runner->TimerLateness * 0.995), 2.0, 8.0);
   }
-  Game& game = *runner->TheGame;
-  // A pause sits between two frames and is no part of either.
+  Game& game = runner->Demos->Shown();
+  // A pause sits between two frames and is no part of either; a demo
+  // never pauses (any key ends it).
+  const bool inGame = !runner->Demos->PlayingDemo() && game.State.GameMode != ModeTitle;
   const bool wasPaused = runner->Paused;
-  runner->Paused = runner->Machine->Paused(game.Picture, game.State.GameMode != ModeTitle);
+  runner->Paused = runner->Machine->Paused(game.Picture, inGame);
   if (runner->Paused != wasPaused) {
     if (runner->Paused) {
       runner->Speaker->Paused();
@@ -133,13 +139,12 @@ void Tick(void*) {
     return;
   }
   const double start = emscripten_get_now();
-  const FrameTick result = RunFrameIfDue(game);
+  const FrameTick result = runner->Demos->RunFrameIfDue();
   if (result == FrameTick::Closed) {
     Stop(game.FatalError.empty() ? "the game has ended" : game.FatalError);
     return;
   }
-  if (result == FrameTick::Ran) {
-    runner->Speaker->AfterFrame(game);
+  if (result == FrameTick::Ran && &game == runner->TheGame.get()) {
     FrameRecord& r = runner->Records[static_cast<size_t>(game.FrameCount - 1) % kRecords];
     r.Tick = game.State.FrameLimiter.Now;
     r.Start = start;
@@ -167,6 +172,11 @@ EMSCRIPTEN_KEEPALIVE const char* pomute_state_json() {
   static std::string text;
   text = runner != nullptr && runner->TheGame ? DumpState(*runner->TheGame).dump() : "null";
   return text.c_str();
+}
+
+// The number of the demo playing on the title (1 for the first), or 0.
+EMSCRIPTEN_KEEPALIVE int pomute_demo_playing() {
+  return runner != nullptr && runner->Demos ? runner->Demos->DemoNumber() : 0;
 }
 
 // The latest frames (at most `count`, oldest first) as JSON arrays of their
@@ -232,9 +242,14 @@ int main(int argc, char** argv) {
   runner->Sound.Muted = runner->Sound.Muted || cl->Mute;
   runner->Sound.Volume = cl->Volume.value_or(runner->Sound.Volume);
   runner->Sound.MusicVolume = cl->MusicVolume.value_or(runner->Sound.MusicVolume);
-  runner->Machine->ControlSound(&runner->Sound);
+  // M writes the new state into the settings kept in the browser's storage.
+  runner->Machine->ControlSound(&runner->Sound, [](bool muted) {
+    runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; });
+  });
   runner->Speaker = std::make_unique<WebSound>(runner->Sound);
-  runner->TheGame = std::make_unique<Game>(*runner->Machine, cl->DataDir.empty() ? std::string(kProgramDir) : cl->DataDir);
+  runner->Gate = std::make_unique<InputGate>(*runner->Machine);
+  const std::string programDir = cl->DataDir.empty() ? std::string(kProgramDir) : cl->DataDir;
+  runner->TheGame = std::make_unique<Game>(*runner->Gate, programDir);
   if (!StartUp(*runner->TheGame, cl->Seed ? *cl->Seed : SeedFromTimeOfDay(), error)) {
     Stop(error);
     return 1;
@@ -242,6 +257,11 @@ int main(int argc, char** argv) {
   std::string warning;
   runner->Speaker->Start(runner->TheGame->ProgramDir, warning);
   if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
+  runner->TheGame->Reached = ReadStagesReached(runner->TheGame->SaveDir);
+  runner->Demos = std::make_unique<Attract>(*runner->TheGame, *runner->Machine, *runner->Gate, ListDemos(programDir),
+                                            static_cast<int64_t>(cl->DemoIdle) * 1000 / 17);
+  // A demo is heard as the game it shows.
+  runner->Demos->SetFrameListener([](const Game& played) { runner->Speaker->AfterFrame(played); });
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();
   // The page goes on running the frames after main returns.

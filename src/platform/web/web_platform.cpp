@@ -162,7 +162,10 @@ class BrowserPlatform final : public WebPlatform {
 
   double LastUploadMs() const override { return lastUploadMs_; }
 
-  void ControlSound(SoundSettings* settings) override { sound_ = settings; }
+  void ControlSound(SoundSettings* settings, std::function<void(bool)> changed) override {
+    sound_ = settings;
+    muteChanged_ = std::move(changed);
+  }
 
   bool Paused(const Screen& last, bool inGame) override {
     WatchStartButton();
@@ -221,7 +224,10 @@ class BrowserPlatform final : public WebPlatform {
       return EM_TRUE;
     }
     if (k == static_cast<int>(GameKey::Mute)) {
-      if (down && !event->repeat && platform->sound_ != nullptr) platform->sound_->Muted = !platform->sound_->Muted;
+      if (down && !event->repeat && platform->sound_ != nullptr) {
+        platform->sound_->Muted = !platform->sound_->Muted;
+        if (platform->muteChanged_) platform->muteChanged_(platform->sound_->Muted);
+      }
       return EM_TRUE;
     }
     // A game key: how many of its keys are held, so that letting go of one
@@ -262,6 +268,7 @@ class BrowserPlatform final : public WebPlatform {
   bool startHeld_ = false;
   bool paused_ = false;
   SoundSettings* sound_ = nullptr;
+  std::function<void(bool)> muteChanged_;
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(Screen::Width) * Screen::Height);
   double lastUploadMs_ = 0;
 };

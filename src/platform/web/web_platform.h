@@ -3,6 +3,7 @@
 // and bitmaps decoded with stb_image from the preloaded data folder.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "audio/sound_settings.h"
@@ -23,8 +24,9 @@ class WebPlatform : public Platform {
   // marker; no frame runs and nothing of the game changes.
   virtual bool Paused(const Screen& last, bool inGame) = 0;
 
-  // The sound settings the mute key mutes and unmutes (null: none).
-  virtual void ControlSound(SoundSettings* settings) = 0;
+  // The sound settings the mute key mutes and unmutes (null: none), and
+  // who is told the new state after each press.
+  virtual void ControlSound(SoundSettings* settings, std::function<void(bool muted)> changed = {}) = 0;
 };
 
 // Listens to the page's keys, focus and gamepads. The canvas is the page's

@@ -1,0 +1,64 @@
+// The stage where each stage mode's latest game ended, kept so that the
+// player can continue from there: one small file in user_data,
+// "つづき.txt", one line a mode that has a stage to continue from,
+//   stages 5      uniform 3      extra 2      hybrid 7
+// (the normal, uniform, extra and hybrid stages; stage 1 is the first),
+// each line ended by CR LF. A game that ends at stage 2 or later, by the
+// game over or by leaving it, is remembered; one that clears the mode's
+// last stage is forgotten; one that ends at stage 1 leaves what was there.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pomute {
+
+struct Game;
+
+struct StagesReached {
+  // By mode, in the order stages, uniform, extra, hybrid; 0 for none, else
+  // the stage (from 2) a continue starts at.
+  std::array<int16_t, 4> Stage{};
+
+  bool operator==(const StagesReached&) const = default;
+};
+
+constexpr char StagesReachedFile[] = "user_data/つづき.txt";
+
+// The stage a continue of `mode` starts at, or 0 when there is none (or
+// the mode is not a stage mode).
+int16_t ContinueStage(const StagesReached& reached, int16_t mode);
+
+// Reads the bytes of the file. Anything but the lines above (an unknown
+// name, a name twice, a stage outside the mode's) reads as none at all.
+StagesReached ParseStagesReached(const std::string& text);
+std::string StagesReachedText(const StagesReached& reached);
+
+// Reads the file under `saveDir`; a missing, unreadable or bad file, or
+// anything but a plain small file, reads as none.
+StagesReached ReadStagesReached(const std::filesystem::path& saveDir);
+
+// The same as one line for a recording's head ("stages 5 extra 2"; "none"),
+// and back; nothing when the words are not such a line.
+std::string StagesReachedWords(const StagesReached& reached);
+std::optional<StagesReached> ParseStagesReachedWords(const std::string& words);
+
+// A recording's head line that holds the stages reached the game started
+// with, so that a replay continues as the recorded game did:
+//   # stages reached: stages 5 extra 2
+std::string StagesReachedHeadLine(const StagesReached& reached);
+// The stages reached that such a line among a script's leading comments
+// gives; nothing when none does.
+std::optional<StagesReached> StagesReachedInHead(const std::vector<std::string>& comments);
+
+// A stage game has ended at `stageNo` (from 0; for a cleared last stage,
+// one past it): updates game.Reached and, for a game that keeps its
+// records, replaces the file atomically. A failed write prints one line and
+// play goes on.
+void NoteStageReached(Game& game, int16_t mode, int16_t stageNo, bool clearedAll);
+
+}  // namespace pomute
