@@ -90,12 +90,23 @@ int main(int argc, char** argv) {
     window.Keys = stored.Keys;
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};
+    // Test play sounds as the game does.
+    SoundSettings soundSettings = stored.Sound;
+    soundSettings.Muted = soundSettings.Muted || cl->Mute;
+    soundSettings.Volume = cl->Volume.value_or(soundSettings.Volume);
+    soundSettings.MusicVolume = cl->MusicVolume.value_or(soundSettings.MusicVolume);
+    FrameSound sound(soundSettings);
+    std::string warning;
+    sound.Load(folders.Program, warning);
+    if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
+    window.Sound = &soundSettings;
+    window.Pauses = &sound;
     // The kinds are described in the overlay's language.
     std::optional<Language> language = ParseLanguage(cl->Language);
     if (!language) language = ParseLanguage(stored.Language);
     const bool japanese = PickLanguage(language, ProcessEnvironment()) == Language::Japanese;
     error.clear();
-    const int status = RunEditorWindow(window, folders, japanese, error);
+    const int status = RunEditorWindow(window, folders, japanese, sound, error);
     if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return status;
   }
