@@ -24,6 +24,7 @@ constexpr int ResultFrames = 235;    // the last game's result over the title
 constexpr int OutHoldFrames = 59;    // the scroller's last picture with "アウト"
 constexpr int MissFrames = 40;       // the "ミス" flash
 constexpr int SoundMarkFrames = 59;  // the muted / unmuted marker
+constexpr int ContinuedFrames = 176; // the "つづき" note over a continued game
 
 // What the overlay holds over the game.
 enum class Standing { Nothing, Menu, Help, WaitingForRelease };
@@ -92,6 +93,7 @@ class Overlay final : public FrameCompanion {
   bool mutedBefore_ = false;
   bool soundSeen_ = false;
   int soundLeft_ = 0;
+  int continuedLeft_ = 0;
 };
 
 // The parts of the overlay's picture, drawn by their own files.
