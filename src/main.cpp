@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     // to close the window, as its close button does.
     const SettingsStore settings = ReadSettings();
     const WindowOptions window = WindowFromSettings(*cl, settings.Stored(), folders);
-    const int status = RunEditorWindow(window, folders, error);
+    const int status = RunEditorWindow(window, folders, settings.Stored().Language, error);
     if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return status;
   }

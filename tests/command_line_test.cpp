@@ -35,6 +35,10 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(window->Scale, 2);
   EXPECT_TRUE(window->Fullscreen);
   EXPECT_FALSE(window->Headless);
+
+  const auto edit = ParseCommandLine({"--edit", "--data", "d", "--scale", "2", "--windowed"}, error);
+  ASSERT_TRUE(edit) << error;
+  EXPECT_TRUE(edit->Edit);
 }
 
 TEST(CommandLine, RefusesBadArguments) {
@@ -44,6 +48,9 @@ TEST(CommandLine, RefusesBadArguments) {
       {"--bogus"},            {"--headless"},          {"--clock-start", "5"},
       {"extra"},              {"--data", ""},          {"--screenshot", ""},
       {"--dump-state", ""},   {"--input", ""},
+      // The editor runs in the window, not in a timed or scripted run.
+      {"--edit", "--headless", "--frames", "5"}, {"--edit", "--input", "i.txt"},
+      {"--edit", "--record", "r.txt"},           {"--edit", "--screenshot", "s.png"},
   };
   for (const auto& args : bad) {
     std::string error;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/block_kinds.h"
 
@@ -52,30 +52,42 @@ int Play(int& b, int play) {
 
 class RunSearch {
  public:
-  explicit RunSearch(const std::array<int, 7>& counts) : left_(counts) {}
+  explicit RunSearch(const std::array<int, 7>& counts) : left_(counts) {
+    size_t states = 8;
+    for (size_t e = 0; e < 7; ++e) {
+      stride_[e] = states;
+      states *= static_cast<size_t>(counts[e]) + 1;
+    }
+    total_ = states;
+  }
+
+  // States the full search may have to visit: the bases times every
+  // number of each play still to come.
+  size_t States() const { return total_; }
 
   // {fewest, most} runs still to come from bases b with left_ to play.
   std::pair<int, int> From(int b) {
-    uint64_t key = static_cast<uint64_t>(b);
+    if (memo_.empty()) memo_.assign(total_, {-1, -1});
+    size_t key = static_cast<size_t>(b);
     bool any = false;
-    for (int c : left_) {
-      key = key * 16 + static_cast<uint64_t>(c);
-      any = any || c > 0;
+    for (size_t e = 0; e < 7; ++e) {
+      key += stride_[e] * static_cast<size_t>(left_[e]);
+      any = any || left_[e] > 0;
     }
     if (!any) return {0, 0};
-    if (auto found = memo_.find(key); found != memo_.end()) return found->second;
+    if (memo_[key].first >= 0) return memo_[key];
     std::pair<int, int> best{1 << 20, 0};
-    for (int e = 0; e < 7; ++e) {
+    for (size_t e = 0; e < 7; ++e) {
       if (left_[e] == 0) continue;
       int next = b;
-      const int runs = Play(next, e + 1);
+      const int runs = Play(next, static_cast<int>(e) + 1);
       --left_[e];
       const auto rest = From(next);
       ++left_[e];
       best.first = std::min(best.first, runs + rest.first);
       best.second = std::max(best.second, runs + rest.second);
     }
-    memo_.emplace(key, best);
+    memo_[key] = best;
     return best;
   }
 
@@ -99,7 +111,9 @@ class RunSearch {
 
  private:
   std::array<int, 7> left_;
-  std::unordered_map<uint64_t, std::pair<int, int>> memo_;
+  std::array<size_t, 7> stride_{};
+  size_t total_ = 0;
+  std::vector<std::pair<int, int>> memo_;  // by bases and plays left; -1 not yet known
   long visits_ = 0;
 };
 
@@ -122,13 +136,11 @@ RunRange RunsFromPlays(const std::array<int, 7>& counts) {
   // not searched. When the plays are too many to search every order, only
   // whether they can bring in four runs is looked for.
   std::array<int, 7> capped{};
-  long orders = 1;
-  for (size_t e = 0; e < 7; ++e) {
-    capped[e] = std::min(counts[e], 7);
-    orders *= capped[e] + 1;
-  }
+  for (size_t e = 0; e < 7; ++e) capped[e] = std::min(counts[e], 7);
   RunSearch search(capped);
-  if (orders <= 50000) {
+  // A board's checks are redrawn with every edit: the full search is kept
+  // to a few thousand states, well within a frame.
+  if (search.States() <= 32768) {
     const auto [fewest, most] = search.From(0);
     return RunRange{fewest, most};
   }
@@ -180,11 +192,12 @@ std::vector<CheckLine> DescribeChecks(const BoardChecks& k) {
     const std::string need = "Locks need " + std::to_string(k.LockRuns) + " run" + (k.LockRuns > 1 ? "s" : "");
     if (k.Runs.Most < k.LockRuns) {
       lines.push_back({need + "; plays give " + std::to_string(k.Runs.Most), true});
+    } else if (k.Runs.Fewest >= k.LockRuns) {
+      lines.push_back({need + "; plays give them", false});
+    } else if (k.Runs.Fewest >= 0) {
+      lines.push_back({need + "; plays give " + std::to_string(k.Runs.Fewest) + " at worst", false});
     } else {
-      const std::string range = k.Runs.Fewest < 0 || k.Runs.Fewest == k.Runs.Most
-                                    ? std::to_string(k.Runs.Most)
-                                    : std::to_string(k.Runs.Fewest) + "-" + std::to_string(k.Runs.Most);
-      lines.push_back({need + "; plays give " + range, false});
+      lines.push_back({need + "; plays can give them", false});
     }
   }
   if (k.CrushAtOnce > 0) {

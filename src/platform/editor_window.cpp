@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -87,8 +88,11 @@ const char* ModeName(int16_t mode) {
 
 class EditorWindow {
  public:
-  EditorWindow(Platform& machine, Game& game, Editor& ed, const GameFolders& folders, bool fit)
-      : machine_(machine), game_(game), ed_(ed), folders_(folders), fit_(fit) {}
+  EditorWindow(Platform& machine, Game& game, Editor& ed, const GameFolders& folders, bool fit,
+               editor::Language words)
+      : machine_(machine), game_(game), ed_(ed), folders_(folders), fit_(fit) {
+    extras_.Words = words;
+  }
 
   int Run() {
     for (;;) {
@@ -337,7 +341,8 @@ class EditorWindow {
 
 }  // namespace
 
-int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, std::string& error) {
+int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, const std::string& language,
+                    std::string& error) {
   editor::BoardSets sets;
   if (!sets.Load(folders.Program, error)) return 1;
   auto machine = CreateSdlPlatform(window, error);
@@ -349,7 +354,9 @@ int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, std
   if (!StartUp(*game, 1, error)) return 1;
   Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
   ed.Say("Editing " + (folders.Program / "データ").string());
-  EditorWindow front(*machine, *game, ed, folders, window.Fit);
+  EditorWindow front(*machine, *game, ed, folders, window.Fit,
+                     editor::ChooseLanguage(language, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                            std::getenv("LANG")));
   return front.Run();
 }
 

@@ -11,8 +11,10 @@
 namespace pomute {
 
 // Runs the editor on the stage sets of folders.Program until the window
-// is closed. Returns the program's exit status; on a failure to start,
-// 1 with one line in `error`.
-int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, std::string& error);
+// is closed; `language` is the player's language setting ("ja", "en" or
+// empty for the locale's), for the kinds' descriptions. Returns the
+// program's exit status; on a failure to start, 1 with one line in `error`.
+int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, const std::string& language,
+                    std::string& error);
 
 }  // namespace pomute
