@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "gfx/compose.h"
+#include "overlay/overlay.h"
 #include "demo/attract.h"
 #include "demo/demo_file.h"
 #include "demo/demo_replay.h"
@@ -65,7 +67,8 @@ WindowOptions WindowFromSettings(const CommandLine& cl, const Settings& stored, 
 
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
-  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, F11 fullscreen.\n");
+  std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
+              "menu, F1 the help, F11 fullscreen.\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
   std::printf("Settings and key bindings are read from %s\n", SettingsFileOfProcess().c_str());
 }
@@ -220,6 +223,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;
   }
+  BitmapFont font;
+  if (!font.Load(folders.Program / "データ" / "フォント.txt", error)) {
+    std::fprintf(stderr, "pomute: %s\n", error.c_str());
+    return 1;
+  }
+  // The command line's language, else the settings file's, else the locale's.
+  std::optional<Language> language = ParseLanguage(cl->Language);
+  if (!language) language = ParseLanguage(settings.Stored().Language);
+  Overlay overlay(PickLanguage(language, ProcessEnvironment()), std::move(font));
+  overlay.WatchSound(&soundSettings);
+  game->Companion = &overlay;
   game->Reached = reached;
   std::unique_ptr<Attract> attract;
   if (gate) {
@@ -269,6 +283,14 @@ int main(int argc, char** argv) {
     Surface picture;
     game->Picture.Compose(picture);
     if (!WritePng(cl->ScreenshotFile, picture, error)) {
+      std::fprintf(stderr, "pomute: cannot write the screenshot: %s\n", error.c_str());
+      status = 1;
+    }
+  }
+  if (!cl->ScreenshotOverlayFile.empty()) {
+    Surface picture;
+    ComposeShown(game->Picture, picture);
+    if (!WritePng(cl->ScreenshotOverlayFile, picture, error)) {
       std::fprintf(stderr, "pomute: cannot write the screenshot: %s\n", error.c_str());
       status = 1;
     }

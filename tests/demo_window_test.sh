@@ -21,10 +21,11 @@ start_display
 # the next idle spell would start another.
 readonly frames=330
 
-"$game" --headless --frames 1 --screenshot "$work/title.png" >/dev/null 2>&1 ||
+# The title as the window shows it, the overlay's words over it.
+"$game" --headless --frames 1 --lang ja --screenshot-overlay "$work/title.png" >/dev/null 2>&1 ||
   fail "the headless game cannot take the title's screenshot"
 
-(cd "$work" && exec timeout 60 "$game" --demo-idle 3 --frames "$frames" --dump-state "$work/state.json") \
+(cd "$work" && exec timeout 60 "$game" --demo-idle 3 --lang ja --frames "$frames" --dump-state "$work/state.json") \
   >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 find_window

@@ -119,6 +119,9 @@ inline void MakeDataFolder(const std::filesystem::path& dir) {
   WriteFile(dir / "データ/ブロックデータ.txt", PlainStageFile(22));
   WriteFile(dir / "データ/エキストラブロックデータ.txt", PlainStageFile(9));
   WriteFile(dir / "データ/ハイブリッドブロックデータ.txt", PlainStageFile(22));
+  // The overlay's font is the game's own: the tests read its glyphs.
+  std::filesystem::copy_file(std::filesystem::path(POMUTE_DATA_DIR) / "データ/フォント.txt", dir / "データ/フォント.txt",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 // A platform whose every answer the test sets.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks what the real window shows, pixel for pixel, against the game's
-# own screenshot of the same frame: the title unscaled and at twice the
-# size (the copying paths), a stage with its status panel (on an X display
-# the back buffer is shared with the server, not copied), and the same
-# stage paused, with "一時停止" over it and nothing else changed; and a
-# fullscreen with --fit, filled as far as the picture's shape allows.
+# own screenshot of the same frame: the title with the overlay over it
+# (its keys along the top) unscaled and at twice the size (the copying
+# paths), a stage with its status panel and nothing over it (on an X
+# display the back buffer is shared with the server, not copied), and the
+# same stage paused, with "一時停止" and the keys that resume or leave
+# under it and nothing else changed; and a fullscreen with --fit, filled as
+# far as the picture's shape allows.
 #
 # usage: window_picture_test.sh PATH/TO/pomute
 # Exits 77 (skipped) when the X tools are not installed.
@@ -22,8 +24,8 @@ command -v matchbox-window-manager >/dev/null 2>&1 ||
   { echo "SKIP: matchbox-window-manager is not installed (Debian package matchbox-window-manager)"; exit 77; }
 start_display
 
-# The paused marker's plate, in picture pixels.
-readonly marker=(176 230 160 52)
+# The paused marker's plate and the note under it, in picture pixels.
+readonly marker=(96 230 320 86)
 
 hold() {
   timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1 failed"
@@ -39,13 +41,13 @@ start() {
 same() { "$python" "$here/pictures.py" "$@" || fail "the window does not show the game's picture: $*"; }
 
 # --- The title, which stands still: shown unscaled, then at twice the size.
-start --frames 150 --screenshot "$work/title.png"
+start --frames 150 --lang ja --screenshot-overlay "$work/title.png"
 sleep 1
 grab title.xwd
 finish
 same "$work/title.png" "$work/title.xwd" 1
 
-start --frames 150 --scale 2 --screenshot "$work/title2.png"
+start --frames 150 --scale 2 --lang ja --screenshot-overlay "$work/title2.png"
 sleep 1
 grab title2.xwd
 finish
@@ -79,7 +81,7 @@ same "$work/stage.png" "$work/paused.xwd" 1 --marker "${marker[@]}" --ignore "${
 matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
 wm_pid=$!
 sleep 0.5
-start --frames 150 --fullscreen --fit --screenshot "$work/fit.png"
+start --frames 150 --fullscreen --fit --lang ja --screenshot-overlay "$work/fit.png"
 sleep 1
 grab fit.xwd
 finish

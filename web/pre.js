@@ -2,14 +2,17 @@
 // (the data folder's user_data) in the browser's storage, and passes the
 // page's query on as the game's arguments (?seed=12 gives --seed 12,
 // ?data=DIR --data DIR, a folder of the page's own file system, ?mute=1
-// --mute, ?volume=N and ?music-volume=N the same options, and ?demo-idle=S
-// --demo-idle S).
+// --mute, ?volume=N and ?music-volume=N the same options, ?demo-idle=S
+// --demo-idle S, and ?lang=en --lang en). Without ?lang the settings kept
+// in the browser choose, or else the browser's language (the module's
+// LANG): English for an English one, Japanese for any other.
 Module['arguments'] = Module['arguments'] || (function () {
   var args = [];
   if (typeof location === 'undefined') return args;
-  new URLSearchParams(location.search).forEach(function (value, name) {
+  var query = new URLSearchParams(location.search);
+  query.forEach(function (value, name) {
     if (name === 'seed' || name === 'data' || name === 'volume' || name === 'music-volume' ||
-        name === 'demo-idle') {
+        name === 'demo-idle' || name === 'lang') {
       args.push('--' + name, value);
     }
     if (name === 'mute' && value !== '0') args.push('--mute');

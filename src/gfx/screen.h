@@ -9,6 +9,8 @@
 
 namespace pomute {
 
+class OverlayLayer;
+
 // The colour the back buffer is cleared to before every frame.
 constexpr Pixel WindowColour = Rgb(240, 240, 240);
 // The status panel's background.
@@ -25,8 +27,16 @@ struct Screen {
   // How many times a layout has repainted the status panel; it keeps its
   // picture in between, so this grows only on the events that change it.
   int64_t PanelRedraws = 0;
+  // What lies over the picture in the window and the browser, or null
+  // when nothing does. Never part of the picture itself: Compose leaves it
+  // out, ComposeInto puts it over.
+  const OverlayLayer* Overlay = nullptr;
+  // Goes under the paused marker's plate while the game stands paused
+  // (the keys that resume or leave), or null.
+  const OverlayLayer* PauseNote = nullptr;
 
-  // Writes the presented picture into out (made 768 x 512).
+  // Writes the picture (back buffer and panel, without the overlay) into
+  // out (made 768 x 512).
   void Compose(Surface& out) const;
 };
 

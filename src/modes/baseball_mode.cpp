@@ -15,9 +15,6 @@ namespace pomute {
 
 namespace {
 
-// Frames a banner stands before a press takes it down.
-constexpr int16_t HalfBannerFrames = 50;
-constexpr int16_t ResultBannerFrames = 100;
 // Frames from the press that starts a half-inning until play runs.
 constexpr int16_t PlayDelay = 20;
 

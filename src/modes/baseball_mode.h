@@ -8,6 +8,11 @@
 
 namespace pomute {
 
+// Frames the half-inning banner and the result banner stand before a bunt
+// takes them down.
+constexpr int16_t HalfBannerFrames = 50;
+constexpr int16_t ResultBannerFrames = 100;
+
 // One frame of the baseball game.
 void RunBaseballMode(Game& game);
 

@@ -16,9 +16,6 @@ namespace {
 
 // The finish banner from the value sheet.
 constexpr int32_t FinishBannerX = 2432;
-constexpr int32_t FinishBannerWidth = 64;
-constexpr int32_t FinishBannerLeft = 192;
-constexpr int32_t FinishBannerTop = 400;
 
 bool BatMeets(const GameState& s, const ActorRecord& a) {
   return s.BatLeft <= a.Right && s.BatRight >= a.X && s.BatTop <= a.Bottom && s.BatBottom >= a.Y;

@@ -10,6 +10,10 @@ namespace pomute {
 
 // Frames the finish banner stands before button 1 returns to the title.
 constexpr int16_t FinishWait = 100;
+// Where the finish banner stands, and its width.
+constexpr int32_t FinishBannerLeft = 192;
+constexpr int32_t FinishBannerTop = 400;
+constexpr int32_t FinishBannerWidth = 64;
 
 // One frame of the side-scroller. If the enemy file cannot be read when
 // the stage starts, sets game.FatalError and does nothing else.

@@ -34,15 +34,21 @@ std::string UsageText() {
          "  --frames N           run N frames, then exit\n"
          "  --headless           no window: simulated clock, frames as fast as possible\n"
          "  --input FILE         scripted input: lines of 'COUNT KEYS' (KEYS is - or\n"
-         "                       LEFT+RIGHT+UP+DOWN+Z+X) or 'COUNT JOY X Y BUTTONS';\n"
-         "                       in the window, plays it as a demo\n"
-"  --demo N             play shipped demo N (1 for the first), then exit\n"
+         "                       LEFT+RIGHT+UP+DOWN+Z+X+ESC+F1) or\n"
+         "                       'COUNT JOY X Y BUTTONS'; in the window, plays it\n"
+         "                       as a demo\n"
+         "  --demo N             play shipped demo N (1 for the first), then exit\n"
          "  --demo-idle S        in the window, play the demos after S seconds of\n"
          "                       title with nothing pressed (default 20; 0: never)\n"
          "  --record FILE        write what the game read from the keys and the\n"
          "                       joystick, frame by frame, as an --input script\n"
          "  --clock-start MS     headless: the simulated clock's first reading\n"
          "  --screenshot FILE    after the last frame, save the picture as PNG\n"
+         "  --screenshot-overlay FILE\n"
+         "                       after the last frame, save the picture with the\n"
+         "                       overlay over it (words, menus, help) as PNG\n"
+         "  --lang en|ja         the overlay's language (default: from LC_ALL,\n"
+         "                       LC_MESSAGES or LANG; Japanese otherwise)\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
          "  --stats              on exit, print frame pacing and CPU use\n"
          "  --no-save            write no best score (a demo in the window never does)\n"
@@ -129,6 +135,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(cl.RecordFile)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(cl.ScreenshotFile)) return std::nullopt;
+    } else if (a == "--screenshot-overlay") {
+      if (!value(cl.ScreenshotOverlayFile)) return std::nullopt;
+    } else if (a == "--lang") {
+      if (!value(cl.Language)) return std::nullopt;
+      if (cl.Language != "en" && cl.Language != "ja") {
+        error = "--lang takes en or ja, not '" + cl.Language + "'";
+        return std::nullopt;
+      }
     } else if (a == "--dump-state") {
       if (!value(cl.DumpStateFile)) return std::nullopt;
     } else if (a == "--mute") {

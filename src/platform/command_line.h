@@ -30,7 +30,9 @@ struct CommandLine {
   std::string InputFile;              // headless: the input; in the window: a demo to play
   std::string RecordFile;             // write what the game read, as an input script
   std::string ScreenshotFile;
+  std::string ScreenshotOverlayFile;  // the picture with the overlay over it
   std::string DumpStateFile;
+  std::string Language;               // "en" or "ja"; empty: from the locale
   // Sound: silence, the volume of all sound and of the music alone (0..100;
   // unset, the player's settings or 100), and headless, the run's sound
   // written to a WAV file.

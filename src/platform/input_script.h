@@ -1,5 +1,6 @@
 // Scripted input for headless runs. Each non-empty line is
 //   COUNT KEYS            KEYS is "-" or a "+"-joined set of LEFT RIGHT UP DOWN Z X
+//                         ESC F1
 //   COUNT JOY X Y BUTTONS a joystick answering with these values
 // held for COUNT frames; "#" starts a comment. After the script nothing is
 // held and no joystick answers.
@@ -27,6 +28,7 @@ struct ScriptKey {
 };
 inline constexpr ScriptKey kScriptKeys[] = {
     {VkLeft, "LEFT"}, {VkRight, "RIGHT"}, {VkUp, "UP"}, {VkDown, "DOWN"}, {VkZ, "Z"}, {VkX, "X"},
+    {VkEscape, "ESC"}, {VkF1, "F1"},  // the menu and the help over the game
 };
 
 // The largest script read: far more than a day of play recorded frame by

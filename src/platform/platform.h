@@ -13,14 +13,17 @@
 
 namespace pomute {
 
-// Virtual key codes the game polls.
+// Virtual key codes the game polls: the rules' six, and Esc and F1 for
+// the menu and the help over the game.
 enum : int {
+  VkEscape = 27,
   VkLeft = 37,
   VkUp = 38,
   VkRight = 39,
   VkDown = 40,
   VkX = 88,
   VkZ = 90,
+  VkF1 = 112,
 };
 
 // The answer of a joystick query. Result 0 means the reading is valid; any

@@ -13,6 +13,7 @@
 
 #include "gfx/compose.h"
 #include "gfx/paused_marker.h"
+#include "overlay/overlay_keys.h"
 #include "platform/gamepad_mappings.h"
 #include "platform/stop_signals.h"
 #include "platform/sdl_bitmap.h"
@@ -227,6 +228,8 @@ class SdlPlatform final : public Platform {
   }
 
   int16_t KeyState(int virtualKey) override {
+    if (!forced_.empty() && std::find(forced_.front().begin(), forced_.front().end(), virtualKey) != forced_.front().end())
+      return INT16_MIN;
     GameKey key;
     if (!focused_ || !GameKeyOfVirtualKey(virtualKey, key)) return 0;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
@@ -293,7 +296,10 @@ class SdlPlatform final : public Platform {
     return LoadBmpWithSdl(path, out, error);
   }
 
-  void Present(const Screen& screen) override { Show(screen, true); }
+  void Present(const Screen& screen) override {
+    Show(screen, true);
+    if (!forced_.empty()) forced_.erase(forced_.begin());
+  }
 
   bool HoldWhilePaused(const Screen& last, bool inGame) override {
     const bool asked = pauseAsked_ || (focusLost_ && pauseOnFocusLoss_);
@@ -301,10 +307,12 @@ class SdlPlatform final : public Platform {
     focusLost_ = false;
     if (!inGame || !asked) return true;
 
-    // The last picture, panel and all, with the marker over it.
+    // The last picture, panel, overlay and all, with the marker and the
+    // keys that resume or leave over it.
     auto paused = std::make_unique<Screen>();
-    last.Compose(paused->BackBuffer);
+    ComposeShown(last, paused->BackBuffer);
     DrawPausedMarker(paused->BackBuffer);
+    if (last.PauseNote != nullptr) LayOver(paused->BackBuffer, *last.PauseNote);
     barsDirty_ = true;
     if (pauses_ != nullptr) pauses_->Paused();
     for (;;) {
@@ -313,7 +321,13 @@ class SdlPlatform final : public Platform {
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
       if (!HandleEvent(event)) return false;
-      if (pauseAsked_) {
+      if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        // Esc leaves for the title and F1 opens the help: as the keys of
+        // the frames after the pause, so that a recording keeps them.
+        if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) forced_ = KeysThatLeaveThroughTheMenu();
+        if (event.key.keysym.scancode == SDL_SCANCODE_F1) forced_ = KeysThatOpenTheHelp();
+      }
+      if (pauseAsked_ || !forced_.empty()) {
         pauseAsked_ = false;
         focusLost_ = false;
         barsDirty_ = true;
@@ -459,7 +473,10 @@ class SdlPlatform final : public Platform {
     }
     const bool fitted = Fitted();
     const bool fits = surface->w >= Screen::Width && surface->h >= Screen::Height && !fitted;
-    if (mayShare && shared_ != nullptr && !barsDirty_ && fits && FitScale(surface->w, surface->h) == 1) {
+    // Shared, the back buffer itself is what the display shows: only while
+    // nothing lies over it.
+    if (mayShare && screen.Overlay == nullptr && shared_ != nullptr && !barsDirty_ && fits &&
+        FitScale(surface->w, surface->h) == 1) {
       const SDL_Rect at = Centred(surface->w, surface->h, 1);
       if (shared_->Present(screen, at.x, at.y)) return;
     }
@@ -475,7 +492,7 @@ class SdlPlatform final : public Platform {
       // Another pixel layout, a window smaller than the picture or a
       // fullscreen with --fit: our own picture, converted and scaled by SDL.
       target = fits ? Centred(surface->w, surface->h, FitScale(surface->w, surface->h)) : Shrunk(surface->w, surface->h);
-      screen.Compose(picture_);
+      ComposeShown(screen, picture_);
       if (pictureSurface_ == nullptr) {
         pictureSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(picture_.Row(0), Screen::Width, Screen::Height, 32,
                                                              Screen::Width * static_cast<int>(sizeof(Pixel)),
@@ -548,6 +565,9 @@ class SdlPlatform final : public Platform {
     joystick_ = nullptr;
     joystickId_ = -1;
   }
+
+  // Keys counted as held on the next frames, one list a frame.
+  std::vector<std::vector<int>> forced_;
 
   bool joysticksReady_ = false;
   SDL_Window* window_ = nullptr;

@@ -20,6 +20,8 @@ bool GameKeyOfVirtualKey(int virtualKey, GameKey& key) {
     case VkDown: key = GameKey::Down; return true;
     case VkZ: key = GameKey::Button1; return true;
     case VkX: key = GameKey::Button2; return true;
+    case VkEscape: key = GameKey::Menu; return true;
+    case VkF1: key = GameKey::Help; return true;
     default: return false;
   }
 }

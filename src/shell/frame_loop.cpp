@@ -112,8 +112,11 @@ void WaitForFrame(Game& game) {
   }
 }
 
-// The frame once FrameDue has released it.
-bool RunReleasedFrame(Game& game, FrameTimes* times) {
+bool GameHeld(const Game& game) { return game.Companion != nullptr && game.Companion->HoldsGame(); }
+
+// The frame once FrameDue has released it; `held`: the companion holds the
+// game still, so no driver runs and the picture stays as it was.
+bool RunReleasedFrame(Game& game, FrameTimes* times, bool held) {
   if (times != nullptr) {
     times->Starts.push_back(game.Machine.PreciseClock());
     times->Ticks.push_back(game.State.FrameLimiter.Now);
@@ -121,8 +124,13 @@ bool RunReleasedFrame(Game& game, FrameTimes* times) {
   // Window events are taken once the frame is due, so the keys the driver
   // reads are as fresh as they can be.
   if (!game.Machine.BeginFrame()) return false;
-  RunDriver(game);
+  if (held) {
+    game.Events.Clear();
+  } else {
+    RunDriver(game);
+  }
   if (!game.FatalError.empty()) return false;
+  if (game.Companion != nullptr) game.Companion->FollowFrame(game);
   game.Machine.Present(game.Picture);
   ++game.FrameCount;
   return true;
@@ -131,15 +139,17 @@ bool RunReleasedFrame(Game& game, FrameTimes* times) {
 }  // namespace
 
 bool RunFrame(Game& game, FrameTimes* times) {
-  game.Picture.BackBuffer.Fill(WindowColour);
+  const bool held = GameHeld(game);
+  if (!held) game.Picture.BackBuffer.Fill(WindowColour);
   WaitForFrame(game);
-  return RunReleasedFrame(game, times);
+  return RunReleasedFrame(game, times, held);
 }
 
 FrameTick RunFrameIfDue(Game& game, FrameTimes* times) {
   if (!FrameDue(game.State, game.Machine, 60)) return FrameTick::NotDue;
-  game.Picture.BackBuffer.Fill(WindowColour);
-  return RunReleasedFrame(game, times) ? FrameTick::Ran : FrameTick::Closed;
+  const bool held = GameHeld(game);
+  if (!held) game.Picture.BackBuffer.Fill(WindowColour);
+  return RunReleasedFrame(game, times, held) ? FrameTick::Ran : FrameTick::Closed;
 }
 
 }  // namespace pomute

@@ -16,6 +16,21 @@
 
 namespace pomute {
 
+struct Game;
+
+// Something that runs beside the rules on every frame, such as the
+// overlay: it follows each frame once the driver has run, and may hold the
+// game still (a menu over it) for as many frames as it likes.
+class FrameCompanion {
+ public:
+  virtual ~FrameCompanion() = default;
+  // Whether the next frame runs no driver: the back buffer is then not
+  // cleared and keeps the last picture, and nothing of the game moves.
+  virtual bool HoldsGame() const = 0;
+  // After the frame's driver, or in its place while the game is held.
+  virtual void FollowFrame(Game& game) = 0;
+};
+
 struct Game {
   explicit Game(Platform& machine, std::filesystem::path programDir)
       : Machine(machine), ProgramDir(std::move(programDir)), SaveDir(ProgramDir) {}
@@ -38,6 +53,8 @@ struct Game {
   // What the last frame's driver reported, for the sound and the overlay;
   // no part of the state and never read by the rules.
   GameEvents Events;
+  // Runs beside the rules on every frame, or null.
+  FrameCompanion* Companion = nullptr;
   // What the title read from the chosen mode's best file: the whole value
   // (the state keeps only 16 bits of it) and whether the file could be
   // read, for the save at the game's end. No part of the state.

@@ -4,7 +4,8 @@
 Serves the built site on 127.0.0.1, opens it in Chromium and drives it over
 the DevTools protocol, the way a player's browser would run it:
   - the title picture on the canvas is, pixel for pixel, the native game's
-    headless screenshot of the same frame;
+    headless screenshot of the same frame with the overlay over it, in the
+    browser's language, and ?lang= picks the other language;
   - two presses of the Down key, sent as key events, move the title cursor
     to row 2, taps let go before the next frame still count, and a key held
     when the page loses the focus lets go;
@@ -36,6 +37,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import socketserver
 import statistics
@@ -166,10 +168,18 @@ CANVAS_PIXELS = """(() => {
 })()"""
 
 
-def check_title_picture(page, native, work):
-    reference = os.path.join(work, "native-title.png")
-    run = subprocess.run([native, "--headless", "--frames", "1", "--screenshot", reference],
-                         capture_output=True, text=True, timeout=60)
+def page_language(page):
+    """The language the page speaks without ?lang: the browser's."""
+    return "en" if re.match(r"en([-_]|$)", page.evaluate("navigator.language || ''"), re.I) else "ja"
+
+
+def check_title_picture(page, native, work, language=None, what="title frame"):
+    """The canvas against the native game's headless screenshot of the title
+    with the overlay over it, in the page's language."""
+    language = language or page_language(page)
+    reference = os.path.join(work, f"native-title-{language}.png")
+    run = subprocess.run([native, "--headless", "--frames", "1", "--lang", language, "--screenshot-overlay",
+                          reference], capture_output=True, text=True, timeout=60)
     check(run.returncode == 0, f"the native game failed: {run.stderr.strip()}")
     w, h, expected = read_png_rgb(reference)
     check((w, h) == (WIDTH, HEIGHT), f"the native screenshot is {w} x {h}")
@@ -182,7 +192,18 @@ def check_title_picture(page, native, work):
         raise Failure(f"{len(differing)} canvas pixels differ from the native title frame, the first at "
                       f"({x}, {y}): {tuple(shown[differing[0] * 3:differing[0] * 3 + 3])} instead of "
                       f"{tuple(expected[differing[0] * 3:differing[0] * 3 + 3])}")
-    print(f"ok: the canvas shows the native title frame exactly ({WIDTH} x {HEIGHT} pixels)")
+    print(f"ok: the canvas shows the native {what} exactly ({WIDTH} x {HEIGHT} pixels, {language})")
+
+
+def check_language(page, native, work):
+    """?lang= wins over the browser's language: the title's overlay in the
+    other language, as the native game draws it with --lang."""
+    other = "ja" if page_language(page) == "en" else "en"
+    page.call("Page.navigate", url=page.url + "?lang=" + other)
+    game_running(page, frames=2)
+    check_title_picture(page, native, work, other, "title frame for ?lang=" + other)
+    page.call("Page.navigate", url=page.url)
+    game_running(page, frames=2)
 
 
 def check_down_presses(page):
@@ -611,6 +632,8 @@ def main():
         shot = page.call("Page.captureScreenshot", format="png")
         with open(os.path.join(work, "page.png"), "wb") as f:
             f.write(base64.b64decode(shot["data"]))
+        # Before any best score is saved: the native title has none.
+        check_language(page, options.native, work)
         check_best_score_survives_reload(page)
         check_pause(page)
         check_demo(page)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "overlay/overlay.h"
 #include "demo/attract.h"
 #include "platform/command_line.h"
 #include "platform/web/web_platform.h"
@@ -59,6 +60,7 @@ struct Runner {
   std::unique_ptr<WebPlatform> Machine;
   std::unique_ptr<InputGate> Gate;
   std::unique_ptr<Game> TheGame;
+  std::unique_ptr<Overlay> TheOverlay;
   std::unique_ptr<Attract> Demos;
   std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
   bool TickPending = false;
@@ -226,7 +228,7 @@ int main(int argc, char** argv) {
   ::umask(022);
   runner = new Runner;
   std::string error;
-  // The page passes its query (?seed=N, ?data=DIR) on as arguments.
+  // The page passes its query (?seed=N, ?data=DIR, ?lang=en) on as arguments.
   const auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!cl) {
     Stop(error);
@@ -254,6 +256,18 @@ int main(int argc, char** argv) {
     Stop(error);
     return 1;
   }
+  BitmapFont font;
+  if (!font.Load(runner->TheGame->ProgramDir / "データ" / "フォント.txt", error)) {
+    Stop(error);
+    return 1;
+  }
+  // The page's ?lang=, else the settings' language, else the browser's
+  // (which the page's environment holds as LANG).
+  std::optional<Language> language = ParseLanguage(cl->Language);
+  if (!language) language = ParseLanguage(runner->Settings.Stored().Language);
+  runner->TheOverlay = std::make_unique<Overlay>(PickLanguage(language, ProcessEnvironment()), std::move(font));
+  runner->TheOverlay->WatchSound(&runner->Sound);
+  runner->TheGame->Companion = runner->TheOverlay.get();
   std::string warning;
   runner->Speaker->Start(runner->TheGame->ProgramDir, warning);
   if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());

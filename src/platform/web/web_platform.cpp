@@ -4,13 +4,16 @@
 #include <emscripten/html5.h>
 #include <wasm_simd128.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <cstring>
 #include <vector>
 
+#include "gfx/compose.h"
 #include "gfx/paused_marker.h"
+#include "overlay/overlay_keys.h"
 #include "platform/stb_bitmap.h"
 #include "settings/browser_key_codes.h"
 
@@ -98,6 +101,8 @@ class BrowserPlatform final : public WebPlatform {
   void Sleep(int32_t) override {}
 
   int16_t KeyState(int virtualKey) override {
+    if (!forced_.empty() && std::find(forced_.front().begin(), forced_.front().end(), virtualKey) != forced_.front().end())
+      return INT16_MIN;
     GameKey key;
     if (!focused_ || !GameKeyOfVirtualKey(virtualKey, key)) return 0;
     const size_t k = static_cast<size_t>(key);
@@ -145,6 +150,7 @@ class BrowserPlatform final : public WebPlatform {
   }
 
   void Present(const Screen& screen) override {
+    if (!forced_.empty()) forced_.erase(forced_.begin());
     const double start = emscripten_get_now();
     // Composed straight into the canvas's bytes: the playfield, and the
     // status panel over it from x 512 while it is shown.
@@ -152,6 +158,15 @@ class BrowserPlatform final : public WebPlatform {
     const int panelWidth = Screen::Width - Screen::PanelX;
     for (int y = 0; y < Screen::Height; ++y) {
       uint32_t* row = rgba_.data() + static_cast<size_t>(y) * Screen::Width;
+      if (screen.Overlay != nullptr && RowCovered(*screen.Overlay, y)) {
+        // A row the overlay lies over: composed with it first.
+        std::memcpy(shown_.data(), screen.BackBuffer.Row(y), static_cast<size_t>(backWidth) * sizeof(Pixel));
+        if (screen.PanelVisible)
+          std::memcpy(shown_.data() + Screen::PanelX, screen.Picture1.Row(y), static_cast<size_t>(panelWidth) * sizeof(Pixel));
+        LayRowOver(shown_.data(), *screen.Overlay, y);
+        ToCanvasBytes(shown_.data(), row, Screen::Width);
+        continue;
+      }
       ToCanvasBytes(screen.BackBuffer.Row(y), row, static_cast<size_t>(backWidth));
       if (screen.PanelVisible)
         ToCanvasBytes(screen.Picture1.Row(y), row + Screen::PanelX, static_cast<size_t>(panelWidth));
@@ -173,15 +188,23 @@ class BrowserPlatform final : public WebPlatform {
     const bool lost = focusLost_;
     pauseAsked_ = false;
     focusLost_ = false;
+    const bool leave = leaveAsked_;
+    const bool help = helpAsked_;
+    leaveAsked_ = helpAsked_ = false;
     if (paused_) {
-      paused_ = !asked;
+      // Esc leaves for the title and F1 opens the help: as the keys of the
+      // frames after the pause, like the window's.
+      if (leave) forced_ = KeysThatLeaveThroughTheMenu();
+      if (help) forced_ = KeysThatOpenTheHelp();
+      paused_ = !(asked || leave || help);
       return paused_;
     }
     if (!inGame || !(asked || lost)) return false;
     paused_ = true;
     auto shown = std::make_unique<Screen>();
-    last.Compose(shown->BackBuffer);
+    ComposeShown(last, shown->BackBuffer);
     DrawPausedMarker(shown->BackBuffer);
+    if (last.PauseNote != nullptr) LayOver(shown->BackBuffer, *last.PauseNote);
     Present(*shown);
     return true;
   }
@@ -219,6 +242,10 @@ class BrowserPlatform final : public WebPlatform {
     const int k = platform->GameKeyOf(event->code);
     if (k < 0) return EM_FALSE;  // not ours: the page keeps it (F11, Tab...)
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (platform->paused_ && down && !event->repeat) {
+      if (k == static_cast<int>(GameKey::Menu)) platform->leaveAsked_ = true;
+      if (k == static_cast<int>(GameKey::Help)) platform->helpAsked_ = true;
+    }
     if (k == static_cast<int>(GameKey::Pause)) {
       if (down && !event->repeat) platform->pauseAsked_ = true;
       return EM_TRUE;
@@ -267,6 +294,11 @@ class BrowserPlatform final : public WebPlatform {
   bool focusLost_ = false;   // the page lost the focus since the last look
   bool startHeld_ = false;
   bool paused_ = false;
+  bool leaveAsked_ = false;  // Esc went down while paused
+  bool helpAsked_ = false;   // F1 went down while paused
+  // Keys counted as held on the next frames, one list a frame.
+  std::vector<std::vector<int>> forced_;
+  std::vector<Pixel> shown_ = std::vector<Pixel>(Screen::Width);  // a row with the overlay over it
   SoundSettings* sound_ = nullptr;
   std::function<void(bool)> muteChanged_;
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(Screen::Width) * Screen::Height);

@@ -1,0 +1,54 @@
+// The Esc menu over a game, and the prompt under a banner that waits for a
+// press.
+#include "modes/baseball_mode.h"
+#include "modes/play_frame.h"
+#include "modes/scroller_frame.h"
+#include "overlay/overlay.h"
+#include "overlay/painter.h"
+#include "overlay/texts.h"
+
+namespace pomute {
+
+void DrawMenu(const Painter& paint, Language language, int row) {
+  // The middle of the playfield, like the banners.
+  constexpr int kCentre = 256;
+  constexpr int kWidth = 300;
+  constexpr int kTop = 176;
+  constexpr int kRowHeight = 50;
+  const int height = 2 * kRowHeight + 56;
+  paint.FramedPlate(kCentre - kWidth / 2, kTop, kWidth, height, PlateSolid, PlateEdge);
+  const Words rows[2] = {Words::MenuContinue, Words::MenuTitle};
+  for (int i = 0; i < 2; ++i) {
+    const int y = kTop + 16 + i * kRowHeight;
+    const bool chosen = i == row;
+    if (chosen) paint.Plate(kCentre - kWidth / 2 + 12, y - 4, kWidth - 24, BitmapFont::Height * 2 + 8, InkGold);
+    paint.CentredText(kCentre, y, Say(rows[i], language), chosen ? InkDark : InkWhite, 2);
+  }
+  paint.CentredText(kCentre, kTop + height - 30, Say(Words::MenuKeys, language), InkWhite);
+}
+
+void DrawBannerPrompt(const Painter& paint, Language language, const GameState& s, int64_t frame) {
+  int centre = 0;
+  int top = 0;
+  if (s.GameMode == ModeBaseball) {
+    const RunBaseballModeState& m = s.RunBaseballMode;
+    const bool waiting = (m.HalfOn == 1 && m.HalfTicks >= HalfBannerFrames) ||
+                         (m.ResultOn == 1 && m.ResultTicks >= ResultBannerFrames);
+    if (!waiting) return;
+    centre = BannerX + NarrowBannerWidth / 2;
+    top = BannerY + 32 + 6;
+  } else if (s.GameMode == ModeScroller) {
+    const ScrollerFrameState& f = s.RunScrollerMode;
+    if (f.Goal != 1 || f.GoalTicks < FinishWait) return;
+    centre = FinishBannerLeft + FinishBannerWidth / 2;
+    top = FinishBannerTop + 32 + 6;
+  } else {
+    return;
+  }
+  // Blinks: on for 24 frames, off for 12.
+  if (frame % 36 >= 24) return;
+  const char* prompt = Say(Words::PressZ, language);
+  paint.OutlinedText(centre - paint.Width(prompt) / 2, top, prompt, InkWhite);
+}
+
+}  // namespace pomute

@@ -1,0 +1,214 @@
+#include "overlay/overlay.h"
+
+#include <algorithm>
+
+#include "gfx/compose.h"
+#include "gfx/paused_marker.h"
+#include "modes/leave_game.h"
+#include "overlay/painter.h"
+#include "overlay/texts.h"
+#include "shell/best_score.h"
+
+namespace pomute {
+
+namespace {
+
+// Every key counted as held: a key held as a menu or the help opens must
+// be let go before it counts as pressed there.
+OverlayKeys AllHeld() {
+  OverlayKeys k;
+  k.Menu = k.Help = k.Up = k.Down = k.Left = k.Right = k.Choose = k.ButtonHeld = true;
+  return k;
+}
+
+bool KeepsBest(int16_t mode) { return BestScoreFor(mode).has_value(); }
+
+}  // namespace
+
+Overlay::Overlay(Language language, BitmapFont font) : language_(language), font_(std::move(font)) {
+  DrawPauseNote();
+}
+
+void Overlay::FollowFrame(Game& game) {
+  ++frames_;
+  TakeKeys(game);
+  FollowEvents(game);
+  const GameState& s = game.State;
+  if (s.GameMode == ModeTitle && modeBefore_ != ModeTitle) ReadBestScores(game);
+  modeBefore_ = s.GameMode;
+  if (sound_ != nullptr) {
+    if (soundSeen_ && sound_->Muted != mutedBefore_) soundLeft_ = SoundMarkFrames;
+    mutedBefore_ = sound_->Muted;
+    soundSeen_ = true;
+  }
+  Draw(game);
+  game.Picture.Overlay = layer_.Empty() ? nullptr : &layer_;
+  game.Picture.PauseNote = &pauseNote_;
+  resultLeft_ = std::max(0, resultLeft_ - 1);
+  outLeft_ = std::max(0, outLeft_ - 1);
+  missLeft_ = std::max(0, missLeft_ - 1);
+  soundLeft_ = std::max(0, soundLeft_ - 1);
+  ballX_ = static_cast<int>(s.Ball.X);
+  ballY_ = static_cast<int>(s.Ball.Y);
+  batterX_ = (s.Player.X + s.Player.Right) / 2;
+  batterY_ = s.Player.Y;
+}
+
+void Overlay::TakeKeys(Game& game) {
+  const bool inGame = game.State.GameMode != ModeTitle;
+  if (standing_ == Standing::Nothing) {
+    const OverlayKeys now = ReadMenuKeys(game.Machine);
+    const OverlayKeys press = Pressed(now, keysBefore_);
+    keysBefore_ = now;
+    if (press.Menu && inGame) {
+      standing_ = Standing::Menu;
+      menuRow_ = 0;
+      keysBefore_ = AllHeld();
+    } else if (press.Help) {
+      standing_ = Standing::Help;
+      helpPage_ = 0;
+      keysBefore_ = AllHeld();
+    }
+    return;
+  }
+  const OverlayKeys now = ReadAllKeys(game.Machine);
+  const OverlayKeys press = Pressed(now, keysBefore_);
+  keysBefore_ = now;
+  switch (standing_) {
+    case Standing::Menu:
+      if (press.Menu) {
+        standing_ = Standing::Nothing;
+        break;
+      }
+      // A move comes before a choice made in the same frame.
+      if (press.Up) menuRow_ = 0;
+      if (press.Down) menuRow_ = 1;
+      if (press.Choose) {
+        if (menuRow_ == 0) {
+          // The game goes on once the button is let go, so that the press
+          // does not bunt too.
+          standing_ = Standing::WaitingForRelease;
+        } else {
+          LeaveGame(game);
+          standing_ = Standing::Nothing;
+        }
+      }
+      break;
+    case Standing::Help:
+      if (press.Menu || press.Help) {
+        standing_ = Standing::Nothing;
+        break;
+      }
+      if (press.Left) helpPage_ = std::max(0, helpPage_ - 1);
+      if (press.Right) helpPage_ = std::min(HelpPages - 1, helpPage_ + 1);
+      if (press.Choose) {
+        if (helpPage_ + 1 < HelpPages) {
+          ++helpPage_;
+        } else {
+          standing_ = Standing::WaitingForRelease;
+        }
+      }
+      break;
+    case Standing::WaitingForRelease:
+      if (!now.ButtonHeld) standing_ = Standing::Nothing;
+      break;
+    case Standing::Nothing:
+      break;
+  }
+}
+
+void Overlay::FollowEvents(const Game& game) {
+  const GameState& s = game.State;
+  for (const FrameEvent& e : game.Events.List()) {
+    switch (e.Kind) {
+      case GameEvent::BallLost:
+        missLeft_ = MissFrames;
+        missX_ = std::clamp(ballX_, 40, 472);
+        missY_ = 384;
+        break;
+      case GameEvent::BatterCrushed:
+        missLeft_ = MissFrames;
+        missX_ = std::clamp(batterX_, 40, 472);
+        missY_ = std::clamp(batterY_ - 48, 8, 440);
+        break;
+      case GameEvent::GameEnded: {
+        GameResult r;
+        r.Mode = static_cast<int16_t>(e.Extra);
+        r.End = e.Detail;
+        r.Score = e.Value;
+        r.NewBest = KeepsBest(r.Mode) && e.Value > e.Best;
+        r.Runs[0] = s.Teams[0].Runs;
+        r.Runs[1] = s.Teams[1].Runs;
+        result_ = r;
+        resultLeft_ = ResultFrames;
+        missLeft_ = 0;
+        if (e.Detail == static_cast<int32_t>(GameEnd::ScrollerOut)) {
+          game.Picture.Compose(outPicture_);
+          outLeft_ = OutHoldFrames;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void Overlay::ReadBestScores(const Game& game) {
+  for (int16_t mode = 0; mode < static_cast<int16_t>(bests_.size()); ++mode) {
+    bests_[static_cast<size_t>(mode)].reset();
+    const auto slot = BestScoreFor(mode);
+    if (!slot) continue;
+    // Only a file holding a number shows; a fresh player's title shows none.
+    const BestScoreRead read = ReadBestScoreFile(game.SaveDir / slot->RelativePath);
+    if (read.What == BestScoreRead::Found::Number) bests_[static_cast<size_t>(mode)] = read.Value;
+  }
+}
+
+void Overlay::Draw(const Game& game) {
+  layer_.Clear();
+  const Painter paint{layer_, font_};
+  const GameState& s = game.State;
+  if (standing_ == Standing::Menu) {
+    DrawMenu(paint, language_, menuRow_);
+  } else if (standing_ == Standing::Help) {
+    DrawHelpPage(paint, language_, game, helpPage_);
+  } else if (s.GameMode == ModeTitle) {
+    if (outLeft_ > 0) {
+      // The scroller's last picture stands a moment over the title.
+      layer_.Use(0, 0, OverlayLayer::Width, OverlayLayer::Height);
+      layer_.CopyOpaque(0, 0, outPicture_, 0, 0, OverlayLayer::Width, OverlayLayer::Height);
+      paint.OutlinedText(256 - paint.Width(Say(Words::Out, language_), 3) / 2, 200, Say(Words::Out, language_),
+                         InkRed, 3);
+    } else {
+      DrawTitleOverlay(paint, language_, bests_);
+      if (result_ && resultLeft_ > 0) DrawResult(paint, language_, *result_);
+    }
+  } else {
+    DrawBannerPrompt(paint, language_, s, frames_);
+    // "ミス" flashes: on for six frames, off for two.
+    if (missLeft_ > 0 && (MissFrames - missLeft_) % 8 < 6) {
+      const char* miss = Say(Words::Miss, language_);
+      paint.OutlinedText(missX_ - paint.Width(miss, 2) / 2, missY_, miss, InkRed, 2);
+    }
+  }
+  if (soundLeft_ > 0 && sound_ != nullptr) {
+    const char* mark = Say(sound_->Muted ? Words::Muted : Words::Unmuted, language_);
+    paint.FramedPlate(8, 8, paint.Width(mark) + 16, BitmapFont::Height + 8, PlateSolid, PlateEdge);
+    paint.Text(16, 12, mark, InkWhite);
+  }
+}
+
+void Overlay::DrawPauseNote() {
+  const Painter paint{pauseNote_, font_};
+  std::string note = Say(Words::PauseKeys, language_);
+  // The marker's own word is Japanese; an English player is told too.
+  if (language_ == Language::English) note = std::string(Say(Words::Paused, language_)) + ": " + note;
+  const MarkerBox box = PausedMarkerBox();
+  const int width = paint.Width(note) + 20;
+  const int top = box.Y + box.Height + 6;
+  paint.FramedPlate(256 - width / 2, top, width, BitmapFont::Height + 10, PlateSolid, PlateEdge);
+  paint.CentredText(256, top + 5, note, InkWhite);
+}
+
+}  // namespace pomute

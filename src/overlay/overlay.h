@@ -1,0 +1,109 @@
+// The overlay: a layer over the arcade picture that talks to the player,
+// with the Esc menu and the help that hold the game still beneath it.
+// It reads the game state and the frame's events and never writes them
+// (leaving a game from the menu is the modes' own LeaveGame), draws no
+// random number and never draws into the arcade picture.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "audio/sound_settings.h"
+#include "gfx/overlay_layer.h"
+#include "overlay/bitmap_font.h"
+#include "overlay/language.h"
+#include "overlay/overlay_keys.h"
+#include "shell/game.h"
+
+namespace pomute {
+
+// Frames things stand (the game runs at about 59 frames a second).
+constexpr int ResultFrames = 235;    // the last game's result over the title
+constexpr int OutHoldFrames = 59;    // the scroller's last picture with "アウト"
+constexpr int MissFrames = 40;       // the "ミス" flash
+constexpr int SoundMarkFrames = 59;  // the muted / unmuted marker
+
+// What the overlay holds over the game.
+enum class Standing { Nothing, Menu, Help, WaitingForRelease };
+
+// The result of the last game, as the title shows it.
+struct GameResult {
+  int16_t Mode = 0;
+  int32_t End = 0;   // a GameEnd
+  int32_t Score = 0;
+  bool NewBest = false;
+  int16_t Runs[2] = {0, 0};  // the baseball game's
+};
+
+class Overlay final : public FrameCompanion {
+ public:
+  Overlay(Language language, BitmapFont font);
+
+  bool HoldsGame() const override { return standing_ != Standing::Nothing; }
+  void FollowFrame(Game& game) override;
+
+  // The player's sound settings, or null: a change of Muted shows the
+  // marker for about a second.
+  void WatchSound(const SoundSettings* sound) { sound_ = sound; }
+
+  Language Speaks() const { return language_; }
+  const BitmapFont& Font() const { return font_; }
+  const OverlayLayer& Layer() const { return layer_; }
+  const OverlayLayer& PauseNote() const { return pauseNote_; }
+  Standing Stands() const { return standing_; }
+  int MenuRow() const { return menuRow_; }
+  int HelpPage() const { return helpPage_; }
+
+  static constexpr int HelpPages = 2;
+
+ private:
+  void TakeKeys(Game& game);
+  void FollowEvents(const Game& game);
+  void ReadBestScores(const Game& game);
+  void Draw(const Game& game);
+  void DrawPauseNote();
+
+  Language language_;
+  BitmapFont font_;
+  OverlayLayer layer_;
+  OverlayLayer pauseNote_;
+  const SoundSettings* sound_ = nullptr;
+
+  Standing standing_ = Standing::Nothing;
+  OverlayKeys keysBefore_;
+  int menuRow_ = 0;  // 0 つづける, 1 タイトルへ
+  int helpPage_ = 0;
+
+  int64_t frames_ = 0;  // frames followed, for blinking
+  int16_t modeBefore_ = -1;
+  // The best scores the title shows, by mode; nothing for a mode without a
+  // file yet.
+  std::array<std::optional<int64_t>, 8> bests_{};
+
+  std::optional<GameResult> result_;
+  int resultLeft_ = 0;
+  Surface outPicture_;  // the scroller's last picture
+  int outLeft_ = 0;
+  int missLeft_ = 0;
+  int missX_ = 0, missY_ = 0;
+  int ballX_ = 0, ballY_ = 0, batterX_ = 0, batterY_ = 0;  // last frame's
+  bool mutedBefore_ = false;
+  bool soundSeen_ = false;
+  int soundLeft_ = 0;
+};
+
+// The parts of the overlay's picture, drawn by their own files.
+struct Painter;
+void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests);
+void DrawResult(const Painter& paint, Language language, const GameResult& result);
+void DrawHelpPage(const Painter& paint, Language language, const Game& game, int page);
+void DrawMenu(const Painter& paint, Language language, int row);
+void DrawBannerPrompt(const Painter& paint, Language language, const GameState& s, int64_t frame);
+
+// The text of a game's result line ("ゲームオーバー  スコア 120  新記録!"),
+// without the new-best part, which DrawResult adds in its own colour.
+std::string ResultText(Language language, const GameResult& result);
+
+}  // namespace pomute

@@ -1,0 +1,54 @@
+// Everything the overlay says, in Japanese and in English. Every character
+// of these texts has a glyph in the overlay's font (tools/make_font.py reads
+// this folder's texts.cpp to make it).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "overlay/language.h"
+
+namespace pomute {
+
+enum class Words {
+  TitleControls,  // the title's line of keys
+  GameOver,
+  AllCleared,
+  Score,
+  BlockCount,
+  NewBest,
+  Visitors,  // team 0, batting first
+  Home,      // team 1
+  VisitorsWin,
+  HomeWins,
+  Goal,
+  Out,
+  Quit,      // the result line of a game left for the title
+  Miss,
+  PressZ,    // under a banner that waits for a press
+  PauseKeys, // under the paused marker
+  Paused,
+  MenuContinue,
+  MenuTitle,
+  MenuKeys,
+  HelpTitle,
+  HelpKeys,  // how to turn and close the help's pages
+  Legend,    // the heading of the block legend
+  Muted,
+  Unmuted,
+  Count_,
+};
+
+const char* Say(Words words, Language language);
+
+// One line on what a block kind (1..21) does; empty for other kinds.
+const char* BlockMeaning(int kind, Language language);
+
+// The help's lines on the controls of a mode (GameMode), the keys common
+// to every mode last.
+std::vector<const char*> ModeControls(int16_t mode, Language language);
+
+// The name of a mode as the title shows it ("ノーマル", "Normal stages").
+const char* ModeName(int16_t mode, Language language);
+
+}  // namespace pomute

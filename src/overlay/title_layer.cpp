@@ -1,0 +1,87 @@
+// Over the title: each mode's best score beside its label, the line of
+// keys along the top, and for a while after a game its result.
+#include <string>
+
+#include "overlay/overlay.h"
+#include "overlay/painter.h"
+#include "overlay/texts.h"
+#include "shell/title.h"
+
+namespace pomute {
+
+namespace {
+
+// The menu rows with a best score, and where each label of the title
+// picture ends (its last lit column).
+struct BestRow {
+  int16_t Row;
+  int16_t Mode;
+  int LabelEnd;
+};
+constexpr BestRow kBestRows[] = {
+    {-1, ModeExtra, 244}, {0, ModeStages, 226}, {1, ModeBlockCount, 246}, {3, ModeHidden, 208}, {5, ModeHybrid, 260},
+};
+
+// The middle of a row's label, from the cursor's place beside it.
+int RowMiddle(int row) { return TitleCursorY(row) + 24; }
+
+}  // namespace
+
+void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests) {
+  const char* keys = Say(Words::TitleControls, language);
+  const int width = paint.Width(keys) + 20;
+  paint.Plate(384 - width / 2, 6, width, BitmapFont::Height + 8, PlateDim);
+  paint.CentredText(384, 10, keys, InkWhite);
+  for (const BestRow& r : kBestRows) {
+    const auto& best = bests[static_cast<size_t>(r.Mode)];
+    if (!best) continue;
+    const std::string digits = std::to_string(*best);
+    const int x = r.LabelEnd + 12;
+    const int y = RowMiddle(r.Row) - BitmapFont::Height / 2;
+    paint.Plate(x - 4, y - 2, paint.Width(digits) + 8, BitmapFont::Height + 4, PlateDim);
+    paint.Text(x, y, digits, InkGold);
+  }
+}
+
+std::string ResultText(Language language, const GameResult& r) {
+  std::string line;
+  const auto end = static_cast<GameEnd>(r.End);
+  switch (end) {
+    case GameEnd::GameOver: line = Say(Words::GameOver, language); break;
+    case GameEnd::AllCleared: line = Say(Words::AllCleared, language); break;
+    case GameEnd::ScrollerGoal: line = Say(Words::Goal, language); break;
+    case GameEnd::ScrollerOut: line = Say(Words::Out, language); break;
+    case GameEnd::Quit: line = Say(Words::Quit, language); break;
+    case GameEnd::BaseballWon:
+    case GameEnd::BaseballLost:
+    case GameEnd::BaseballDrawn: break;
+  }
+  if (r.Mode == ModeBaseball) {
+    if (!line.empty()) line += "  ";
+    line += std::string(Say(Words::Visitors, language)) + " " + std::to_string(r.Runs[0]) + " - " +
+            std::to_string(r.Runs[1]) + " " + Say(Words::Home, language);
+    if (end != GameEnd::Quit && r.Runs[0] != r.Runs[1]) {
+      line += std::string("  ") + Say(r.Runs[0] > r.Runs[1] ? Words::VisitorsWin : Words::HomeWins, language);
+    }
+  } else if (r.Mode != ModeScroller) {
+    line += std::string("  ") + Say(r.Mode == ModeBlockCount ? Words::BlockCount : Words::Score, language) + " " +
+            std::to_string(r.Score);
+  }
+  return line;
+}
+
+void DrawResult(const Painter& paint, Language language, const GameResult& result) {
+  const std::string line = ResultText(language, result);
+  const std::string best = result.NewBest ? std::string("  ") + Say(Words::NewBest, language) : std::string();
+  const int zoom = paint.Width(line + best, 2) <= 720 ? 2 : 1;
+  const int width = paint.Width(line + best, zoom);
+  const int height = BitmapFont::Height * zoom;
+  // Across the gap between the title's upper and lower rows.
+  const int top = RowMiddle(2) - height / 2;
+  paint.FramedPlate(384 - width / 2 - 16, top - 6, width + 32, height + 12, PlateSolid, InkGold);
+  const int x = 384 - width / 2;
+  const int drawn = paint.Text(x, top, line, InkWhite, zoom);
+  if (!best.empty()) paint.Text(x + drawn, top, best, InkGold, zoom);
+}
+
+}  // namespace pomute

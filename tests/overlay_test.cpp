@@ -1,0 +1,502 @@
+// The overlay's parts: its font file, its languages, the layer's
+// composition, and what it draws for the events of a frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gfx/compose.h"
+#include "gfx/paused_marker.h"
+#include "modes/leave_game.h"
+#include "overlay/overlay.h"
+#include "overlay/painter.h"
+#include "overlay/texts.h"
+#include "overlay_support.h"
+#include "shell/best_score.h"
+#include "test_support.h"
+
+namespace pomute {
+namespace {
+
+// ---------------------------------------------------------------- the font
+
+TEST(BitmapFont, RefusesABrokenLineNamingIt) {
+  const std::string rows = " 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000";
+  const std::string cases[][2] = {
+      {"", "no glyphs"},
+      {"# only a comment\n", "no glyphs"},
+      {"0041 5 0000\n", "line 1: expected CODEPOINT WIDTH and 18 rows"},
+      {"0041 0" + rows + "\n", "line 1: width outside 1..16"},
+      {"0041 17" + rows + "\n", "line 1: width outside 1..16"},
+      {"0041 x" + rows + "\n", "line 1: bad width"},
+      {"00G1 5" + rows + "\n", "line 1: bad code point"},
+      {"110000 5" + rows + "\n", "line 1: bad code point"},
+      {"0041 5" + rows.substr(0, rows.size() - 4) + "1FFFF\n", "line 1: bad row"},
+      {"# head\n0042 5" + rows + "\n0041 5" + rows + "\n", "line 3: code points out of order"},
+  };
+  for (const auto& c : cases) {
+    BitmapFont font;
+    std::string error;
+    EXPECT_FALSE(font.Parse(c[0], error)) << c[0];
+    EXPECT_EQ(error, c[1]) << c[0];
+    EXPECT_EQ(font.Size(), 0u);
+  }
+  BitmapFont font;
+  std::string error;
+  ASSERT_TRUE(font.Parse("0041 5" + rows + "\r\n", error)) << error;
+  EXPECT_EQ(font.Width("AAx"), 5 + 5) << "a character without a glyph counts as '?', which this font lacks";
+  EXPECT_EQ(font.FirstMissing("AAxA"), U'x');
+}
+
+TEST(BitmapFont, HoldsEveryCharacterOfEveryTextInBothLanguages) {
+  const BitmapFont& font = testing::GameFont();
+  for (const Language language : {Language::Japanese, Language::English}) {
+    std::vector<std::string> texts;
+    for (int w = 0; w < static_cast<int>(Words::Count_); ++w) texts.push_back(Say(static_cast<Words>(w), language));
+    for (int kind = 1; kind <= 21; ++kind) texts.push_back(BlockMeaning(kind, language));
+    for (const int16_t mode : {ModeTitle, ModeStages, ModeBlockCount, ModeHidden, ModeBaseball, ModeExtra,
+                               ModeHybrid, ModeScroller}) {
+      texts.push_back(ModeName(mode, language));
+      for (const char* line : ModeControls(mode, language)) texts.push_back(line);
+    }
+    texts.push_back("0123456789 -/:");
+    for (const std::string& text : texts) {
+      EXPECT_FALSE(text.empty());
+      EXPECT_EQ(font.FirstMissing(text), 0u) << "'" << text << "': run tools/make_font.py";
+    }
+  }
+}
+
+TEST(BitmapFont, ReadsUtf8AndMarksWhatIsBroken) {
+  EXPECT_EQ(DecodeUtf8("Aア新"), std::u32string(U"Aア新"));
+  EXPECT_EQ(DecodeUtf8("\xE3\x82"), std::u32string(U"\uFFFD\uFFFD"));
+  EXPECT_EQ(DecodeUtf8("\xFF" "A"), std::u32string(U"\uFFFDA"));
+}
+
+// ------------------------------------------------------------ the language
+
+TEST(Language, TheFirstLocaleSetWinsAndTheChoiceBeatsThemAll) {
+  struct Case {
+    std::map<std::string, std::string> Environment;
+    std::optional<Language> Chosen;
+    Language Expected;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, Language::Japanese},
+      {{{"LANG", "en_US.UTF-8"}}, std::nullopt, Language::English},
+      {{{"LANG", "en"}}, std::nullopt, Language::English},
+      {{{"LANG", "english"}}, std::nullopt, Language::Japanese},
+      {{{"LANG", "ja_JP.UTF-8"}}, std::nullopt, Language::Japanese},
+      {{{"LC_MESSAGES", "en_GB"}, {"LANG", "ja_JP.UTF-8"}}, std::nullopt, Language::English},
+      {{{"LC_ALL", "C"}, {"LC_MESSAGES", "en_GB"}}, std::nullopt, Language::Japanese},
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "en@euro"}}, std::nullopt, Language::English},
+      {{{"LC_ALL", "en_US.UTF-8"}}, Language::Japanese, Language::Japanese},
+      {{}, Language::English, Language::English},
+  };
+  for (const Case& c : cases) {
+    const auto lookup = [&](const char* name) -> const char* {
+      const auto it = c.Environment.find(name);
+      return it == c.Environment.end() ? nullptr : it->second.c_str();
+    };
+    EXPECT_EQ(PickLanguage(c.Chosen, lookup), c.Expected);
+  }
+  EXPECT_EQ(LanguageOfLocale("en-GB"), Language::English) << "the browser's way of writing it";
+  EXPECT_EQ(ParseLanguage("en"), Language::English);
+  EXPECT_EQ(ParseLanguage("ja"), Language::Japanese);
+  EXPECT_FALSE(ParseLanguage("EN"));
+}
+
+// --------------------------------------------------------------- the layer
+
+TEST(OverlayLayer, BlendsEachPixelOnceWhereBoxesOverlap) {
+  Screen screen;
+  screen.BackBuffer.Fill(Rgb(0, 0, 200));
+  OverlayLayer layer;
+  layer.Fill(layer.Use(10, 10, 20, 10), Argb(128, 255, 0, 0));
+  layer.Use(15, 12, 20, 4);  // a second box over the first
+  layer.Set(40, 40, Opaque(White));  // in no box: never shown
+  screen.Overlay = &layer;
+  Surface shown;
+  ComposeShown(screen, shown);
+  EXPECT_EQ(shown.At(20, 14), Blend(Rgb(0, 0, 200), Argb(128, 255, 0, 0)));
+  EXPECT_EQ(shown.At(20, 14), Rgb(128, 0, 100));
+  EXPECT_EQ(shown.At(33, 14), Rgb(0, 0, 200)) << "a box's transparent pixels";
+  EXPECT_EQ(shown.At(40, 40), Rgb(0, 0, 200));
+  Surface arcade;
+  screen.Compose(arcade);
+  EXPECT_EQ(arcade.At(20, 14), Rgb(0, 0, 200)) << "the picture itself holds no overlay";
+  layer.Clear();
+  EXPECT_TRUE(layer.Empty());
+  EXPECT_EQ(layer.At(20, 14), 0u);
+}
+
+TEST(OverlayLayer, ComposesTheSameAtEveryScale) {
+  Screen screen;
+  for (int y = 0; y < Screen::Height; ++y)
+    for (int x = 0; x < Screen::Width; ++x) screen.BackBuffer.Set(x, y, Rgb(x & 255, y & 255, 7));
+  screen.PanelVisible = true;
+  OverlayLayer layer;
+  for (int i = 0; i < OverlayLayer::MaxBoxes + 4; ++i)  // past the last box too
+    layer.Fill(layer.Use(20 * i, 7 * i, 30, 12), Argb(40 + 8 * i, 250, 10 * i, 3));
+  screen.Overlay = &layer;
+  Surface expected;
+  ComposeShown(screen, expected);
+  for (const int scale : {2, 3}) {
+    std::vector<Pixel> target(static_cast<size_t>(Screen::Width * scale) * Screen::Height * scale);
+    ComposeInto(screen, target.data(), Screen::Width * scale, scale);
+    int wrong = 0;
+    for (int y = 0; y < Screen::Height * scale; ++y)
+      for (int x = 0; x < Screen::Width * scale; ++x)
+        wrong += target[static_cast<size_t>(y) * Screen::Width * scale + x] != expected.At(x / scale, y / scale);
+    EXPECT_EQ(wrong, 0) << "scale " << scale;
+  }
+}
+
+// ------------------------------------------------------------- the overlay
+
+// A game on the title or in a mode, with an overlay following it frame by
+// frame through a machine whose keys the test holds.
+struct OverlayFixture : ::testing::Test {
+  testing::ScratchDir dir;
+  testing::FakePlatform machine;
+  Game game{machine, dir.Path()};
+  SoundSettings sound;
+
+  Overlay Make(Language language) {
+    Overlay overlay(language, testing::GameFont());
+    overlay.WatchSound(&sound);
+    return overlay;
+  }
+  // One frame: the events the test reported (then cleared), keys as held.
+  void Frame(Overlay& overlay) {
+    overlay.FollowFrame(game);
+    game.Events.Clear();
+  }
+  Surface Shown() const {
+    Surface out;
+    ComposeShown(game.Picture, out);
+    return out;
+  }
+  bool Shows(const std::string& text, Pixel ink, int zoom, LayerBox region = {0, 0, 768, 512}) const {
+    const Surface out = Shown();
+    return testing::FindText(out, out.Width(), out.Height(), text, ink, zoom, region).has_value();
+  }
+};
+
+TEST_F(OverlayFixture, ShowsEachKindOfGameEndOverTheTitleForAboutFourSeconds) {
+  struct Case {
+    GameEnd End;
+    int16_t Mode;
+    int32_t Score, Best;
+    int16_t Runs0, Runs1;
+    const char* Japanese;
+    const char* English;
+    bool NewBest;
+  };
+  const Case cases[] = {
+      {GameEnd::GameOver, ModeStages, 120, 300, 0, 0, "ゲームオーバー  スコア 120", "Game over  Score 120", false},
+      {GameEnd::GameOver, ModeStages, 301, 300, 0, 0, "ゲームオーバー  スコア 301", "Game over  Score 301", true},
+      {GameEnd::GameOver, ModeBlockCount, 9, 4, 0, 0, "ゲームオーバー  ブロック数 9", "Game over  Blocks 9", true},
+      {GameEnd::AllCleared, ModeHybrid, 800, 900, 0, 0, "全ステージクリア!  スコア 800", "All stages cleared!  Score 800",
+       false},
+      {GameEnd::BaseballWon, ModeBaseball, 3, 0, 3, 2, "先攻 3 - 2 後攻  先攻の勝ち!",
+       "Visitors 3 - 2 Home  The visitors win!", false},
+      {GameEnd::BaseballLost, ModeBaseball, 1, 0, 1, 4, "先攻 1 - 4 後攻  後攻の勝ち!",
+       "Visitors 1 - 4 Home  The home side wins!", false},
+      {GameEnd::ScrollerGoal, ModeScroller, 15000, 0, 0, 0, "ゴール!", "Goal!", false},
+      {GameEnd::Quit, ModeExtra, 55, 50, 0, 0, "中断  スコア 55", "Game left  Score 55", true},
+      {GameEnd::Quit, ModeBaseball, 0, 0, 0, 1, "中断  先攻 0 - 1 後攻", "Game left  Visitors 0 - 1 Home", false},
+      {GameEnd::Quit, ModeScroller, 700, 0, 0, 0, "中断", "Game left", false},
+  };
+  for (const Language language : {Language::Japanese, Language::English}) {
+    for (const Case& c : cases) {
+      const std::string line = language == Language::English ? c.English : c.Japanese;
+      SCOPED_TRACE(line);
+      Overlay overlay = Make(language);
+      game.State.GameMode = ModeTitle;
+      game.State.Teams[0].Runs = c.Runs0;
+      game.State.Teams[1].Runs = c.Runs1;
+      game.Events.Report(GameEvent::GameEnded, static_cast<int32_t>(c.End), c.Score, c.Mode, c.Best);
+      Frame(overlay);
+      const int zoom = 2;
+      EXPECT_TRUE(Shows(line, InkWhite, zoom, {0, 270, 768, 90}));
+      EXPECT_EQ(Shows(Say(Words::NewBest, language), InkGold, zoom, {0, 270, 768, 90}), c.NewBest);
+      for (int f = 1; f < ResultFrames; ++f) Frame(overlay);
+      EXPECT_TRUE(Shows(line, InkWhite, zoom, {0, 270, 768, 90})) << "still there on its last frame";
+      Frame(overlay);
+      EXPECT_FALSE(Shows(line, InkWhite, zoom, {0, 270, 768, 90})) << "gone after it";
+    }
+  }
+}
+
+TEST_F(OverlayFixture, HoldsTheScrollersLastPictureWithOutForASecondOfTheTitle) {
+  Overlay overlay = Make(Language::Japanese);
+  game.State.GameMode = ModeTitle;  // the scroller ended this frame
+  game.Picture.BackBuffer.Fill(Rgb(10, 90, 30));
+  game.Events.Report(GameEvent::GameEnded, static_cast<int32_t>(GameEnd::ScrollerOut), 4000, ModeScroller, 0);
+  Frame(overlay);
+  for (int f = 0; f < OutHoldFrames; ++f) {
+    game.Picture.BackBuffer.Fill(Rgb(200, 200, 255));  // the title's own picture
+    if (f == OutHoldFrames - 1) {
+      EXPECT_TRUE(Shows("アウト", InkRed, 3));
+      EXPECT_EQ(Shown().At(600, 500), Rgb(10, 90, 30)) << "the last picture stands";
+    }
+    Frame(overlay);
+  }
+  EXPECT_FALSE(Shows("アウト", InkRed, 3));
+  EXPECT_EQ(Shown().At(600, 500), Rgb(200, 200, 255)) << "then the title shows";
+  EXPECT_TRUE(Shows("アウト", InkWhite, 2, {0, 270, 768, 90})) << "with the result line";
+  Surface arcade;
+  game.Picture.Compose(arcade);
+  EXPECT_EQ(arcade.At(600, 500), Rgb(200, 200, 255)) << "the arcade picture was never drawn into";
+}
+
+TEST_F(OverlayFixture, FlashesMissWhereTheBallWasLostAndThenShowsNothing) {
+  Overlay overlay = Make(Language::English);
+  game.State.GameMode = ModeStages;
+  game.State.Ball.X = 100;
+  Frame(overlay);
+  EXPECT_EQ(game.Picture.Overlay, nullptr) << "nothing to show: nothing to compose";
+  game.State.Ball.X = 256;  // the ball is put back on the bat as the life goes
+  game.Events.Report(GameEvent::BallLost);
+  Frame(overlay);
+  EXPECT_TRUE(Shows("Miss", InkRed, 2, {40, 360, 120, 60})) << "over where the ball fell";
+  int shown = 1;
+  for (int f = 1; f < MissFrames; ++f) {
+    Frame(overlay);
+    shown += game.Picture.Overlay != nullptr;
+  }
+  EXPECT_GT(shown, MissFrames / 2) << "it blinks, mostly on";
+  EXPECT_LT(shown, MissFrames);
+  Frame(overlay);
+  EXPECT_EQ(game.Picture.Overlay, nullptr);
+}
+
+TEST_F(OverlayFixture, MarksAChangeOfMuteForAboutASecond) {
+  Overlay overlay = Make(Language::Japanese);
+  game.State.GameMode = ModeStages;
+  sound.Muted = true;  // muted from the start: nothing to say
+  Frame(overlay);
+  EXPECT_EQ(game.Picture.Overlay, nullptr);
+  sound.Muted = false;
+  Frame(overlay);
+  EXPECT_TRUE(Shows("音あり", InkWhite, 1, {0, 0, 200, 60}));
+  sound.Muted = true;
+  Frame(overlay);
+  EXPECT_TRUE(Shows("消音", InkWhite, 1, {0, 0, 200, 60}));
+  for (int f = 1; f < SoundMarkFrames; ++f) Frame(overlay);
+  EXPECT_TRUE(Shows("消音", InkWhite, 1, {0, 0, 200, 60}));
+  Frame(overlay);
+  EXPECT_EQ(game.Picture.Overlay, nullptr);
+}
+
+TEST_F(OverlayFixture, PutsTheKeysThatResumeOrLeaveUnderThePausedMarker) {
+  for (const Language language : {Language::Japanese, Language::English}) {
+    Overlay overlay = Make(language);
+    Frame(overlay);
+    ASSERT_EQ(game.Picture.PauseNote, &overlay.PauseNote());
+    Surface paused(Screen::Width, Screen::Height, Rgb(0, 80, 0));
+    DrawPausedMarker(paused);
+    LayOver(paused, overlay.PauseNote());
+    const MarkerBox box = PausedMarkerBox();
+    const LayerBox under{0, box.Y + box.Height, 512, 40};
+    EXPECT_TRUE(testing::FindText(paused, 768, 512, Say(Words::PauseKeys, language), InkWhite, 1, under));
+  }
+}
+
+TEST_F(OverlayFixture, HelpShowsEveryBlockWithItsOwnPictureFromTheSheet) {
+  Overlay overlay = Make(Language::Japanese);
+  Surface& blocks = game.Sheets.Picblockbmp[0];
+  blocks = Surface(64 * 21, 32, Black);
+  for (int kind = 1; kind <= 21; ++kind)
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 64; ++x) blocks.Set(64 * (kind - 1) + x, y, Rgb(kind * 10, x * 4, y * 16));
+  game.State.GameMode = ModeStages;
+  Frame(overlay);
+  machine.Keys[VkF1] = true;
+  Frame(overlay);
+  ASSERT_EQ(overlay.Stands(), Standing::Help);
+  machine.Keys[VkF1] = false;
+  std::vector<int> seen;
+  for (int page = 0; page < Overlay::HelpPages; ++page) {
+    Frame(overlay);
+    const Surface shown = Shown();
+    for (int kind = 1; kind <= 21; ++kind) {
+      // The top-left pixel of the kind's picture, and the rest of it beside.
+      for (int y = 0; y + 16 <= 512; ++y) {
+        if (shown.At(40, y) == Rgb(kind * 10, 0, 0) && shown.At(40 + 63, y + 15) == Rgb(kind * 10, 252, 240)) {
+          seen.push_back(kind);
+          EXPECT_TRUE(testing::FindText(shown, 768, 512, BlockMeaning(kind, Language::Japanese), InkWhite, 1,
+                                        {100, y - 4, 668, 24}))
+              << "kind " << kind << "'s line stands beside its picture";
+        }
+      }
+    }
+    machine.Keys[VkRight] = page == 0;
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen.size(), 21u);
+  EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+}
+
+// The menu's and the help's keys, one frame each; a key stays held until
+// the next frame lets it go.
+TEST_F(OverlayFixture, TheMenuAndTheHelpTakeTheirKeysAndHoldTheGame) {
+  struct Step {
+    std::vector<int> Held;
+    Standing Then;
+    int Row;  // the menu's row, or the help's page
+  };
+  struct Case {
+    const char* Name;
+    int16_t Mode;
+    std::vector<Step> Steps;
+    int16_t EndsIn;
+  };
+  const Case cases[] = {
+      {"Esc opens the menu and Esc resumes", ModeStages,
+       {{{VkEscape}, Standing::Menu, 0}, {{}, Standing::Menu, 0}, {{VkEscape}, Standing::Nothing, 0}}, ModeStages},
+      {"Esc held into the menu does not close it", ModeStages,
+       {{{VkEscape}, Standing::Menu, 0}, {{VkEscape}, Standing::Menu, 0}, {{VkEscape}, Standing::Menu, 0}},
+       ModeStages},
+      {"Z on つづける waits for the button to go", ModeBaseball,
+       {{{VkEscape}, Standing::Menu, 0},
+        {{}, Standing::Menu, 0},
+        {{VkZ}, Standing::WaitingForRelease, 0},
+        {{VkZ}, Standing::WaitingForRelease, 0},
+        {{}, Standing::Nothing, 0}},
+       ModeBaseball},
+      {"down and Z leave for the title", ModeBlockCount,
+       {{{VkEscape}, Standing::Menu, 0}, {{}, Standing::Menu, 0}, {{VkDown}, Standing::Menu, 1},
+        {{}, Standing::Menu, 1}, {{VkZ}, Standing::Nothing, 1}},
+       ModeTitle},
+      {"down and Z together leave too", ModeScroller,
+       {{{VkEscape}, Standing::Menu, 0}, {{}, Standing::Menu, 0}, {{VkDown, VkZ}, Standing::Nothing, 1}},
+       ModeTitle},
+      {"up goes back to つづける", ModeStages,
+       {{{VkEscape}, Standing::Menu, 0}, {{}, Standing::Menu, 0}, {{VkDown}, Standing::Menu, 1},
+        {{VkUp}, Standing::Menu, 0}, {{}, Standing::Menu, 0}, {{VkZ}, Standing::WaitingForRelease, 0}},
+       ModeStages},
+      {"Esc does nothing on the title", ModeTitle, {{{VkEscape}, Standing::Nothing, 0}}, ModeTitle},
+      {"F1 opens the help on the title too; Z turns its pages and closes it", ModeTitle,
+       {{{VkF1}, Standing::Help, 0}, {{}, Standing::Help, 0}, {{VkZ}, Standing::Help, 1}, {{}, Standing::Help, 1},
+        {{VkZ}, Standing::WaitingForRelease, 1}, {{}, Standing::Nothing, 1}},
+       ModeTitle},
+      {"the arrows turn the help's pages, never past either end; Esc closes it", ModeStages,
+       {{{VkF1}, Standing::Help, 0}, {{VkLeft}, Standing::Help, 0}, {{VkRight}, Standing::Help, 1},
+        {{}, Standing::Help, 1}, {{VkRight}, Standing::Help, 1}, {{VkEscape}, Standing::Nothing, 1}},
+       ModeStages},
+      {"F1 closes the help", ModeStages,
+       {{{VkF1}, Standing::Help, 0}, {{}, Standing::Help, 0}, {{VkF1}, Standing::Nothing, 0}}, ModeStages},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Overlay overlay = Make(Language::Japanese);
+    game.State = GameState{};
+    game.State.GameMode = c.Mode;
+    machine.Keys.clear();
+    Frame(overlay);
+    for (size_t i = 0; i < c.Steps.size(); ++i) {
+      const Step& step = c.Steps[i];
+      machine.Keys.clear();
+      for (const int key : step.Held) machine.Keys[key] = true;
+      Frame(overlay);
+      EXPECT_EQ(overlay.Stands(), step.Then) << "step " << i;
+      EXPECT_EQ(overlay.HoldsGame(), step.Then != Standing::Nothing) << "step " << i;
+      if (step.Then == Standing::Menu) {
+        EXPECT_EQ(overlay.MenuRow(), step.Row) << "step " << i;
+      }
+      if (step.Then == Standing::Help) {
+        EXPECT_EQ(overlay.HelpPage(), step.Row) << "step " << i;
+      }
+    }
+    EXPECT_EQ(game.State.GameMode, c.EndsIn);
+  }
+}
+
+TEST_F(OverlayFixture, ThePausedWindowsWayOutReachesTheTitleThroughTheMenu) {
+  Overlay overlay = Make(Language::Japanese);
+  game.State.GameMode = ModeHidden;
+  Frame(overlay);
+  for (const std::vector<int>& frame : KeysThatLeaveThroughTheMenu()) {
+    machine.Keys.clear();
+    for (const int key : frame) machine.Keys[key] = true;
+    Frame(overlay);
+  }
+  EXPECT_EQ(game.State.GameMode, ModeTitle);
+  EXPECT_EQ(overlay.Stands(), Standing::Nothing);
+}
+
+// ---------------------------------------------------------- leaving a game
+
+TEST_F(OverlayFixture, LeavingAGameEndsItAsItsModeEndsIt) {
+  struct Case {
+    int16_t Mode;
+    int32_t Score;
+    int16_t BestHeld;
+    bool Saved;
+  };
+  const Case cases[] = {
+      {ModeStages, 40, 30, true},  {ModeStages, 30, 30, false},   {ModeHybrid, 7, 0, true},
+      {ModeBlockCount, 5, 9, false}, {ModeBaseball, 0, 0, false}, {ModeScroller, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    std::filesystem::remove_all(dir.Path() / "user_data");
+    game.State = GameState{};
+    GameState& s = game.State;
+    s.GameMode = c.Mode;
+    s.TitleReady = 1;
+    s.Player.Score = c.Score;
+    s.Player.Lives = 0;
+    s.StageNo = 5;
+    const auto slot = BestScoreFor(c.Mode);
+    if (slot) s.*(slot->Best) = c.BestHeld;
+    game.ChosenBest = BestScoreRead{BestScoreRead::Found::Number, c.BestHeld, "", c.Mode};
+    // Whatever banner stands then goes with the game.
+    s.RunStageMode.OverOn = s.RunStageMode.RoundReady = 1;
+    s.RunBlockCountMode.OverOn = s.RunBlockCountMode.Ready = 1;
+    s.RunBaseballMode.ResultOn = s.RunBaseballMode.Ready = 1;
+    s.RunScrollerMode.Goal = s.RunScrollerMode.Ready = 1;
+    game.Events.Clear();
+    LeaveGame(game);
+    EXPECT_EQ(s.GameMode, ModeTitle);
+    EXPECT_EQ(s.TitleReady, 0);
+    ASSERT_EQ(game.Events.List().size(), 1u);
+    const FrameEvent& e = game.Events.List()[0];
+    EXPECT_EQ(e.Kind, GameEvent::GameEnded);
+    EXPECT_EQ(e.Detail, static_cast<int32_t>(GameEnd::Quit));
+    EXPECT_EQ(e.Extra, c.Mode);
+    const bool written = slot && std::filesystem::exists(dir.Path() / slot->RelativePath);
+    EXPECT_EQ(written, c.Saved);
+    if (c.Saved) {
+      EXPECT_EQ(testing::ReadFile(dir.Path() / slot->RelativePath), BestScoreText(c.Score));
+    }
+    switch (c.Mode) {
+      case ModeBlockCount:
+        EXPECT_EQ(s.RunBlockCountMode.Ready, 0);
+        EXPECT_EQ(s.RunBlockCountMode.OverOn, 0);
+        break;
+      case ModeBaseball:
+        EXPECT_EQ(s.RunBaseballMode.Ready, 0);
+        EXPECT_EQ(s.RunBaseballMode.ResultOn, 0);
+        break;
+      case ModeScroller:
+        EXPECT_EQ(s.RunScrollerMode.Ready, 0);
+        EXPECT_EQ(s.RunScrollerMode.Goal, 0);
+        break;
+      default:
+        EXPECT_EQ(s.RunStageMode.RoundReady, 0);
+        EXPECT_EQ(s.RunStageMode.OverOn, 0);
+        EXPECT_EQ(s.Player.Lives, 2);
+        EXPECT_EQ(s.StageNo, 0);
+        break;
+    }
+  }
+  game.Events.Clear();
+  LeaveGame(game);  // on the title
+  EXPECT_TRUE(game.Events.List().empty());
+}
+
+}  // namespace
+}  // namespace pomute
