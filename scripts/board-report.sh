@@ -2,7 +2,10 @@
 # Measures every played board with the autoplay bot and writes the report
 # docs/boards.md and its chart docs/boards.png (frames to clear per board,
 # for the normal, extra and hybrid stages). Each board is played alone once
-# per seed; SEEDS (default 9) says how many seeds.
+# per seed; SEEDS (default 9) says how many seeds. Then the person-like bot
+# plays every board alone and whole games at skills 3, 5 and 8
+# (SKILL_SEEDS seeds, default 5) for the report's second part and its chart
+# docs/skill.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev \
@@ -21,4 +24,19 @@ build-test/pomute-autoplay --mode stages,extra,hybrid --board all --seeds "${SEE
 awk 'done != 1 && /^## / { print "![Frames to clear each board, median and range over the seeds](boards.png)\n"; done = 1 } { print }' \
   docs/boards.md > build-test/boards.md
 mv build-test/boards.md docs/boards.md
-echo "wrote docs/boards.md and docs/boards.png"
+
+specs=()
+for skill in 3 5 8; do
+  for what in boards games; do
+    board=()
+    [ "$what" = boards ] && board=(--board all)
+    status=0
+    build-test/pomute-autoplay --skill "$skill" --mode stages,uniform,extra,hybrid "${board[@]}" \
+      --seeds "${SKILL_SEEDS:-5}" --jobs "$(nproc)" --data data --csv "build-test/skill$skill-$what.csv" \
+      >/dev/null || status=$?
+    [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || exit "$status"
+  done
+  specs+=("$skill=build-test/skill$skill-boards.csv:build-test/skill$skill-games.csv")
+done
+/usr/bin/python3 tools/skill_report.py docs/boards.md docs/skill.png "${specs[@]}"
+echo "wrote docs/boards.md, docs/boards.png and docs/skill.png"

@@ -146,6 +146,9 @@ TEST(AutoplayOptions, RefusesWhatItCannotPlay) {
       {"--bogus"},
       {"--seed", "4294967295", "--seeds", "3"},
       {"--seed", "4294967294", "--seeds", "3"},
+      {"--skill", "0"},
+      {"--skill", "11"},
+      {"--skill", "5", "--mode", "baseball"},
   };
   for (const auto& args : bad) {
     std::string error;
@@ -160,6 +163,8 @@ TEST(AutoplayOptions, RefusesWhatItCannotPlay) {
   EXPECT_EQ(o->Jobs, 2);
   EXPECT_EQ(o->Seed, 9u);
   EXPECT_TRUE(ParseOptions({"--seed", "4294967293", "--seeds", "3"}, error).has_value()) << error;
+  EXPECT_EQ(ParseOptions({"--skill", "3"}, error)->Skill, 3);
+  EXPECT_EQ(ParseOptions({"--skill", "max"}, error)->Skill, 0);
 }
 
 // What stops the bot before any game is its own failure: one line on

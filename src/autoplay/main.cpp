@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   run.Seed = options->Seed;
   run.FrameLimit = options->FrameLimit;
   run.StopAfter = options->StopAfter;
+  run.Skill = options->Skill;
 
   std::vector<Task> tasks;
   for (const auto& mode : options->Modes) {

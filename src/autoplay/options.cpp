@@ -20,6 +20,7 @@ std::string OptionsUsage() {
   return "usage: pomute-autoplay [--mode M[,M...]] [--board N|all] [--data DIR] [--seed N]\n"
          "                       [--seeds K] [--frames-limit N] [--jobs N] [--report FILE.md] [--csv FILE]\n"
          "                       [--record DIR] [--dump-state FILE.json] [--stop-after N]\n"
+         "                       [--skill 1..10|max]\n"
          "  modes: " + ModeNames("|") + " (default stages)\n"
          "  without --board: whole games from the title; --board: boards alone\n";
 }
@@ -34,7 +35,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     const bool takesValue = a == "--mode" || a == "--board" || a == "--data" || a == "--seed" || a == "--seeds" ||
                             a == "--frames-limit" || a == "--jobs" || a == "--report" ||
-                            a == "--csv" || a == "--record" || a == "--dump-state" || a == "--stop-after";
+                            a == "--csv" || a == "--record" || a == "--dump-state" || a == "--stop-after" || a == "--skill";
     if (!takesValue) {
       error = "unknown argument " + Quoted(a);
       return std::nullopt;
@@ -86,6 +87,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.FrameLimit = n;
+    } else if (a == "--skill") {
+      if (v == "max") {
+        o.Skill = 0;
+      } else if (Whole(v, 1, 10, n)) {
+        o.Skill = static_cast<int>(n);
+      } else {
+        error = "--skill takes a skill from 1 (a beginner) to 10, or max (the best bot)";
+        return std::nullopt;
+      }
     } else if (a == "--stop-after") {
       if (!Whole(v, 1, 100000000, n)) {
         error = "--stop-after takes a number of frames from 1";
@@ -123,6 +133,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--seed " + std::to_string(o.Seed) + " with --seeds " + std::to_string(o.Seeds) +
             " runs past the last seed, 4294967295";
     return std::nullopt;
+  }
+  for (const auto& m : o.Modes) {
+    if (o.Skill > 0 && m.Boards == 0) {
+      error = std::string("--skill: the person-like bot plays the stage modes only, not the ") + m.Title;
+      return std::nullopt;
+    }
   }
   const bool oneGame = o.Modes.size() == 1 && !o.AllBoards && o.Board == 0 && o.Seeds == 1;
   if (!o.DumpStateFile.empty() && !oneGame) {

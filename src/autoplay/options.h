@@ -19,6 +19,7 @@ struct Options {
   uint32_t Seed = 1;
   int Seeds = 1;  // each game or board is played with seeds Seed, Seed + 1, ...
   int64_t FrameLimit = 60000;
+  int Skill = 0;  // --skill S: 1 to 10, a person-like player of the stage modes; 0 (max): the best bot
   int64_t StopAfter = 0;  // a whole game stops after this many frames in all (a demo); 0: never
   int Jobs = 1;
   std::string ReportFile;  // a Markdown table for a person

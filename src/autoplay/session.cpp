@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "autoplay/baseball_bot.h"
 #include "autoplay/count_bot.h"
 #include "autoplay/lookahead.h"
+#include "autoplay/person_bot.h"
 #include "autoplay/save_folder.h"
 #include "autoplay/scroller_bot.h"
 #include "autoplay/stage_bot.h"
@@ -157,10 +159,14 @@ class StageTally {
 // current board when `oneBoard`.
 void PlayStages(Table& table, const PlayedMode& mode, const RunOptions& options, bool oneBoard) {
   StageBot bot(*table.Look);
+  // A person-like player instead, at the skill asked for.
+  std::optional<PersonBot> person;
+  if (options.Skill > 0) person.emplace(options.Skill, options.Seed);
   StageTally tally(mode, table.Real->State);
   GameResult& result = table.Result;
   for (;;) {
-    if (!table.Frame(bot.Next(table.Real->State))) break;
+    const GameState& now = table.Real->State;
+    if (!table.Frame(person ? person->Next(now) : bot.Next(now))) break;
     const size_t rowsBefore = result.Rows.size();
     const bool ended = tally.After(table.Real->State, result.Rows);
     if (ended) {

@@ -22,6 +22,7 @@ struct RunOptions {
   std::filesystem::path SaveDir;     // whose user_data holds the best scores read
   uint32_t Seed = 1;
   int64_t FrameLimit = 60000;        // per board, or per game without boards
+  int Skill = 0;                     // 1 to 10: the person-like bot of the stage modes; 0: the best bot
   int64_t StopAfter = 0;             // frames after which a whole game stops, as planned; 0: never
   // PlayBoard: the board to play in place of the stored one (a board
   // being edited that is not saved yet).
