@@ -27,28 +27,23 @@ void DrawMenu(const Painter& paint, Language language, int row) {
   paint.CentredText(kCentre, kTop + height - 30, Say(Words::MenuKeys, language), InkWhite);
 }
 
-void DrawBannerPrompt(const Painter& paint, Language language, const GameState& s, int64_t frame) {
-  int centre = 0;
-  int top = 0;
+std::optional<std::pair<int, int>> PromptPlace(const GameState& s) {
   if (s.GameMode == ModeBaseball) {
     const RunBaseballModeState& m = s.RunBaseballMode;
     const bool waiting = (m.HalfOn == 1 && m.HalfTicks >= HalfBannerFrames) ||
                          (m.ResultOn == 1 && m.ResultTicks >= ResultBannerFrames);
-    if (!waiting) return;
-    centre = BannerX + NarrowBannerWidth / 2;
-    top = BannerY + 32 + 6;
+    if (waiting) return std::make_pair(BannerX + NarrowBannerWidth / 2, BannerY + 32 + 6);
   } else if (s.GameMode == ModeScroller) {
     const ScrollerFrameState& f = s.RunScrollerMode;
-    if (f.Goal != 1 || f.GoalTicks < FinishWait) return;
-    centre = FinishBannerLeft + FinishBannerWidth / 2;
-    top = FinishBannerTop + 32 + 6;
-  } else {
-    return;
+    if (f.Goal == 1 && f.GoalTicks >= FinishWait)
+      return std::make_pair(FinishBannerLeft + FinishBannerWidth / 2, FinishBannerTop + 32 + 6);
   }
-  // Blinks: on for 24 frames, off for 12.
-  if (frame % 36 >= 24) return;
+  return std::nullopt;
+}
+
+void DrawBannerPrompt(const Painter& paint, Language language, std::pair<int, int> place) {
   const char* prompt = Say(Words::PressZ, language);
-  paint.OutlinedText(centre - paint.Width(prompt) / 2, top, prompt, InkWhite);
+  paint.OutlinedText(place.first - paint.Width(prompt) / 2, place.second, prompt, InkWhite);
 }
 
 }  // namespace pomute

@@ -141,6 +141,7 @@ void Overlay::FollowEvents(const Game& game) {
         r.Runs[1] = s.Teams[1].Runs;
         result_ = r;
         resultLeft_ = ResultFrames;
+        ++serial_;
         missLeft_ = 0;
         if (e.Detail == static_cast<int32_t>(GameEnd::ScrollerOut)) {
           game.Picture.Compose(outPicture_);
@@ -155,6 +156,7 @@ void Overlay::FollowEvents(const Game& game) {
 }
 
 void Overlay::ReadBestScores(const Game& game) {
+  ++serial_;
   for (int16_t mode = 0; mode < static_cast<int16_t>(bests_.size()); ++mode) {
     bests_[static_cast<size_t>(mode)].reset();
     const auto slot = BestScoreFor(mode);
@@ -165,7 +167,34 @@ void Overlay::ReadBestScores(const Game& game) {
   }
 }
 
+Scene Overlay::SceneOf(const Game& game) const {
+  const GameState& s = game.State;
+  Scene scene;
+  scene.Stands = standing_;
+  scene.Row = standing_ == Standing::Menu ? menuRow_ : standing_ == Standing::Help ? helpPage_ : 0;
+  scene.Mode = s.GameMode;
+  scene.Serial = serial_;
+  if (s.GameMode == ModeTitle) {
+    scene.Out = outLeft_ > 0;
+    scene.Result = result_.has_value() && resultLeft_ > 0;
+  } else {
+    // The prompt blinks: on for 24 frames, off for 12.
+    scene.Prompt = PromptPlace(s).has_value() && frames_ % 36 < 24;
+    // "ミス" flashes: on for six frames, off for two.
+    scene.Miss = missLeft_ > 0 && (MissFrames - missLeft_) % 8 < 6;
+    if (scene.Miss) {
+      scene.MissX = missX_;
+      scene.MissY = missY_;
+    }
+  }
+  if (soundLeft_ > 0 && sound_ != nullptr) scene.Sound = sound_->Muted ? 1 : 2;
+  return scene;
+}
+
 void Overlay::Draw(const Game& game) {
+  const Scene scene = SceneOf(game);
+  if (drawn_ && *drawn_ == scene) return;
+  drawn_ = scene;
   layer_.Clear();
   const Painter paint{layer_, font_};
   const GameState& s = game.State;
@@ -182,18 +211,17 @@ void Overlay::Draw(const Game& game) {
                          InkRed, 3);
     } else {
       DrawTitleOverlay(paint, language_, bests_);
-      if (result_ && resultLeft_ > 0) DrawResult(paint, language_, *result_);
+      if (scene.Result) DrawResult(paint, language_, *result_);
     }
   } else {
-    DrawBannerPrompt(paint, language_, s, frames_);
-    // "ミス" flashes: on for six frames, off for two.
-    if (missLeft_ > 0 && (MissFrames - missLeft_) % 8 < 6) {
+    if (scene.Prompt) DrawBannerPrompt(paint, language_, *PromptPlace(s));
+    if (scene.Miss) {
       const char* miss = Say(Words::Miss, language_);
       paint.OutlinedText(missX_ - paint.Width(miss, 2) / 2, missY_, miss, InkRed, 2);
     }
   }
-  if (soundLeft_ > 0 && sound_ != nullptr) {
-    const char* mark = Say(sound_->Muted ? Words::Muted : Words::Unmuted, language_);
+  if (scene.Sound != 0) {
+    const char* mark = Say(scene.Sound == 1 ? Words::Muted : Words::Unmuted, language_);
     paint.FramedPlate(8, 8, paint.Width(mark) + 16, BitmapFont::Height + 8, PlateSolid, PlateEdge);
     paint.Text(16, 12, mark, InkWhite);
   }

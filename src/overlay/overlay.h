@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "audio/sound_settings.h"
 #include "gfx/overlay_layer.h"
@@ -27,6 +28,20 @@ constexpr int SoundMarkFrames = 59;  // the muted / unmuted marker
 
 // What the overlay holds over the game.
 enum class Standing { Nothing, Menu, Help, WaitingForRelease };
+
+// What the layer shows, in so few words that comparing two is cheap: the
+// layer is drawn again only on a frame where this changes.
+struct Scene {
+  Standing Stands = Standing::Nothing;
+  int Row = 0;  // the menu's row or the help's page
+  int16_t Mode = -1;
+  bool Out = false, Result = false, Prompt = false, Miss = false;
+  int MissX = 0, MissY = 0;
+  int Sound = 0;  // 0 no marker, 1 muted, 2 unmuted
+  int64_t Serial = 0;  // grows when the best scores or the result change
+
+  bool operator==(const Scene&) const = default;
+};
 
 // The result of the last game, as the title shows it.
 struct GameResult {
@@ -62,6 +77,7 @@ class Overlay final : public FrameCompanion {
   void TakeKeys(Game& game);
   void FollowEvents(const Game& game);
   void ReadBestScores(const Game& game);
+  Scene SceneOf(const Game& game) const;
   void Draw(const Game& game);
   void DrawPauseNote();
 
@@ -92,6 +108,8 @@ class Overlay final : public FrameCompanion {
   bool mutedBefore_ = false;
   bool soundSeen_ = false;
   int soundLeft_ = 0;
+  int64_t serial_ = 0;  // see Scene::Serial
+  std::optional<Scene> drawn_;  // what the layer shows now
 };
 
 // The parts of the overlay's picture, drawn by their own files.
@@ -100,7 +118,10 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
 void DrawResult(const Painter& paint, Language language, const GameResult& result);
 void DrawHelpPage(const Painter& paint, Language language, const Game& game, int page);
 void DrawMenu(const Painter& paint, Language language, int row);
-void DrawBannerPrompt(const Painter& paint, Language language, const GameState& s, int64_t frame);
+// Where a banner that waits for a press stands: the middle of its prompt's
+// line and the line's top; nothing while no banner waits.
+std::optional<std::pair<int, int>> PromptPlace(const GameState& s);
+void DrawBannerPrompt(const Painter& paint, Language language, std::pair<int, int> place);
 
 // The text of a game's result line ("ゲームオーバー  スコア 120  新記録!"),
 // without the new-best part, which DrawResult adds in its own colour.
