@@ -65,6 +65,13 @@ WindowOptions WindowFromSettings(const CommandLine& cl, const Settings& stored, 
   return window;
 }
 
+// The game's language: --lang, else the settings file's, else the locale's.
+Language GameLanguage(const CommandLine& cl, const Settings& stored) {
+  std::optional<Language> language = ParseLanguage(cl.Language);
+  if (!language) language = ParseLanguage(stored.Language);
+  return PickLanguage(language, ProcessEnvironment());
+}
+
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
@@ -101,7 +108,9 @@ int main(int argc, char** argv) {
     // to close the window, as its close button does.
     const SettingsStore settings = ReadSettings();
     const WindowOptions window = WindowFromSettings(*cl, settings.Stored(), folders);
-    const int status = RunEditorWindow(window, folders, settings.Stored().Language, error);
+    // The kinds are described in the overlay's language.
+    const bool japanese = GameLanguage(*cl, settings.Stored()) == Language::Japanese;
+    const int status = RunEditorWindow(window, folders, japanese, error);
     if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return status;
   }
@@ -229,9 +238,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The command line's language, else the settings file's, else the locale's.
-  std::optional<Language> language = ParseLanguage(cl->Language);
-  if (!language) language = ParseLanguage(settings.Stored().Language);
-  Overlay overlay(PickLanguage(language, ProcessEnvironment()), std::move(font));
+  Overlay overlay(GameLanguage(*cl, settings.Stored()), std::move(font));
   overlay.WatchSound(&soundSettings);
   game->Companion = &overlay;
   game->Reached = reached;
