@@ -15,6 +15,9 @@ source scripts/sanitizer_env.sh
 # (the normal and hybrid games over ten minutes on two cores, the
 # side-scroller and baseball games three to five minutes each); the native
 # run plays them all, and the extra game (nine boards) still plays the whole
-# stage engine under the sanitizers.
+# stage engine under the sanitizers. The window's sound test times the
+# audio stream against the frames' real pace, which the slower sanitized
+# game does not keep; the native run checks it, and the sound's code runs
+# here in every other sound test.
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)" \
-  -E '^AutoplayWholeGame\.(stages|hybrid|scroller|baseball)$'
+  -E '^(AutoplayWholeGame\.(stages|hybrid|scroller|baseball)|SoundUnderXvfb)$'

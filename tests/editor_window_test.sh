@@ -27,6 +27,19 @@ data=$work/data
 mkdir -p "$data"
 cp -r "$shipped/ビットマップ" "$shipped/データ" "$data/"
 normal=データ/ブロックデータ.txt
+# Board 2 of the copy becomes one target block above the batter, which the
+# bot clears in a few seconds of play even under the sanitizers; the first
+# board is painted. The copy as prepared is what the saves are held to.
+"$python" - "$data/$normal" <<'PY' || fail "cannot prepare the data folder"
+import sys
+path = sys.argv[1]
+boards = open(path, encoding="utf-8").read().split("\n\n")
+rows = [[0] * 8 for _ in range(32)]
+rows[20][4] = 2
+boards[1] = "\n".join(",".join(map(str, r)) for r in rows)
+open(path, "w", encoding="utf-8").write("\n\n".join(boards))
+PY
+cp "$data/$normal" "$work/prepared.txt"
 
 (cd "$work" && exec timeout 300 "$game" --edit --data "$data") >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
@@ -56,10 +69,10 @@ settle
 keys ctrl+s
 wait_said "Saved in"
 
-# What the file must hold: the shipped text with just these values of the
+# What the file must hold: the prepared text with just these values of the
 # first board rewritten.
 expect() {
-  "$python" - "$shipped/$normal" "$data/$normal" "$@" <<'PY'
+  "$python" - "$work/prepared.txt" "$data/$normal" "$@" <<'PY'
 import re, sys
 shipped, saved, cells = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read(), sys.argv[3:]
 spans = [m.span() for m in re.finditer(rb"[^,\s]+", shipped)]
@@ -74,7 +87,7 @@ for n, (a, b) in sorted((n, spans[n]) for n in want):
         last = b
 out += shipped[last:]
 if out != saved:
-    print("  the saved file differs from the shipped one with", " ".join(cells))
+    print("  the saved file differs from the prepared one with", " ".join(cells))
     sys.exit(1)
 PY
 }
@@ -97,16 +110,17 @@ wait_said "Test play left with Esc"
 keys ctrl+s
 wait_until 10 expect "${painted[@]}" 10:0:4 || fail "the edit made before the test play was lost"
 
-# --- The bot check: the same numbers as pomute-autoplay for the saved board.
-keys F6
-wait_said "bot on normal 1, seed 5" 240
-"$bot" --data "$data" --board 1 --seed 1 --seeds 5 --jobs 2 >"$work/bot.txt" 2>&1
+# --- The bot check on board 2: the same numbers as pomute-autoplay.
+keys Next F6
+wait_said "bot on normal 2, seed 5" 240
+keys Prior
+"$bot" --data "$data" --board 2 --seed 1 --seeds 5 --jobs 2 >"$work/bot.txt" 2>&1
 for seed in 1 2 3 4 5; do
-  read -r cleared frames lost < <(awk -v s="$seed" '$1 == "stages" && $2 == 1 && $3 == s {print $4, $5, $6}' "$work/bot.txt")
+  read -r cleared frames lost < <(awk -v s="$seed" '$1 == "stages" && $2 == 2 && $3 == s {print $4, $5, $6}' "$work/bot.txt")
   [[ -n ${frames:-} ]] || fail "pomute-autoplay printed no row for seed $seed: $(cat "$work/bot.txt")"
   word=cleared
   [[ $cleared == yes ]] || word="not cleared"
-  said "bot on normal 1, seed $seed: $word, $frames frames, $lost lost" ||
+  said "bot on normal 2, seed $seed: $word, $frames frames, $lost lost" ||
     fail "the bot check's seed $seed differs from pomute-autoplay ($cleared, $frames frames, $lost lost)"
 done
 

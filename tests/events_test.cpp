@@ -7,74 +7,28 @@
 #include <optional>
 #include <vector>
 
-#include "engine/ball.h"
 #include "modes/scroller_frame.h"
-#include "shell/frame_loop.h"
-#include "scroller_support.h"
-#include "test_support.h"
+#include "played_game.h"
 
 namespace pomute {
 namespace {
-
-// Row 0 of every board is targets, so no board clears by itself.
-int FixtureKind(int, int row, int) { return row == 0 ? 2 : 0; }
 
 struct Logged {
   int64_t Frame;
   FrameEvent Event;
 };
 
-struct EventsFixture : ::testing::Test {
-  testing::ScratchDir dir;
-  testing::FakePlatform machine;
-  std::unique_ptr<Game> game;
-  GameState* s = nullptr;
+struct EventsFixture : ::testing::Test, testing::PlayedGame {
   std::vector<Logged> log;
-  int64_t frame = 0;
 
-  EventsFixture() {
-    testing::MakeDataFolder(dir.Path());
-    const auto text = [](int boards) { return testing::StageFileText(boards, FixtureKind); };
-    testing::WriteFile(dir.Path() / "データ/ブロックデータ.txt", text(22));
-    testing::WriteFile(dir.Path() / "データ/エキストラブロックデータ.txt", text(9));
-    testing::WriteFile(dir.Path() / "データ/ハイブリッドブロックデータ.txt", text(22));
-    game = std::make_unique<Game>(machine, dir.Path());
-    std::string error;
-    EXPECT_TRUE(StartUp(*game, 17, error)) << error;
-    s = &game->State;
-  }
-
-  void Frame(std::initializer_list<int> keys = {}) {
-    machine.Hold(keys);
-    RunDriver(*game);
+  void AfterFrame() override {
     for (const FrameEvent& e : game->Events.List()) log.push_back({frame, e});
-    ++frame;
-  }
-  void Frames(int n, std::initializer_list<int> keys = {}) {
-    for (int i = 0; i < n; ++i) Frame(keys);
-  }
-  // Chooses a title row with a press, as a player does.
-  void Choose(int16_t row) {
-    s->Title.Cursor = row;
-    Frame();
-    Frame({VkZ});
   }
   // A stage mode past its start banner.
   void Play(int16_t row) {
     Choose(row);
     Frames(50);
     log.clear();
-  }
-  int16_t& Kind(int r, int c) { return s->Grid.Kind[StageGrid::Index(r, c)]; }
-  void Fly(double x, double y, double angle, double speed = 2) {
-    s->BallLive = 1;
-    s->Ball.X = x;
-    s->Ball.Y = y;
-    s->Ball.Angle = angle;
-    s->Ball.Speed = speed;
-    s->StepReady = 0;
-    s->LastHitCol = s->LastHitRow = -1;
-    ComputeBallCells(s->Ball);
   }
 
   // The frames on which `kind` was reported (with `detail`, when given).
@@ -277,10 +231,7 @@ TEST_F(EventsFixture, TheBaseballGameRaisesItsHalfInningBanner) {
 
 struct ScrollerEvents : EventsFixture {
   void Enter(const std::map<int, EnemyRecord>& placed) {
-    testing::WriteEnemyFile(dir.Path(), placed);
-    s->Title.Cursor = -2;
-    Frame();
-    Frame({VkZ});
+    EnterScroller(placed);
     ASSERT_EQ(s->GameMode, ModeScroller);
     log.clear();
   }

@@ -33,7 +33,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "
 
 metainfo=share/metainfo/io.github.pomute.pomute.metainfo.xml
 for file in bin/pomute share/applications/pomute.desktop share/man/man6/pomute.6 $metainfo \
-  share/pomute/ビットマップ/選手.bmp share/pomute/データ/ブロックデータ.txt; do
+  share/pomute/ビットマップ/選手.bmp share/pomute/データ/ブロックデータ.txt share/pomute/サウンド/音楽.mml \
+  share/pomute/サウンド/効果音.mml; do
   [[ -f $prefix/$file ]] || fail "$file was not installed"
 done
 [[ -x $prefix/bin/pomute ]] || fail "bin/pomute is not executable"

@@ -18,15 +18,6 @@ readonly focus_pause=5  # seconds the lost focus keeps the game paused
 source "$(dirname -- "${BASH_SOURCE[0]}")/xvfb_support.sh"
 start_display
 
-# hold KEY SECONDS: holds a key through the X server, long enough to span
-# frames (the game polls the keyboard once a frame).
-hold() {
-  timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1 failed"
-  sleep "$2"
-  timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1 failed"
-  running "$game_pid" || fail "the game ended early, after holding $1"
-}
-
 # --- The live game, recorded.
 (cd "$work" && exec timeout 90 "$game" --frames "$frames" --seed "$seed" --record "$work/live.txt" \
   --dump-state "$work/live.json" --screenshot "$work/live.png" --stats) \

@@ -10,92 +10,44 @@
 #include <vector>
 
 #include "audio/game_sound.h"
-#include "engine/ball.h"
-#include "modes/scroller_frame.h"
-#include "scroller_support.h"
-#include "shell/frame_loop.h"
+#include "played_game.h"
 #include "shell/state_dump.h"
-#include "test_support.h"
 
 namespace pomute {
 namespace {
-
-int FixtureKind(int, int row, int) { return row == 0 ? 2 : 0; }
 
 struct Heard {
   int64_t Frame;
   std::string Name;
 };
 
-// A game started on a fixture folder, with the shipped sound following it.
-struct SoundScene {
-  testing::ScratchDir dir;
-  testing::FakePlatform machine;
-  std::unique_ptr<Game> game;
-  GameState* s = nullptr;
+// The game with the shipped sound following it, the music off.
+struct SoundScene : testing::PlayedGame {
   SoundSettings settings;
   GameSound sound{settings};
   bool listening = true;
   std::vector<Heard> heard;
   std::vector<int> loudness;  // each frame's peak
-  int64_t frame = 0;
 
   SoundScene() {
-    testing::MakeDataFolder(dir.Path());
-    const auto text = [](int boards) { return testing::StageFileText(boards, FixtureKind); };
-    testing::WriteFile(dir.Path() / "データ/ブロックデータ.txt", text(22));
-    testing::WriteFile(dir.Path() / "データ/エキストラブロックデータ.txt", text(9));
-    testing::WriteFile(dir.Path() / "データ/ハイブリッドブロックデータ.txt", text(22));
-    game = std::make_unique<Game>(machine, dir.Path());
     std::string error;
-    EXPECT_TRUE(StartUp(*game, 17, error)) << error;
     EXPECT_TRUE(sound.Load(POMUTE_DATA_DIR, error)) << error;
-    s = &game->State;
     settings.MusicVolume = 0;
   }
 
-  void Frame(std::initializer_list<int> keys = {}) {
-    machine.Hold(keys);
-    RunDriver(*game);
-    if (listening) {
-      std::array<int16_t, SamplesPerFrame> block{};
-      sound.Frame(game->Events, s->GameMode, block.data());
-      for (const char* name : sound.Started()) heard.push_back({frame, name});
-      int peak = 0;
-      for (const int16_t v : block) peak = std::max(peak, std::abs(int{v}));
-      loudness.push_back(peak);
-    }
-    ++frame;
+  void AfterFrame() override {
+    if (!listening) return;
+    std::array<int16_t, SamplesPerFrame> block{};
+    sound.Frame(game->Events, s->GameMode, block.data());
+    for (const char* name : sound.Started()) heard.push_back({frame, name});
+    int peak = 0;
+    for (const int16_t v : block) peak = std::max(peak, std::abs(int{v}));
+    loudness.push_back(peak);
   }
-  void Frames(int n, std::initializer_list<int> keys = {}) {
-    for (int i = 0; i < n; ++i) Frame(keys);
-  }
-  void Choose(int16_t row) {
-    s->Title.Cursor = row;
-    Frame();
-    Frame({VkZ});
-  }
-  // A stage mode past its start banner.
+  // A stage mode past its start banner and its cue.
   void Play(int16_t row) {
     Choose(row);
     Frames(60);
-  }
-  int16_t& Kind(int r, int c) { return s->Grid.Kind[StageGrid::Index(r, c)]; }
-  void Fly(double x, double y, double angle) {
-    s->BallLive = 1;
-    s->Ball.X = x;
-    s->Ball.Y = y;
-    s->Ball.Angle = angle;
-    s->Ball.Speed = 2;
-    s->StepReady = 0;
-    s->LastHitCol = s->LastHitRow = -1;
-    ComputeBallCells(s->Ball);
-  }
-  void EnterScroller(const std::map<int, EnemyRecord>& placed) {
-    testing::WriteEnemyFile(dir.Path(), placed);
-    s->Title.Cursor = -2;
-    Frame();
-    Frame({VkZ});
   }
   std::vector<int64_t> FramesOf(const std::string& name, int64_t from) const {
     std::vector<int64_t> at;

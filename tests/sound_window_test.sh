@@ -4,9 +4,10 @@
 # file at the real pace. Real key presses choose a mode (its cue is the
 # first sound, the music being off) and serve with a swing; in the stream
 # the swing's cue must start within 50 ms of where its frame, counted from
-# the choice's frame in the game's own recording, puts it. Then, with the
-# dummy driver and with a driver that does not exist, the game plays
-# silent without a word on stderr.
+# the choice's frame in the game's own recording, puts it. A pause and its
+# end, between frames, are heard too. Then, with the dummy driver and with
+# a driver that does not exist, the game plays silent without a word on
+# stderr.
 #
 # usage: sound_window_test.sh PATH/TO/pomute
 # Exits 77 (skipped) when the X tools are not installed.
@@ -18,13 +19,6 @@ game=$(realpath -- "$game")
 readonly frames=300  # about 5.1 s
 source "$(dirname -- "${BASH_SOURCE[0]}")/xvfb_support.sh"
 start_display
-
-hold() {
-  timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1 failed"
-  sleep "$2"
-  timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1 failed"
-  running "$game_pid" || fail "the game ended early, after holding $1"
-}
 
 (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/stream.raw" exec timeout 60 "$game" \
   --frames "$frames" --seed 5 --music-volume 0 --record "$work/keys.txt") >"$work/game.out" 2>"$work/game.err" &
@@ -87,6 +81,48 @@ if abs(off_ms) > 50:
     sys.exit("  more than 50 ms off")
 PY
 
+# --- A pause and its end are heard though no frame runs meanwhile: the
+# pause's cue when P pauses, the resume's when P resumes, as far apart in
+# the stream as the presses were.
+(cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/paused.raw" exec timeout 60 "$game" \
+  --frames 150 --seed 5 --music-volume 0) >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+find_window
+timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the keyboard focus"
+sleep 0.3
+hold z 0.1    # into the normal stages
+sleep 1.2     # their cues die away
+paused_at=$(date +%s%N)
+hold p 0.1
+sleep 1.0
+resumed_at=$(date +%s%N)
+hold p 0.1
+finish
+"$python" - "$work/paused.raw" $(((resumed_at - paused_at) / 1000000)) <<'PY' || fail "the pause's cues are not in the stream"
+import struct, sys
+
+data = open(sys.argv[1], "rb").read()
+samples = struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2])
+apart_ms = int(sys.argv[2])
+rate, loud = 48000, 300
+# The starts of the sounds that follow at least 0.3 s of quiet.
+starts, quiet = [], rate
+for i, v in enumerate(samples):
+    if abs(v) > loud:
+        if quiet >= rate * 3 // 10:
+            starts.append(i)
+        quiet = 0
+    else:
+        quiet += 1
+if len(starts) != 3:
+    sys.exit(f"  the stream has {len(starts)} sounds after quiet, not 3 (the choice, the pause, the resume): "
+             f"{[round(s / rate, 3) for s in starts]}")
+heard_ms = (starts[2] - starts[1]) * 1000 / rate
+print(f"  the pause's and the resume's cues {heard_ms:.0f} ms apart; the presses {apart_ms} ms")
+if abs(heard_ms - apart_ms) > 150:
+    sys.exit("  more than 150 ms off")
+PY
+
 # --- No device to speak of: silent, and nothing said.
 for driver in dummy no-such-driver; do
   (cd "$work" && SDL_AUDIODRIVER=$driver exec timeout 30 "$game" --frames 30) >"$work/game.out" 2>"$work/game.err" &
@@ -94,4 +130,4 @@ for driver in dummy no-such-driver; do
   finish
   [[ ! -s $work/game.err ]] || fail "with SDL_AUDIODRIVER=$driver the game said something"
 done
-echo "PASS: the swing's cue came on time from the disk driver; no device meant silence without a word"
+echo "PASS: the swing's cue came on time from the disk driver, the pause and the resume were heard; no device meant silence without a word"

@@ -27,11 +27,6 @@ start_display
 # The paused marker's plate and the note under it, in picture pixels.
 readonly marker=(96 230 320 86)
 
-hold() {
-  timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1 failed"
-  sleep "$2"
-  timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1 failed"
-}
 grab() { timeout 10 xwd -silent -id "$window" >"$work/$1" || fail "xwd cannot read the window"; }
 start() {
   (cd "$work" && exec timeout 60 "$game" "$@") >"$work/game.out" 2>"$work/game.err" &

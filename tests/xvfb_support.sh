@@ -113,3 +113,13 @@ finish() {
   ((status != 124)) || fail "the game did not finish its frames in time"
   ((status == 0)) || fail "the game exited with status $status"
 }
+
+# hold KEY SECONDS: holds a key through the X server, long enough to span
+# frames (the game polls the keyboard once a frame); fails when the game
+# ($game_pid, if set) ended meanwhile.
+hold() {
+  timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1 failed"
+  sleep "$2"
+  timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1 failed"
+  [[ -z $game_pid ]] || running "$game_pid" || fail "the game ended early, after holding $1"
+}

@@ -4,7 +4,7 @@
 Run from anywhere: /usr/bin/python3 tools/make_fuzz_seeds.py
 
 Writes fuzz/corpus/<harness>/ next to this tools/ folder: the first board of
-each stage file, the enemy file, the ball sheet and its mask re-encoded in
+each stage file (for the game's reader and the editor's writer), the enemy file, the ball sheet and its mask re-encoded in
 every BMP layout the game reads (kept small, so that fuzzing stays fast),
 best-score files, input scripts and settings files as the game writes them, and
 the music and cue texts cut into one tune a seed. The output is the same on
@@ -29,10 +29,12 @@ def stage_seeds():
     for n, name in enumerate(["ブロックデータ.txt", "エキストラブロックデータ.txt", "ハイブリッドブロックデータ.txt"]):
         lines = (DATA / "データ" / name).read_bytes().split(b"\n")
         board = b"\n".join(lines[:32]) + b"\n"
-        write("stage_file", f"board{n}.txt", board)
+        for harness in ("stage_file", "stage_text"):
+            write(harness, f"board{n}.txt", board)
     first = (DATA / "データ" / "ブロックデータ.txt").read_bytes().split(b"\n")[:32]
     values = b",".join(v.strip() for line in first for v in line.split(b","))
-    write("stage_file", "one_line_bom.txt", b"\xef\xbb\xbf" + values + b"\r\n")
+    for harness in ("stage_file", "stage_text"):
+        write(harness, "one_line_bom.txt", b"\xef\xbb\xbf" + values + b"\r\n")
 
 
 def token_seeds():
