@@ -90,8 +90,12 @@ int main(int argc, char** argv) {
     window.Keys = stored.Keys;
     window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
                            folders.Save / "user_data" / "gamecontrollerdb.txt"};
+    // The kinds are described in the overlay's language.
+    std::optional<Language> language = ParseLanguage(cl->Language);
+    if (!language) language = ParseLanguage(stored.Language);
+    const bool japanese = PickLanguage(language, ProcessEnvironment()) == Language::Japanese;
     error.clear();
-    const int status = RunEditorWindow(window, folders, stored.Language, error);
+    const int status = RunEditorWindow(window, folders, japanese, error);
     if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return status;
   }

@@ -363,26 +363,6 @@ TEST(PanelWords, EveryTextHasItsGlyphs) {
   EXPECT_NE(FirstMissingGlyph("鬱"), 0u);
 }
 
-TEST(PanelWords, TheLanguageFollowsTheSettingThenTheLocale) {
-  struct Case {
-    const char* Setting;
-    const char* LcAll;
-    const char* LcMessages;
-    const char* Lang;
-    Language Expected;
-  };
-  const Case cases[] = {
-      {"ja", nullptr, nullptr, "en_GB.UTF-8", Language::Japanese},
-      {"en", "ja_JP.UTF-8", nullptr, nullptr, Language::English},
-      {"", nullptr, nullptr, "ja_JP.UTF-8", Language::Japanese},
-      {"", "", "C", "ja_JP.UTF-8", Language::English},  // the first one set wins
-      {"", nullptr, nullptr, nullptr, Language::English},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ChooseLanguage(c.Setting, c.LcAll, c.LcMessages, c.Lang), c.Expected) << c.Setting << c.Lang;
-  }
-}
-
 // ---------------------------------------------------------------- test play
 
 TEST_F(EditorFolder, TestPlayStartsTheEditedBoardInItsMode) {

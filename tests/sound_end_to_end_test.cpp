@@ -8,6 +8,7 @@
 #include <array>
 
 #include "audio/game_sound.h"
+#include "audio/mml_reader.h"
 #include "end_to_end.h"
 #include "platform/headless_platform.h"
 #include "shell/frame_loop.h"
@@ -104,6 +105,28 @@ TEST_F(SoundEndToEnd, TheMusicPlaysFromTheFirstFrame) {
   const Wav wav = ReadWav(wavPath);
   ASSERT_EQ(wav.Samples.size(), 60u * SamplesPerFrame);
   EXPECT_GT(PeakOf(wav, 0, 2), 300);
+}
+
+// The title's loop as the game renders it: at the seam, where the tune
+// starts again, the step between two samples is no larger than the tune's
+// own steps elsewhere.
+TEST_F(SoundEndToEnd, TheRenderedLoopIsSeamless) {
+  std::vector<Tune> tunes;
+  std::string error;
+  ASSERT_TRUE(ReadTunes(testing::ReadFile(data / MusicFile), tunes, error)) << error;
+  const Tune* title = FindTune(tunes, "title");
+  ASSERT_NE(title, nullptr);
+  const auto seam = static_cast<size_t>(title->Length);
+  const int64_t frames = static_cast<int64_t>(seam) / SamplesPerFrame + 60;
+  const auto wavPath = dir.Path() / "loop.wav";
+  ASSERT_EQ(Pomute(Headless("--frames " + std::to_string(frames) + " --audio-out '" + wavPath.string() + "'")).status,
+            0);
+  const Wav wav = ReadWav(wavPath);
+  ASSERT_GT(wav.Samples.size(), seam + 4800);
+  int within = 0;
+  for (size_t i = 1; i < seam; ++i) within = std::max(within, std::abs(wav.Samples[i] - wav.Samples[i - 1]));
+  EXPECT_LE(std::abs(wav.Samples[seam] - wav.Samples[seam - 1]), within);
+  EXPECT_GT(PeakOf(wav, frames - 50, frames), 300) << "the second round plays";
 }
 
 // Sound on, muted, or not made: the same game.

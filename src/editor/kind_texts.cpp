@@ -40,18 +40,6 @@ constexpr KindText kOffPalette = {"unknown: acts as steel", "不明: 鉄と同�
 
 }  // namespace
 
-Language ChooseLanguage(const std::string& setting, const char* lcAll, const char* lcMessages,
-                        const char* lang) {
-  if (setting == "ja") return Language::Japanese;
-  if (!setting.empty()) return Language::English;
-  for (const char* value : {lcAll, lcMessages, lang}) {
-    if (value != nullptr && *value != '\0') {
-      return std::string(value).rfind("ja", 0) == 0 ? Language::Japanese : Language::English;
-    }
-  }
-  return Language::English;
-}
-
 const char* KindDescription(int kind, Language language) {
   const KindText& t = kind >= 0 && kind < PaletteKinds ? kTexts[kind] : kOffPalette;
   return language == Language::Japanese ? t.Japanese : t.English;

@@ -3,18 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace pomute::editor {
 
 enum class Language { English, Japanese };
-
-// The language of the kinds' descriptions: the player's setting ("ja" or
-// "en"), or when it is empty the locale's (the first of LC_ALL,
-// LC_MESSAGES and LANG that is set; Japanese when it starts with "ja"),
-// English otherwise.
-Language ChooseLanguage(const std::string& setting, const char* lcAll, const char* lcMessages,
-                        const char* lang);
 
 // The kinds on the palette: 0 (an empty cell) to 21.
 constexpr int PaletteKinds = 22;

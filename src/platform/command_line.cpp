@@ -173,7 +173,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   if (cl.Edit && (cl.Headless || cl.Frames || !cl.InputFile.empty() || !cl.RecordFile.empty() ||
                   !cl.ScreenshotFile.empty() || !cl.DumpStateFile.empty() || cl.Stats || cl.Demo ||
                   !cl.AudioOutFile.empty())) {
-    error = "--edit opens the editor in the window; it takes --data, --scale, --fullscreen, --windowed and --fit";
+    error = "--edit opens the editor in the window; it takes --data, --lang, --scale, --fullscreen, --windowed and --fit";
     return std::nullopt;
   }
   if (!cl.Headless && !cl.AudioOutFile.empty()) {

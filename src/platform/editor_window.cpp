@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -341,7 +340,7 @@ class EditorWindow {
 
 }  // namespace
 
-int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, const std::string& language,
+int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
                     std::string& error) {
   editor::BoardSets sets;
   if (!sets.Load(folders.Program, error)) return 1;
@@ -355,8 +354,7 @@ int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, con
   Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
   ed.Say("Editing " + (folders.Program / "データ").string());
   EditorWindow front(*machine, *game, ed, folders, window.Fit,
-                     editor::ChooseLanguage(language, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                            std::getenv("LANG")));
+                     japanese ? editor::Language::Japanese : editor::Language::English);
   return front.Run();
 }
 

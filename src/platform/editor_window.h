@@ -11,10 +11,9 @@
 namespace pomute {
 
 // Runs the editor on the stage sets of folders.Program until the window
-// is closed; `language` is the player's language setting ("ja", "en" or
-// empty for the locale's), for the kinds' descriptions. Returns the
+// is closed, describing the kinds in Japanese or English. Returns the
 // program's exit status; on a failure to start, 1 with one line in `error`.
-int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, const std::string& language,
+int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
                     std::string& error);
 
 }  // namespace pomute

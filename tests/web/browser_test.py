@@ -25,8 +25,8 @@ the DevTools protocol, the way a player's browser would run it:
     without the title taking that key;
   - a missing data file is named on the page as the native game names it;
   - the sound waits for the first key, then the AudioContext runs and the
-    page's worklet plays the game's samples; M mutes and unmutes, and so
-    does ?mute=1.
+    page's worklet plays the game's samples (a ScriptProcessor where
+    worklets are missing); M mutes and unmutes, and ?mute=1 plays silence.
 
 usage: browser_test.py SITE_DIR NATIVE_POMUTE [--keep DIR]
 Exits 77 (skipped) when chromium or python3-websocket is missing.
@@ -513,6 +513,19 @@ def check_muted_page(page):
     print("ok: ?mute=1 plays silence")
 
 
+def check_without_worklets(page):
+    """Where AudioWorklet is missing, a ScriptProcessor plays the samples."""
+    page.call("Page.navigate", url=page.url + "?seed=3")
+    time.sleep(0.5)
+    game_running(page, frames=2)
+    page.evaluate("delete window.AudioWorkletNode; window.AudioWorkletNode = undefined")
+    page.press("ArrowDown", "ArrowDown", 40)
+    wait_for("the page's audio playing through a ScriptProcessor",
+             lambda: (lambda a: a["state"] == "running" and a["played"] > 24000 and a["peak"] > 0)(audio(page)), 20)
+    check(page.evaluate("Module.pomuteAudio.queue !== null"), "the worklet was used though it was taken away")
+    print("ok: without worklets a ScriptProcessor plays the game's samples")
+
+
 def check_best_score_survives_reload(page):
     saved = page.evaluate("Module._pomute_end_game_with_score(1, 1234)")
     check(saved == 1, "the page could not save a best score")
@@ -641,6 +654,7 @@ def main():
         check_settings_in_storage(page)
         check_help_language(page)
         check_muted_page(page)
+        check_without_worklets(page)
         check_start_up_error(page, options.native, work)
         print("PASS: the browser build plays like the window")
         return 0
