@@ -237,12 +237,14 @@ int main(int argc, char** argv) {
   overlay.WatchSound(&soundSettings);
   game->Companion = &overlay;
   game->Reached = reached;
+  Overlay demoOverlay(overlay.Speaks(), overlay.Font());
   std::unique_ptr<Attract> attract;
   if (gate) {
     attract = std::make_unique<Attract>(*game, *machine, *gate, demos,
                                         static_cast<int64_t>(cl->DemoIdle) * 1000 / 17);
-    // A demo is heard as the game it shows.
+    // A demo is heard as the game it shows, and marked by an overlay of its own.
     attract->SetFrameListener([&sound](const Game& played) { sound.AfterFrame(played); });
+    attract->SetDemoCompanion(&demoOverlay);
   }
 
   FrameTimes times;

@@ -272,6 +272,28 @@ TEST_F(OverlayFixture, FlashesMissWhereTheBallWasLostAndThenShowsNothing) {
   EXPECT_EQ(game.Picture.Overlay, nullptr);
 }
 
+TEST_F(OverlayFixture, MarksADemoAllAlongAndAContinuedGameForAWhile) {
+  for (const Language language : {Language::Japanese, Language::English}) {
+    Overlay overlay = Make(language);
+    game.State.GameMode = ModeStages;
+    game.KeepsRecords = true;
+    Frame(overlay);
+    EXPECT_FALSE(Shows(Say(Words::Demo, language), InkGold, 2));
+    game.KeepsRecords = false;  // a demo
+    for (int f = 0; f < 300; ++f) Frame(overlay);
+    EXPECT_TRUE(Shows(Say(Words::Demo, language), InkGold, 2, {300, 0, 212, 60}));
+    game.KeepsRecords = true;
+
+    game.Events.Report(GameEvent::TitleContinue, ModeStages);
+    Frame(overlay);
+    EXPECT_TRUE(Shows(Say(Words::Continued, language), InkGold, 1, {0, 30, 200, 40}));
+    for (int f = 1; f < ContinuedFrames; ++f) Frame(overlay);
+    EXPECT_TRUE(Shows(Say(Words::Continued, language), InkGold, 1, {0, 30, 200, 40}));
+    Frame(overlay);
+    EXPECT_EQ(game.Picture.Overlay, nullptr);
+  }
+}
+
 TEST_F(OverlayFixture, MarksAChangeOfMuteForAboutASecond) {
   Overlay overlay = Make(Language::Japanese);
   game.State.GameMode = ModeStages;

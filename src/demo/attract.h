@@ -43,6 +43,10 @@ class Attract {
   // player's or the demo's), before a demo that ends with it is gone.
   void SetFrameListener(std::function<void(const Game&)> listener) { listener_ = std::move(listener); }
 
+  // What follows every demo's frames beside the rules (the overlay that
+  // marks it as a demo), or null.
+  void SetDemoCompanion(FrameCompanion* companion) { demoCompanion_ = companion; }
+
   // One frame of the game on show, as RunFrame runs it; false once the
   // window has closed or the player's game has stopped. A demo that
   // cannot go on ends with one line on stderr, and the title returns.
@@ -67,6 +71,7 @@ class Attract {
   std::unique_ptr<Game> demo_;
   int64_t demoFrames_ = 0;
   std::function<void(const Game&)> listener_;
+  FrameCompanion* demoCompanion_ = nullptr;
 };
 
 }  // namespace pomute

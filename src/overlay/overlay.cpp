@@ -48,6 +48,7 @@ void Overlay::FollowFrame(Game& game) {
   outLeft_ = std::max(0, outLeft_ - 1);
   missLeft_ = std::max(0, missLeft_ - 1);
   soundLeft_ = std::max(0, soundLeft_ - 1);
+  continuedLeft_ = s.GameMode == ModeTitle ? 0 : std::max(0, continuedLeft_ - 1);
   ballX_ = static_cast<int>(s.Ball.X);
   ballY_ = static_cast<int>(s.Ball.Y);
   batterX_ = (s.Player.X + s.Player.Right) / 2;
@@ -126,6 +127,9 @@ void Overlay::FollowEvents(const Game& game) {
         missX_ = std::clamp(ballX_, 40, 472);
         missY_ = 384;
         break;
+      case GameEvent::TitleContinue:
+        continuedLeft_ = ContinuedFrames;
+        break;
       case GameEvent::BatterCrushed:
         missLeft_ = MissFrames;
         missX_ = std::clamp(batterX_, 40, 472);
@@ -188,6 +192,8 @@ Scene Overlay::SceneOf(const Game& game) const {
     }
   }
   if (soundLeft_ > 0 && sound_ != nullptr) scene.Sound = sound_->Muted ? 1 : 2;
+  scene.Continued = continuedLeft_ > 0 && s.GameMode != ModeTitle;
+  scene.Demo = !game.KeepsRecords;
   return scene;
 }
 
@@ -219,6 +225,19 @@ void Overlay::Draw(const Game& game) {
       const char* miss = Say(Words::Miss, language_);
       paint.OutlinedText(missX_ - paint.Width(miss, 2) / 2, missY_, miss, InkRed, 2);
     }
+  }
+  // A game continued from the stage it reached says so for a while.
+  if (scene.Continued) {
+    const char* note = Say(Words::Continued, language_);
+    paint.FramedPlate(8, 40, paint.Width(note) + 16, BitmapFont::Height + 8, PlateSolid, PlateEdge);
+    paint.Text(16, 44, note, InkGold);
+  }
+  // A demo (a game that keeps no records) is marked as one all along.
+  if (scene.Demo) {
+    const char* mark = Say(Words::Demo, language_);
+    const int width = paint.Width(mark, 2) + 16;
+    paint.FramedPlate(512 - width - 8, 8, width, 2 * BitmapFont::Height + 8, PlateDim, PlateEdge);
+    paint.Text(512 - width, 12, mark, InkGold, 2);
   }
   if (scene.Sound != 0) {
     const char* mark = Say(scene.Sound == 1 ? Words::Muted : Words::Unmuted, language_);

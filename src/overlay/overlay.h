@@ -25,6 +25,7 @@ constexpr int ResultFrames = 235;    // the last game's result over the title
 constexpr int OutHoldFrames = 59;    // the scroller's last picture with "アウト"
 constexpr int MissFrames = 40;       // the "ミス" flash
 constexpr int SoundMarkFrames = 59;  // the muted / unmuted marker
+constexpr int ContinuedFrames = 176; // the "つづき" note over a continued game
 
 // What the overlay holds over the game.
 enum class Standing { Nothing, Menu, Help, WaitingForRelease };
@@ -38,6 +39,7 @@ struct Scene {
   bool Out = false, Result = false, Prompt = false, Miss = false;
   int MissX = 0, MissY = 0;
   int Sound = 0;  // 0 no marker, 1 muted, 2 unmuted
+  bool Continued = false, Demo = false;
   int64_t Serial = 0;  // grows when the best scores or the result change
 
   bool operator==(const Scene&) const = default;
@@ -108,6 +110,7 @@ class Overlay final : public FrameCompanion {
   bool mutedBefore_ = false;
   bool soundSeen_ = false;
   int soundLeft_ = 0;
+  int continuedLeft_ = 0;
   int64_t serial_ = 0;  // see Scene::Serial
   std::optional<Scene> drawn_;  // what the layer shows now
 };

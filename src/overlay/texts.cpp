@@ -44,6 +44,8 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"ブロック", "Blocks"},
     {"消音", "Muted"},
     {"音あり", "Sound on"},
+    {"デモ", "Demo"},
+    {"つづき", "Continued"},
 }};
 
 constexpr std::array<Pair, 22> kBlocks = {{

@@ -36,6 +36,8 @@ enum class Words {
   Legend,    // the heading of the block legend
   Muted,
   Unmuted,
+  Demo,       // over a demo playing on the title
+  Continued,  // over a game continued from the stage it reached
   Count_,
 };
 

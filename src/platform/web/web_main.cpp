@@ -61,6 +61,7 @@ struct Runner {
   std::unique_ptr<InputGate> Gate;
   std::unique_ptr<Game> TheGame;
   std::unique_ptr<Overlay> TheOverlay;
+  std::unique_ptr<Overlay> DemoOverlay;  // marks the demos
   std::unique_ptr<Attract> Demos;
   std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
   bool TickPending = false;
@@ -274,8 +275,10 @@ int main(int argc, char** argv) {
   runner->TheGame->Reached = ReadStagesReached(runner->TheGame->SaveDir);
   runner->Demos = std::make_unique<Attract>(*runner->TheGame, *runner->Machine, *runner->Gate, ListDemos(programDir),
                                             static_cast<int64_t>(cl->DemoIdle) * 1000 / 17);
-  // A demo is heard as the game it shows.
+  // A demo is heard as the game it shows, and marked by an overlay of its own.
   runner->Demos->SetFrameListener([](const Game& played) { runner->Speaker->AfterFrame(played); });
+  runner->DemoOverlay = std::make_unique<Overlay>(runner->TheOverlay->Speaks(), runner->TheOverlay->Font());
+  runner->Demos->SetDemoCompanion(runner->DemoOverlay.get());
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();
   // The page goes on running the frames after main returns.
