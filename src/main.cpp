@@ -107,10 +107,21 @@ int main(int argc, char** argv) {
     // The editor keeps SDL's own handling of the stop signals: they ask
     // to close the window, as its close button does.
     const SettingsStore settings = ReadSettings();
-    const WindowOptions window = WindowFromSettings(*cl, settings.Stored(), folders);
+    WindowOptions window = WindowFromSettings(*cl, settings.Stored(), folders);
+    // Test play sounds as the game does.
+    SoundSettings soundSettings = settings.Stored().Sound;
+    soundSettings.Muted = soundSettings.Muted || cl->Mute;
+    soundSettings.Volume = cl->Volume.value_or(soundSettings.Volume);
+    soundSettings.MusicVolume = cl->MusicVolume.value_or(soundSettings.MusicVolume);
+    FrameSound sound(soundSettings);
+    std::string warning;
+    sound.Load(folders.Program, warning);
+    if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
+    window.Sound = &soundSettings;
+    window.Pauses = &sound;
     // The kinds are described in the overlay's language.
     const bool japanese = GameLanguage(*cl, settings.Stored()) == Language::Japanese;
-    const int status = RunEditorWindow(window, folders, japanese, error);
+    const int status = RunEditorWindow(window, folders, japanese, sound, error);
     if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return status;
   }

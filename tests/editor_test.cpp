@@ -96,6 +96,7 @@ class EditorFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* folder : DataFolders) {
+      if (!std::filesystem::is_directory(kShipped / folder)) continue;
       std::filesystem::create_directories(dir.Path() / "data" / folder);
       std::filesystem::copy(kShipped / folder, dir.Path() / "data" / folder,
                             std::filesystem::copy_options::recursive);
@@ -174,6 +175,7 @@ TEST_F(EditorFolder, AFolderThatCannotBeWrittenKeepsTheEditsAndSaysSo) {
   EXPECT_EQ(ed.ProgramDir(), copy);
   EXPECT_TRUE(std::filesystem::exists(copy / "ビットマップ" / "ブロック.bmp"));
   EXPECT_TRUE(std::filesystem::exists(copy / "データ" / "敵データ.txt"));
+  EXPECT_TRUE(std::filesystem::exists(copy / "サウンド" / "音楽.mml"));
   BoardSets copied;
   std::string error;
   ASSERT_TRUE(copied.Load(copy, error)) << error;
