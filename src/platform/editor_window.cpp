@@ -128,7 +128,7 @@ class EditorWindow {
   bool CloseAsked() {
     if (!ed_.Unsaved() || closeWarned_) return false;
     closeWarned_ = true;
-    ed_.Say("Unsaved edits: close again to drop them, Ctrl+S saves");
+    ed_.Say("Unsaved edits: close again to drop them, Ctrl+S saves", true);
     return true;
   }
 
@@ -271,7 +271,7 @@ class EditorWindow {
       if (escaped) break;
     }
     if (!play->FatalError.empty()) {
-      ed_.Say("Test play stopped: " + play->FatalError);
+      ed_.Say("Test play stopped: " + play->FatalError, true);
     } else if (escaped || !open) {
       ed_.Say("Test play left with Esc");
     } else {
