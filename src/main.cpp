@@ -46,6 +46,32 @@ std::filesystem::path SettingsFileOfProcess() {
   return SettingsFilePath(xdg != nullptr ? xdg : "", FolderEnvironmentOfProcess().Home);
 }
 
+// The player's settings file, read; a broken one is named on stderr.
+SettingsStore ReadSettings() {
+  std::string error;
+  SettingsStore settings(SettingsFileOfProcess(), SdlKnowsKeyName, error);
+  if (settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
+  return settings;
+}
+
+// The window as the settings have it, the command line winning.
+WindowOptions WindowFromSettings(const CommandLine& cl, const Settings& stored, const GameFolders& folders) {
+  WindowOptions window;
+  window.Scale = cl.ScaleGiven ? cl.Scale : stored.Scale;
+  window.Fullscreen = cl.Fullscreen || (stored.Fullscreen && !cl.Windowed);
+  window.Fit = cl.Fit || stored.Fit;
+  window.Keys = stored.Keys;
+  window.MappingFiles = {folders.Program / "gamecontrollerdb.txt", folders.Save / "user_data" / "gamecontrollerdb.txt"};
+  return window;
+}
+
+// The game's language: --lang, else the settings file's, else the locale's.
+Language GameLanguage(const CommandLine& cl, const Settings& stored) {
+  std::optional<Language> language = ParseLanguage(cl.Language);
+  if (!language) language = ParseLanguage(stored.Language);
+  return PickLanguage(language, ProcessEnvironment());
+}
+
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
@@ -80,22 +106,22 @@ int main(int argc, char** argv) {
   if (cl->Edit) {
     // The editor keeps SDL's own handling of the stop signals: they ask
     // to close the window, as its close button does.
-    SettingsStore settings(SettingsFileOfProcess(), SdlKnowsKeyName, error);
-    if (settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
-    const Settings& stored = settings.Stored();
-    WindowOptions window;
-    window.Scale = cl->ScaleGiven ? cl->Scale : stored.Scale;
-    window.Fullscreen = cl->Fullscreen || (stored.Fullscreen && !cl->Windowed);
-    window.Fit = cl->Fit || stored.Fit;
-    window.Keys = stored.Keys;
-    window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
-                           folders.Save / "user_data" / "gamecontrollerdb.txt"};
+    const SettingsStore settings = ReadSettings();
+    WindowOptions window = WindowFromSettings(*cl, settings.Stored(), folders);
+    // Test play sounds as the game does.
+    SoundSettings soundSettings = settings.Stored().Sound;
+    soundSettings.Muted = soundSettings.Muted || cl->Mute;
+    soundSettings.Volume = cl->Volume.value_or(soundSettings.Volume);
+    soundSettings.MusicVolume = cl->MusicVolume.value_or(soundSettings.MusicVolume);
+    FrameSound sound(soundSettings);
+    std::string warning;
+    sound.Load(folders.Program, warning);
+    if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
+    window.Sound = &soundSettings;
+    window.Pauses = &sound;
     // The kinds are described in the overlay's language.
-    std::optional<Language> language = ParseLanguage(cl->Language);
-    if (!language) language = ParseLanguage(stored.Language);
-    const bool japanese = PickLanguage(language, ProcessEnvironment()) == Language::Japanese;
-    error.clear();
-    const int status = RunEditorWindow(window, folders, japanese, error);
+    const bool japanese = GameLanguage(*cl, settings.Stored()) == Language::Japanese;
+    const int status = RunEditorWindow(window, folders, japanese, sound, error);
     if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return status;
   }
@@ -164,20 +190,12 @@ int main(int argc, char** argv) {
   if (cl->Headless) {
     machine = std::make_unique<HeadlessPlatform>(std::move(script), cl->ClockStart.value_or(0));
   } else {
-    settings = SettingsStore(SettingsFileOfProcess(), SdlKnowsKeyName, error);
-    if (settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
-    const Settings& stored = settings.Stored();
-    soundSettings = stored.Sound;
-    WindowOptions window;
-    window.Scale = cl->ScaleGiven ? cl->Scale : stored.Scale;
-    window.Fullscreen = cl->Fullscreen || (stored.Fullscreen && !cl->Windowed);
-    window.Fit = cl->Fit || stored.Fit;
-    window.Keys = stored.Keys;
+    settings = ReadSettings();
+    soundSettings = settings.Stored().Sound;
+    WindowOptions window = WindowFromSettings(*cl, settings.Stored(), folders);
     window.FullscreenChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Fullscreen = on; }); };
     window.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
     window.PauseOnFocusLoss = !scripted;
-    window.MappingFiles = {folders.Program / "gamecontrollerdb.txt",
-                           folders.Save / "user_data" / "gamecontrollerdb.txt"};
     window.Sound = &soundSettings;
     window.Pauses = &sound;
     machine = CreateSdlPlatform(window, error);
@@ -231,9 +249,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The command line's language, else the settings file's, else the locale's.
-  std::optional<Language> language = ParseLanguage(cl->Language);
-  if (!language) language = ParseLanguage(settings.Stored().Language);
-  Overlay overlay(PickLanguage(language, ProcessEnvironment()), std::move(font));
+  Overlay overlay(GameLanguage(*cl, settings.Stored()), std::move(font));
   overlay.WatchSound(&soundSettings);
   game->Companion = &overlay;
   game->Reached = reached;

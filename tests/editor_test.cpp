@@ -4,6 +4,9 @@
 // check's verdict.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "editor/board_checks.h"
 #include "editor/bot_check.h"
 #include "editor/editor.h"
@@ -96,6 +99,7 @@ class EditorFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* folder : DataFolders) {
+      if (!std::filesystem::is_directory(kShipped / folder)) continue;
       std::filesystem::create_directories(dir.Path() / "data" / folder);
       std::filesystem::copy(kShipped / folder, dir.Path() / "data" / folder,
                             std::filesystem::copy_options::recursive);
@@ -174,6 +178,7 @@ TEST_F(EditorFolder, AFolderThatCannotBeWrittenKeepsTheEditsAndSaysSo) {
   EXPECT_EQ(ed.ProgramDir(), copy);
   EXPECT_TRUE(std::filesystem::exists(copy / "ビットマップ" / "ブロック.bmp"));
   EXPECT_TRUE(std::filesystem::exists(copy / "データ" / "敵データ.txt"));
+  EXPECT_TRUE(std::filesystem::exists(copy / "サウンド" / "音楽.mml"));
   BoardSets copied;
   std::string error;
   ASSERT_TRUE(copied.Load(copy, error)) << error;
@@ -406,6 +411,43 @@ TEST(BotVerdict, MediansAndTotalsOfTheSeeds) {
   EXPECT_EQ(v.MedianFrames, 700);
   EXPECT_DOUBLE_EQ(v.MedianSeconds, 700 * 0.017);
   EXPECT_EQ(v.BallsLost, 10);
+}
+
+TEST_F(EditorFolder, TheBotCheckPlaysTheEditedBoardInTheBackgroundAsTheBotWould) {
+  // One target above the batter: a few hundred frames a seed.
+  StageGrid board = sets[0].Boards[1];
+  board.Kind.fill(0);
+  Cell(board, 20, 4) = 2;
+  const auto mode = autoplay::FindMode("stages");
+  ASSERT_TRUE(mode);
+  BotCheck check;
+  ASSERT_TRUE(check.Start(*mode, 2, board, Data(), dir.Path() / "saves", "normal 2"));
+  EXPECT_FALSE(check.Start(*mode, 2, board, Data(), dir.Path() / "saves", "again"));
+  std::optional<BotVerdict> verdict;
+  for (int i = 0; i < 6000 && !verdict; ++i) {
+    verdict = check.Take();
+    if (!verdict) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(verdict) << "the bot check did not end within a minute";
+  ASSERT_EQ(verdict->Rows.size(), static_cast<size_t>(BotCheck::Seeds));
+  // The same plays as the bot's own of that board saved in the file.
+  sets[0].Boards[1] = board;
+  std::string error;
+  ASSERT_TRUE(sets.Save(Data(), error)) << error;
+  for (int k = 0; k < BotCheck::Seeds; ++k) {
+    autoplay::RunOptions options;
+    options.ProgramDir = Data();
+    options.SaveDir = dir.Path() / "saves";
+    options.Seed = BotCheck::FirstSeed + static_cast<uint32_t>(k);
+    const autoplay::GameResult alone = autoplay::PlayBoard(*mode, 2, options);
+    ASSERT_FALSE(alone.Rows.empty());
+    const autoplay::BoardRow& row = verdict->Rows[static_cast<size_t>(k)];
+    EXPECT_EQ(row.Seed, options.Seed);
+    EXPECT_EQ(row.Cleared, alone.Rows.back().Cleared) << k;
+    EXPECT_EQ(row.Frames, alone.Rows.back().Frames) << k;
+    EXPECT_EQ(row.BallsLost, alone.Rows.back().BallsLost) << k;
+  }
+  EXPECT_EQ(verdict->Cleared, BotCheck::Seeds);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ start_display
 
 data=$work/data
 mkdir -p "$data"
-cp -r "$shipped/ビットマップ" "$shipped/データ" "$data/"
+cp -r "$shipped/." "$data/"
 normal=データ/ブロックデータ.txt
 # Board 2 of the copy becomes one target block above the batter, which the
 # bot clears in a few seconds of play even under the sanitizers; the first

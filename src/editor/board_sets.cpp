@@ -57,10 +57,18 @@ bool BoardSets::SaveCopy(const std::filesystem::path& from, const std::filesyste
     return false;
   }
   for (const char* folder : DataFolders) {
+    if (!std::filesystem::is_directory(from / folder, ec)) continue;
     std::filesystem::create_directories(to / folder, ec);
     if (!ec) std::filesystem::copy(from / folder, to / folder, std::filesystem::copy_options::recursive, ec);
     if (ec) {
       error = (to / folder).string() + ": cannot copy: " + ec.message();
+      return false;
+    }
+  }
+  if (std::filesystem::is_regular_file(from / DataFileBesideThem, ec)) {
+    std::filesystem::copy_file(from / DataFileBesideThem, to / DataFileBesideThem, ec);
+    if (ec) {
+      error = (to / DataFileBesideThem).string() + ": cannot copy: " + ec.message();
       return false;
     }
   }

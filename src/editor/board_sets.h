@@ -35,8 +35,9 @@ class BoardSets {
   // one line saying so; the edits stay as they are either way.
   bool Save(const std::filesystem::path& programDir, std::string& error);
 
-  // Copies the data folders of `from` (the pictures and every data file)
-  // into `to`, which must not exist yet, then saves the edited sets there.
+  // Copies the data folders of `from` (the pictures, the data files, the
+  // sounds, the demos) into `to`, which must not exist yet, then saves the
+  // edited sets there.
   bool SaveCopy(const std::filesystem::path& from, const std::filesystem::path& to,
                 std::string& error);
 
@@ -52,8 +53,11 @@ class BoardSets {
   std::array<BoardSet, Count> sets_;
 };
 
-// The data folders of a program folder that a copy takes along.
-inline constexpr const char* DataFolders[] = {"ビットマップ", "データ"};
+// The data folders of a program folder that a copy takes along (those
+// that are there: the sounds and the demos may be missing), and the one
+// file beside them.
+inline constexpr const char* DataFolders[] = {"ビットマップ", "データ", "サウンド", "デモ"};
+inline constexpr const char* DataFileBesideThem = "gamecontrollerdb.txt";
 
 // The first of `base`-1, `base`-2, ... that does not exist.
 std::filesystem::path FreshFolder(const std::filesystem::path& base);

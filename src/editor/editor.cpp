@@ -126,7 +126,7 @@ bool Editor::Save() {
   EndStroke();
   std::string error;
   if (!sets_.Save(programDir_, error)) {
-    Say("Not saved, edits kept (Ctrl+Shift+S saves a copy): " + error);
+    Say("Not saved (the edits are kept): " + error, true);
     return false;
   }
   Say("Saved in " + (programDir_ / "データ").string());
@@ -138,7 +138,7 @@ bool Editor::SaveCopy() {
   const std::filesystem::path to = FreshFolder(copyBase_);
   std::string error;
   if (!sets_.SaveCopy(programDir_, to, error)) {
-    Say("No copy saved: " + error);
+    Say("No copy saved: " + error, true);
     return false;
   }
   programDir_ = to;
@@ -146,8 +146,9 @@ bool Editor::SaveCopy() {
   return true;
 }
 
-void Editor::Say(std::string line) {
+void Editor::Say(std::string line, bool warning) {
   message_ = std::move(line);
+  warns_ = warning;
   Changed();
 }
 

@@ -73,7 +73,9 @@ class Editor {
 
   // The line about the last thing done, for the panel.
   const std::string& Message() const { return message_; }
-  void Say(std::string line);
+  // Whether the line tells of something that failed.
+  bool MessageWarns() const { return warns_; }
+  void Say(std::string line, bool warning = false);
 
   // Grows with every change that alters what the editor shows.
   uint64_t Revision() const { return revision_; }
@@ -98,6 +100,7 @@ class Editor {
   std::optional<BoardKinds> strokeBefore_;  // the board as the stroke found it
   std::optional<BoardKinds> clipboard_;
   std::string message_;
+  bool warns_ = false;
   uint64_t revision_ = 1;
 };
 

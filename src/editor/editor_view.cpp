@@ -77,7 +77,8 @@ void DrawEditorPanel(Surface& panel, const SpriteSheets& sheets, const Editor& e
   }
   const auto message = Wrapped(editor.Message(), PanelWidth - 8);
   for (size_t i = 0; i < message.size() && i < 2; ++i) {
-    DrawText(panel, 4, 17 + LineStep * static_cast<int>(i), message[i], Faint, PanelWidth - 4);
+    DrawText(panel, 4, 17 + LineStep * static_cast<int>(i), message[i], editor.MessageWarns() ? WarningInk : Faint,
+             PanelWidth - 4);
   }
 
   const BoardChecks checks = editor.Checks();
@@ -111,7 +112,7 @@ void DrawEditorPanel(Surface& panel, const SpriteSheets& sheets, const Editor& e
   if (!extras.BotLine.empty()) DrawText(panel, 4, y, extras.BotLine, Ink, PanelWidth - 2);
   if (!extras.BotLine2.empty()) DrawText(panel, 4, y + LineStep, extras.BotLine2, Ink, PanelWidth - 2);
   DrawText(panel, 4, 512 - 2 * LineStep - 2, "F5 play  F6 bot  Ctrl+S save", Faint);
-  DrawText(panel, 4, 512 - LineStep - 2, "Z/X or mouse paint  [ ] kind  Tab set", Faint);
+  DrawText(panel, 4, 512 - LineStep - 2, "Ctrl+Shift+S copy  [ ] kind  Tab set", Faint);
 }
 
 void DrawEditor(Game& game, const Editor& editor, const ViewExtras& extras) {

@@ -33,15 +33,19 @@ bool AllEmpty(const GameState& s, const ClusterCells& cells) {
   return true;
 }
 
-void EndGame(Game& game) {
+}  // namespace
+
+void EndBlockCountGame(Game& game, GameEnd end) {
   GameState& s = game.State;
-  ReportGameEnd(game, GameEnd::GameOver, s.Player.Score);
+  ReportGameEnd(game, end, s.Player.Score);
   SaveBestScore(game);
   s.RunBlockCountMode.OverTicks = 0;
   s.RunBlockCountMode.Ready = 0;
   s.GameMode = ModeTitle;
   s.TitleReady = 0;
 }
+
+namespace {
 
 // Play of one frame, after the start banner.
 void Play(Game& game) {
@@ -69,7 +73,7 @@ void Play(Game& game) {
   if (m.BallLost == 1) {
     if (m.OverOn == 0) game.Events.Report(GameEvent::BallLost);
     if (m.OverTicks >= 100) {
-      EndGame(game);
+      EndBlockCountGame(game, GameEnd::GameOver);
     } else {
       m.OverOn = 1;
     }

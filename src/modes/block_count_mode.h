@@ -20,6 +20,10 @@ void ClearCountBoard(Game& game);
 // tried when none was. Gives the batter his one strike back.
 void PlaceCluster(GameState& s);
 
+// The game is over (`end` says how): reported, the best count saved when
+// it beats the best, the title next.
+void EndBlockCountGame(Game& game, GameEnd end);
+
 // One frame of the block-count mode.
 void RunBlockCountMode(Game& game);
 

@@ -1,25 +1,29 @@
 #include "modes/leave_game.h"
 
+#include "modes/block_count_mode.h"
 #include "modes/event_report.h"
-#include "shell/best_score.h"
+#include "modes/stage_mode.h"
 
 namespace pomute {
 
-namespace {
-
-// What the title's next visit and the mode's next game start from; the
-// banners go too, so that none of them runs on into the next game.
-void ResetMode(GameState& s) {
+void LeaveGame(Game& game) {
+  GameState& s = game.State;
   switch (s.GameMode) {
+    case ModeTitle:
+      return;
     case ModeBlockCount: {
+      // Whatever banner stands goes with the game, so that none of them
+      // runs on into the next one.
       RunBlockCountModeState& m = s.RunBlockCountMode;
-      m.Ready = 0;
       m.IntroOn = m.IntroTicks = 0;
-      m.OverOn = m.OverTicks = 0;
-      break;
+      m.OverOn = 0;
+      EndBlockCountGame(game, GameEnd::Quit);
+      return;
     }
     case ModeBaseball: {
+      // As the result banner ends it: the runs of team 0 reported.
       RunBaseballModeState& m = s.RunBaseballMode;
+      ReportGameEnd(game, GameEnd::Quit, s.Teams[0].Runs);
       m.Ready = 0;
       m.IntroOn = m.IntroTicks = 0;
       m.HalfOn = m.HalfTicks = 0;
@@ -27,36 +31,23 @@ void ResetMode(GameState& s) {
       break;
     }
     case ModeScroller: {
+      // As the goal or a hit ends it: the distance walked reported.
       ScrollerFrameState& f = s.RunScrollerMode;
+      ReportGameEnd(game, GameEnd::Quit, s.ScrollX);
       f.Ready = 0;
       f.Goal = f.GoalTicks = 0;
       break;
     }
     default: {
+      if (!IsStageMode(s.GameMode)) break;  // a mode without a driver: only the title
       RunStageModeState& m = s.RunStageMode;
-      m.RoundReady = 0;
       m.IntroOn = m.IntroTicks = 0;
       m.ClearOn = m.ClearTicks = 0;
       m.OverOn = m.OverTicks = 0;
-      s.Player.Lives = 2;
-      s.StageNo = 0;
-      break;
+      EndStageGame(game, GameEnd::Quit);
+      return;
     }
   }
-}
-
-}  // namespace
-
-void LeaveGame(Game& game) {
-  GameState& s = game.State;
-  if (s.GameMode == ModeTitle) return;
-  // The score as the mode's own end reports it.
-  int32_t score = s.Player.Score;
-  if (s.GameMode == ModeBaseball) score = s.Teams[0].Runs;
-  if (s.GameMode == ModeScroller) score = s.ScrollX;
-  ReportGameEnd(game, GameEnd::Quit, score);
-  SaveBestScore(game);
-  ResetMode(s);
   s.GameMode = ModeTitle;
   s.TitleReady = 0;
 }

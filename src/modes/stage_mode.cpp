@@ -16,9 +16,7 @@
 
 namespace pomute {
 
-namespace {
-
-void EndGame(Game& game, GameEnd end) {
+void EndStageGame(Game& game, GameEnd end) {
   GameState& s = game.State;
   ReportGameEnd(game, end, s.Player.Score);
   SaveBestScore(game);
@@ -29,6 +27,8 @@ void EndGame(Game& game, GameEnd end) {
   s.Player.Lives = 2;
   s.StageNo = 0;
 }
+
+namespace {
 
 void SetUpRound(Game& game) {
   GameState& s = game.State;
@@ -98,7 +98,7 @@ void Play(Game& game) {
       m.RoundReady = 0;
     } else if (m.OverTicks >= 100) {
       m.OverTicks = 0;
-      EndGame(game, GameEnd::GameOver);
+      EndStageGame(game, GameEnd::GameOver);
       return;
     } else {
       m.OverOn = 1;
@@ -112,7 +112,7 @@ void Play(Game& game) {
       DrawStagePanel(game);
       m.RoundReady = 0;
       m.ClearTicks = 0;
-      if (GameEndsAt(s)) EndGame(game, GameEnd::AllCleared);
+      if (GameEndsAt(s)) EndStageGame(game, GameEnd::AllCleared);
     } else {
       m.ClearOn = 1;
     }

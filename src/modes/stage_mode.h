@@ -27,6 +27,10 @@ void LoseLife(GameState& s);
 // a life (at most one per stage) and moves on to the next stage's board.
 void AdvanceStage(Game& game);
 
+// The game is over (`end` says how): reported, the best score saved when
+// it beats the best, the stage reached noted, the title next.
+void EndStageGame(Game& game, GameEnd end);
+
 // One frame of a stage mode.
 void RunStageMode(Game& game);
 

@@ -87,9 +87,9 @@ const char* ModeName(int16_t mode) {
 
 class EditorWindow {
  public:
-  EditorWindow(Platform& machine, Game& game, Editor& ed, const GameFolders& folders, bool fit,
-               editor::Language words)
-      : machine_(machine), game_(game), ed_(ed), folders_(folders), fit_(fit) {
+  EditorWindow(Platform& machine, Game& game, Editor& ed, const GameFolders& folders, FrameSound& sound,
+               bool fit, editor::Language words)
+      : machine_(machine), game_(game), ed_(ed), folders_(folders), sound_(sound), fit_(fit) {
     extras_.Words = words;
   }
 
@@ -128,7 +128,7 @@ class EditorWindow {
   bool CloseAsked() {
     if (!ed_.Unsaved() || closeWarned_) return false;
     closeWarned_ = true;
-    ed_.Say("Unsaved edits: close again to drop them, Ctrl+S saves");
+    ed_.Say("Unsaved edits: close again to drop them, Ctrl+S saves", true);
     return true;
   }
 
@@ -262,6 +262,7 @@ class EditorWindow {
         open = !play->FatalError.empty();
         break;
       }
+      sound_.AfterFrame(*play);
       over = over || play->State.RunStageMode.OverOn == 1;
       for (const SDL_Event& e : tap_.Events) {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) escaped = true;
@@ -270,7 +271,7 @@ class EditorWindow {
       if (escaped) break;
     }
     if (!play->FatalError.empty()) {
-      ed_.Say("Test play stopped: " + play->FatalError);
+      ed_.Say("Test play stopped: " + play->FatalError, true);
     } else if (escaped || !open) {
       ed_.Say("Test play left with Esc");
     } else {
@@ -324,6 +325,7 @@ class EditorWindow {
   Game& game_;
   Editor& ed_;
   const GameFolders& folders_;
+  FrameSound& sound_;
   bool fit_;
   EventTap tap_;
   editor::ViewExtras extras_;
@@ -341,7 +343,7 @@ class EditorWindow {
 }  // namespace
 
 int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
-                    std::string& error) {
+                    FrameSound& sound, std::string& error) {
   editor::BoardSets sets;
   if (!sets.Load(folders.Program, error)) return 1;
   auto machine = CreateSdlPlatform(window, error);
@@ -349,11 +351,12 @@ int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, boo
     error = "cannot open the window: " + error;
     return 1;
   }
+  sound.OpenDevice();
   auto game = std::make_unique<Game>(*machine, folders.Program);
   if (!StartUp(*game, 1, error)) return 1;
   Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
   ed.Say("Editing " + (folders.Program / "データ").string());
-  EditorWindow front(*machine, *game, ed, folders, window.Fit,
+  EditorWindow front(*machine, *game, ed, folders, sound, window.Fit,
                      japanese ? editor::Language::Japanese : editor::Language::English);
   return front.Run();
 }

@@ -5,15 +5,17 @@
 
 #include <string>
 
+#include "platform/frame_sound.h"
 #include "platform/sdl_platform.h"
 #include "shell/folders.h"
 
 namespace pomute {
 
 // Runs the editor on the stage sets of folders.Program until the window
-// is closed, describing the kinds in Japanese or English. Returns the
+// is closed, describing the kinds in Japanese or English; test play is
+// heard through `sound`, whose device opens with the window. Returns the
 // program's exit status; on a failure to start, 1 with one line in `error`.
 int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
-                    std::string& error);
+                    FrameSound& sound, std::string& error);
 
 }  // namespace pomute

@@ -489,9 +489,8 @@ class SdlPlatform final : public Platform {
       Pixel* origin = static_cast<Pixel*>(surface->pixels) + target.y * pitch + target.x;
       ComposeInto(screen, origin, pitch, target.w / Screen::Width);
     } else {
-      // Another pixel layout, or a window smaller than the picture: our own
-      // picture, converted and scaled by SDL.
-      // Fitted into a fullscreen the same way.
+      // Another pixel layout, a window smaller than the picture or a
+      // fullscreen with --fit: our own picture, converted and scaled by SDL.
       target = fits ? Centred(surface->w, surface->h, FitScale(surface->w, surface->h)) : Shrunk(surface->w, surface->h);
       ComposeShown(screen, picture_);
       if (pictureSurface_ == nullptr) {

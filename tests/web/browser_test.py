@@ -361,7 +361,7 @@ def check_settings_in_storage(page):
     """The settings file kept in the browser's storage binds the keys after a reload."""
     page.evaluate("""new Promise((done, failed) => {
       Module.FS.mkdirTree('/config/pomute');
-      Module.FS.writeFile('/config/pomute/settings.ini', '[keys]\\ndown = S\\n');
+      Module.FS.writeFile('/config/pomute/settings.ini', '[game]\\nlanguage = ja\\n[keys]\\ndown = S\\n');
       Module.FS.syncfs(false, error => error ? failed(String(error)) : done(true));
     })""")
     page.call("Page.reload", ignoreCache=True)
@@ -380,9 +380,13 @@ def check_settings_in_storage(page):
       Module.FS.syncfs(false, () => done(true));
     })""")
     check(moved == start + 1, f"with down bound to S, S and then Down moved the cursor from row {start} to {moved}")
-    check(untouched == "[keys]\ndown = S\n", f"the settings file was rewritten with no change: {untouched!r}")
+    check(untouched == "[game]\nlanguage = ja\n[keys]\ndown = S\n",
+          f"the settings file was rewritten with no change: {untouched!r}")
+    helpline = page.evaluate("document.getElementById('controls').textContent")
+    check("矢印キー" in helpline, f"with language = ja in the settings the help line reads {helpline!r}")
     check("mute = yes" in written and "down = S" in written, f"M wrote the settings as {written!r}")
-    print("ok: the settings file in the browser's storage binds the keys after a reload, and M writes it")
+    print("ok: the settings file in the browser's storage binds the keys and sets the help line's language "
+          "after a reload, and M writes it")
 
 
 def check_help_language(page):

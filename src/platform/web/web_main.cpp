@@ -45,6 +45,12 @@ EM_JS(void, ShowProblemOnPage, (const char* text), {
   }
 });
 
+// The page's help line in the language the game chose (the page guessed
+// it before the settings were read).
+EM_JS(void, ShowHelpInLanguage, (const char* language), {
+  if (typeof window.pomuteShowHelp === 'function') window.pomuteShowHelp(UTF8ToString(language));
+});
+
 // What the page's tests and curious players can read: when the latest
 // frames started and what they cost.
 struct FrameRecord {
@@ -266,7 +272,9 @@ int main(int argc, char** argv) {
   // (which the page's environment holds as LANG).
   std::optional<Language> language = ParseLanguage(cl->Language);
   if (!language) language = ParseLanguage(runner->Settings.Stored().Language);
-  runner->TheOverlay = std::make_unique<Overlay>(PickLanguage(language, ProcessEnvironment()), std::move(font));
+  const Language chosen = PickLanguage(language, ProcessEnvironment());
+  runner->TheOverlay = std::make_unique<Overlay>(chosen, std::move(font));
+  ShowHelpInLanguage(chosen == Language::English ? "en" : "ja");
   runner->TheOverlay->WatchSound(&runner->Sound);
   runner->TheGame->Companion = runner->TheOverlay.get();
   std::string warning;
