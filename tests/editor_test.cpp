@@ -353,6 +353,42 @@ TEST(CheckBoard, WhatTheMakerIsTold) {
   EXPECT_EQ(CheckBoard(h).LockRuns, 0);
 }
 
+TEST(CheckBoard, MustGoBlocksOutOfTheBallsReach) {
+  // A target ringed by steel.
+  StageGrid g;
+  for (int c = 2; c <= 4; ++c) Cell(g, 4, c) = Cell(g, 6, c) = 3;
+  Cell(g, 5, 2) = Cell(g, 5, 4) = 3;
+  Cell(g, 5, 3) = 2;
+  EXPECT_EQ(CheckBoard(g).WalledIn, 1);
+  // A bomb under the ring blasts a way in.
+  Cell(g, 7, 3) = 15;
+  EXPECT_EQ(CheckBoard(g).WalledIn, 0);
+
+  // A row of one-run locks with a target behind it: a single alone scores
+  // nothing, a home run opens them.
+  StageGrid h;
+  for (int c = 0; c < 8; ++c) Cell(h, 10, c) = 18;
+  Cell(h, 5, 5) = 2;
+  Cell(h, 20, 0) = 8;
+  EXPECT_EQ(CheckBoard(h).WalledIn, 9);
+  bool said = false;
+  for (const auto& line : DescribeChecks(CheckBoard(h))) said = said || (line.Warning && line.Text.find("reach") != std::string::npos);
+  EXPECT_TRUE(said);
+  Cell(h, 20, 1) = 11;
+  EXPECT_EQ(CheckBoard(h).WalledIn, 0);
+}
+
+TEST_F(EditorFolder, EveryShippedBoardCanBeReachedAndHasSomethingToClear) {
+  for (int set = 0; set < BoardSets::Count; ++set) {
+    for (size_t b = 0; b < sets[set].Boards.size(); ++b) {
+      const BoardChecks k = CheckBoard(sets[set].Boards[b]);
+      EXPECT_EQ(k.WalledIn, 0) << sets[set].Name << " " << b + 1;
+      EXPECT_GT(k.MustGo, 0) << sets[set].Name << " " << b + 1;
+      EXPECT_EQ(k.CrushAtOnce, 0) << sets[set].Name << " " << b + 1;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- words
 
 TEST(PanelWords, EveryTextHasItsGlyphs) {

@@ -2,6 +2,8 @@
 // sooner than its reaction time, and a more skilled one loses fewer balls.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "autoplay/person_bot.h"
 #include "autoplay/virtual_pad.h"
 #include "shell/frame_loop.h"
@@ -65,6 +67,39 @@ TEST(PersonBot, NeverReactsToAChangeOfTheBallsCourseSoonerThanItsReactionTime) {
   }
   EXPECT_EQ(SkillOf(1).DelayFrames, 15);   // 250 ms
   EXPECT_EQ(SkillOf(10).DelayFrames, 7);   // 120 ms
+}
+
+TEST(PersonBot, MisjudgesWhereTheBallComesDownByLessTheMoreSkilledItIs) {
+  // A ball dropping straight down the middle of an empty board: the bat
+  // zone's left edge should go to 248 to meet it.
+  auto spread = [](int level) {
+    double sum = 0, squares = 0;
+    constexpr int kBots = 40;
+    for (uint32_t seed = 1; seed <= kBots; ++seed) {
+      Board board(1);
+      GameState& s = board.game.State;
+      for (int i = 0; i < 60; ++i) board.Frame(NoKeys);  // the round set-up and its banner
+      s.Grid = StageGrid{};
+      s.BallLive = 1;
+      s.Ball.X = 256;
+      s.Ball.Y = 40;
+      s.Ball.Angle = 270;
+      s.Ball.Speed = 2;
+      s.StepReady = 0;
+      PersonBot bot(level, seed);
+      for (int i = 0; i < 40; ++i) board.Frame(bot.Next(s) & ~(KeyLeft | KeyRight));
+      const double error = bot.TargetX() - 248.0;
+      sum += error;
+      squares += error * error;
+    }
+    const double mean = sum / kBots;
+    return std::sqrt(squares / kBots - mean * mean);
+  };
+  const double beginner = spread(1);
+  const double practised = spread(10);
+  EXPECT_GT(beginner, 4 * practised) << "skill 1 misjudged by " << beginner << " px, skill 10 by " << practised;
+  EXPECT_LT(practised, 15) << "skill 10 misjudged by " << practised << " px";
+  EXPECT_GT(practised, 0.5) << "skill 10 judged exactly";
 }
 
 TEST(PersonBot, AMoreSkilledPlayerLosesFewerBalls) {

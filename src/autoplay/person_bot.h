@@ -45,6 +45,9 @@ class PersonBot {
 
   const SkillLevel& Skill() const { return skill_; }
   int Delay() const { return delay_; }
+  // Where the bot means to stand (the bat zone's left edge), as judged on
+  // its latest look at the ball.
+  int TargetX() const { return plan_.TargetX; }
 
  private:
   // What the picture shows on one frame.

@@ -128,6 +128,43 @@ bool NextToBomb(const StageGrid& g, int r, int c) {
   return false;
 }
 
+// Cells the ball can get to from the rows at and under the batter's start
+// height, through empty cells and blocks it can break, with locks of up to
+// `runs` runs open; a bomb reached opens its neighbours too.
+std::array<bool, StageGrid::Cells> Reach(const StageGrid& g, int runs) {
+  std::array<bool, StageGrid::Cells> seen{};
+  std::vector<std::pair<int, int>> todo;
+  for (int r = StartBottom / 16 - 2; r < StageGrid::Rows; ++r) {
+    for (int c = 0; c < StageGrid::Cols; ++c) todo.emplace_back(r, c);
+  }
+  auto visit = [&](int r, int c, bool blasted) {
+    if (r < 0 || r >= StageGrid::Rows || c < 0 || c >= StageGrid::Cols) return;
+    const size_t i = static_cast<size_t>(StageGrid::Index(r, c));
+    if (seen[i]) return;
+    const int16_t kind = g.Kind[i];
+    const bool wall = kind == 3 || kind < 0 || kind > LastKind || RunsNeeded(kind) > runs;
+    if (wall && !blasted) return;
+    seen[i] = true;
+    todo.emplace_back(r, c);
+  };
+  std::vector<std::pair<int, int>> starts;
+  starts.swap(todo);
+  for (auto [r, c] : starts) visit(r, c, false);
+  while (!todo.empty()) {
+    const auto [r, c] = todo.back();
+    todo.pop_back();
+    const bool bomb = g.Kind[static_cast<size_t>(StageGrid::Index(r, c))] == 15;
+    for (int dr = -1; dr <= 1; ++dr) {
+      for (int dc = -1; dc <= 1; ++dc) {
+        if ((dr == 0) == (dc == 0) && !bomb) continue;  // the ball goes up, down, left and right
+        if (dr == 0 && dc == 0) continue;
+        visit(r + dr, c + dc, bomb);
+      }
+    }
+  }
+  return seen;
+}
+
 }  // namespace
 
 RunRange RunsFromPlays(const std::array<int, 7>& counts) {
@@ -174,6 +211,23 @@ BoardChecks CheckBoard(const StageGrid& board) {
     }
   }
   k.Runs = RunsFromPlays(plays);
+  // What the ball can reach opens locks with the runs its plays score,
+  // which may let it reach further.
+  std::array<bool, StageGrid::Cells> seen{};
+  for (int runs = 0;;) {
+    seen = Reach(board, runs);
+    std::array<int, 7> reachable{};
+    for (int i = 0; i < StageGrid::Cells; ++i) {
+      const int play = PlayOf(board.Kind[static_cast<size_t>(i)]);
+      if (seen[static_cast<size_t>(i)] && play > 0) ++reachable[static_cast<size_t>(play - 1)];
+    }
+    const int most = std::min(RunsFromPlays(reachable).Most, 4);
+    if (most <= runs) break;
+    runs = most;
+  }
+  for (int i = 0; i < StageGrid::Cells; ++i) {
+    if (MustGo(board.Kind[static_cast<size_t>(i)]) && !seen[static_cast<size_t>(i)]) ++k.WalledIn;
+  }
   if (k.CrushAtOnce == 0 && lowestCrushing >= 0) {
     k.MeetRow = lowestCrushing;
     k.MeetFrames = FramesPerPixel * (StartBottom - (16 * lowestCrushing + 16));
@@ -200,6 +254,7 @@ std::vector<CheckLine> DescribeChecks(const BoardChecks& k) {
       lines.push_back({need + "; plays can give them", false});
     }
   }
+  if (k.WalledIn > 0) lines.push_back({std::to_string(k.WalledIn) + " must-go blocks out of the ball's reach", true});
   if (k.CrushAtOnce > 0) {
     lines.push_back({std::to_string(k.CrushAtOnce) + " blocks in rows 31-32 crush at once", true});
   } else if (k.MeetRow >= 0) {

@@ -32,6 +32,10 @@ struct BoardChecks {
   // the bomb's blast breaks whatever the runs.
   int LockRuns = 0;
   RunRange Runs;
+  // Blocks that must go but that the ball cannot reach from the batter's
+  // height: walled in by steel, or behind locks the plays it can reach
+  // cannot open. A bomb it reaches opens its eight neighbours.
+  int WalledIn = 0;
   // Blocks the batter meets on his very first rise from the start height,
   // so that the first ball in flight crushes him.
   int CrushAtOnce = 0;
