@@ -459,31 +459,35 @@ TEST_F(EditorFolder, TheBotCheckPlaysTheEditedBoardInTheBackgroundAsTheBotWould)
   BotCheck check;
   ASSERT_TRUE(check.Start(*mode, 2, board, Data(), dir.Path() / "saves", "normal 2"));
   EXPECT_FALSE(check.Start(*mode, 2, board, Data(), dir.Path() / "saves", "again"));
-  std::optional<BotVerdict> verdict;
-  for (int i = 0; i < 6000 && !verdict; ++i) {
-    verdict = check.Take();
-    if (!verdict) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::optional<BotVerdicts> verdicts;
+  for (int i = 0; i < 6000 && !verdicts; ++i) {
+    verdicts = check.Take();
+    if (!verdicts) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(verdict) << "the bot check did not end within a minute";
-  ASSERT_EQ(verdict->Rows.size(), static_cast<size_t>(BotCheck::Seeds));
-  // The same plays as the bot's own of that board saved in the file.
+  ASSERT_TRUE(verdicts) << "the bot check did not end within a minute";
+  // The same plays as the bot's own of that board saved in the file, at its
+  // best and at the person-like skill.
   sets[0].Boards[1] = board;
   std::string error;
   ASSERT_TRUE(sets.Save(Data(), error)) << error;
-  for (int k = 0; k < BotCheck::Seeds; ++k) {
-    autoplay::RunOptions options;
-    options.ProgramDir = Data();
-    options.SaveDir = dir.Path() / "saves";
-    options.Seed = BotCheck::FirstSeed + static_cast<uint32_t>(k);
-    const autoplay::GameResult alone = autoplay::PlayBoard(*mode, 2, options);
-    ASSERT_FALSE(alone.Rows.empty());
-    const autoplay::BoardRow& row = verdict->Rows[static_cast<size_t>(k)];
-    EXPECT_EQ(row.Seed, options.Seed);
-    EXPECT_EQ(row.Cleared, alone.Rows.back().Cleared) << k;
-    EXPECT_EQ(row.Frames, alone.Rows.back().Frames) << k;
-    EXPECT_EQ(row.BallsLost, alone.Rows.back().BallsLost) << k;
+  for (const auto& [skill, verdict] : {std::pair{0, &verdicts->Best}, std::pair{BotCheck::PersonSkill, &verdicts->Person}}) {
+    ASSERT_EQ(verdict->Rows.size(), static_cast<size_t>(BotCheck::Seeds)) << "skill " << skill;
+    for (int k = 0; k < BotCheck::Seeds; ++k) {
+      autoplay::RunOptions options;
+      options.ProgramDir = Data();
+      options.SaveDir = dir.Path() / "saves";
+      options.Seed = BotCheck::FirstSeed + static_cast<uint32_t>(k);
+      options.Skill = skill;
+      const autoplay::GameResult alone = autoplay::PlayBoard(*mode, 2, options);
+      ASSERT_FALSE(alone.Rows.empty());
+      const autoplay::BoardRow& row = verdict->Rows[static_cast<size_t>(k)];
+      EXPECT_EQ(row.Seed, options.Seed);
+      EXPECT_EQ(row.Cleared, alone.Rows.back().Cleared) << "skill " << skill << ", seed " << k;
+      EXPECT_EQ(row.Frames, alone.Rows.back().Frames) << "skill " << skill << ", seed " << k;
+      EXPECT_EQ(row.BallsLost, alone.Rows.back().BallsLost) << "skill " << skill << ", seed " << k;
+    }
   }
-  EXPECT_EQ(verdict->Cleared, BotCheck::Seeds);
+  EXPECT_EQ(verdicts->Best.Cleared, BotCheck::Seeds);
 }
 
 }  // namespace

@@ -114,14 +114,19 @@ wait_until 10 expect "${painted[@]}" 10:0:4 || fail "the edit made before the te
 keys Next F6
 wait_said "bot on normal 2, seed 5" 240
 keys Prior
-"$bot" --data "$data" --board 2 --seed 1 --seeds 5 --jobs 2 >"$work/bot.txt" 2>&1
-for seed in 1 2 3 4 5; do
-  read -r cleared frames lost < <(awk -v s="$seed" '$1 == "stages" && $2 == 2 && $3 == s {print $4, $5, $6}' "$work/bot.txt")
-  [[ -n ${frames:-} ]] || fail "pomute-autoplay printed no row for seed $seed: $(cat "$work/bot.txt")"
-  word=cleared
-  [[ $cleared == yes ]] || word="not cleared"
-  said "bot on normal 2, seed $seed: $word, $frames frames, $lost lost" ||
-    fail "the bot check's seed $seed differs from pomute-autoplay ($cleared, $frames frames, $lost lost)"
+# The strongest bot, then the person-like one at skill 5.
+for skill in max 5; do
+  who="bot"
+  [[ $skill == max ]] || who="bot at skill $skill"
+  "$bot" --data "$data" --board 2 --seed 1 --seeds 5 --jobs 2 --skill "$skill" >"$work/bot.txt" 2>&1
+  for seed in 1 2 3 4 5; do
+    read -r cleared frames lost < <(awk -v s="$seed" '$1 == "stages" && $2 == 2 && $3 == s {print $4, $5, $6}' "$work/bot.txt")
+    [[ -n ${frames:-} ]] || fail "pomute-autoplay printed no row for seed $seed: $(cat "$work/bot.txt")"
+    word=cleared
+    [[ $cleared == yes ]] || word="not cleared"
+    said "$who on normal 2, seed $seed: $word, $frames frames, $lost lost" ||
+      fail "the bot check's seed $seed at skill $skill differs from pomute-autoplay ($cleared, $frames frames, $lost lost)"
+  done
 done
 
 # --- A folder that cannot be written: a file where データ should be.

@@ -28,7 +28,7 @@ bool BotCheck::Start(const autoplay::PlayedMode& mode, int board, const StageGri
                      std::string label) {
   if (Running()) return false;
   auto shared = std::make_shared<Shared>();
-  shared->Rows.resize(Seeds);
+  shared->Rows.resize(Plays);
   autoplay::RunOptions options;
   options.ProgramDir = programDir;
   options.SaveDir = saveDir;
@@ -36,8 +36,9 @@ bool BotCheck::Start(const autoplay::PlayedMode& mode, int board, const StageGri
   const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, Seeds);
   for (int t = 0; t < threads; ++t) {
     std::thread([shared, mode, board, options]() mutable {
-      for (int k = shared->Next++; k < Seeds; k = shared->Next++) {
-        options.Seed = FirstSeed + static_cast<uint32_t>(k);
+      for (int k = shared->Next++; k < Plays; k = shared->Next++) {
+        options.Seed = FirstSeed + static_cast<uint32_t>(k % Seeds);
+        options.Skill = k < Seeds ? 0 : PersonSkill;
         autoplay::GameResult result = autoplay::PlayBoard(mode, board, options);
         autoplay::BoardRow row;
         if (!result.Rows.empty()) {
@@ -61,11 +62,11 @@ bool BotCheck::Start(const autoplay::PlayedMode& mode, int board, const StageGri
   return true;
 }
 
-bool BotCheck::Running() const { return shared_ != nullptr && shared_->Done.load() < Seeds; }
+bool BotCheck::Running() const { return shared_ != nullptr && shared_->Done.load() < Plays; }
 
 int BotCheck::Done() const { return shared_ != nullptr ? shared_->Done.load() : 0; }
 
-std::optional<BotVerdict> BotCheck::Take() {
+std::optional<BotVerdicts> BotCheck::Take() {
   if (shared_ == nullptr || Running()) return std::nullopt;
   std::vector<autoplay::BoardRow> rows;
   {
@@ -73,7 +74,8 @@ std::optional<BotVerdict> BotCheck::Take() {
     rows = shared_->Rows;
   }
   shared_.reset();
-  return Summarize(label_, std::move(rows));
+  const auto middle = rows.begin() + Seeds;
+  return BotVerdicts{Summarize(label_, {rows.begin(), middle}), Summarize(label_, {middle, rows.end()})};
 }
 
 }  // namespace pomute::editor

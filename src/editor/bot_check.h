@@ -1,6 +1,7 @@
 // The bot check: the autoplay bot plays the open board alone with five
-// seeds, in threads of its own so that the editor goes on meanwhile, and
-// tells how many runs cleared it, the median frames and seconds, and the
+// seeds, once at its best and once as a person of middling skill would, in
+// threads of its own so that the editor goes on meanwhile, and tells for
+// each how many runs cleared it, the median frames and seconds, and the
 // balls lost.
 #pragma once
 
@@ -29,23 +30,32 @@ struct BotVerdict {
 // The verdict of the rows of one board's plays.
 BotVerdict Summarize(std::string board, std::vector<autoplay::BoardRow> rows);
 
+// The strongest bot's verdict and the person-like one's.
+struct BotVerdicts {
+  BotVerdict Best;
+  BotVerdict Person;
+};
+
 class BotCheck {
  public:
   static constexpr int Seeds = 5;
   static constexpr uint32_t FirstSeed = 1;
+  static constexpr int PersonSkill = 5;  // of pomute-autoplay's --skill 1 to 10
+  static constexpr int Plays = 2 * Seeds;
 
   // Starts playing `grid` as board `board` (1 for the first) of `mode`,
-  // with seeds FirstSeed ... FirstSeed + 4; false while one is running.
+  // with seeds FirstSeed ... FirstSeed + 4 by the best bot and then by the
+  // person-like one; false while one is running.
   bool Start(const autoplay::PlayedMode& mode, int board, const StageGrid& grid,
              const std::filesystem::path& programDir, const std::filesystem::path& saveDir,
              std::string label);
 
   bool Running() const;
-  int Done() const;  // seeds finished of the running check
+  int Done() const;  // plays finished of the running check, of Plays
   const std::string& Label() const { return label_; }
 
   // The verdict, once, when a check has finished.
-  std::optional<BotVerdict> Take();
+  std::optional<BotVerdicts> Take();
 
  private:
   // What the threads fill in; they keep it alive, so an editor closed

@@ -108,11 +108,21 @@ void DrawEditorPanel(Surface& panel, const SpriteSheets& sheets, const Editor& e
     DrawText(panel, 4, y, line.Text, line.Warning ? WarningInk : Ink, PanelWidth - 2);
     y += LineStep;
   }
-  y = std::max(y, 512 - 4 * LineStep - 4);
-  if (!extras.BotLine.empty()) DrawText(panel, 4, y, extras.BotLine, Ink, PanelWidth - 2);
-  if (!extras.BotLine2.empty()) DrawText(panel, 4, y + LineStep, extras.BotLine2, Ink, PanelWidth - 2);
-  DrawText(panel, 4, 512 - 2 * LineStep - 2, "F5 play  F6 bot  Ctrl+S save", Faint);
-  DrawText(panel, 4, 512 - LineStep - 2, "Ctrl+Shift+S copy  [ ] kind  Tab set", Faint);
+  // The bot's lines stand above the two lines of key hints, which give way
+  // to them when the checks leave no room.
+  const int hintsTop = 512 - 2 * LineStep - 2;
+  const std::string* botLines[] = {&extras.BotLine, &extras.BotLine2, &extras.BotLine3};
+  int bot = 0;
+  for (const std::string* line : botLines) bot += line->empty() ? 0 : 1;
+  y = std::max(y, hintsTop - bot * LineStep);
+  for (const std::string* line : botLines) {
+    if (line->empty()) continue;
+    DrawText(panel, 4, y, *line, Ink, PanelWidth - 2);
+    y += LineStep;
+  }
+  if (y <= hintsTop) DrawText(panel, 4, hintsTop, "F5 play  F6 bot  Ctrl+S save", Faint);
+  if (y <= hintsTop + LineStep)
+    DrawText(panel, 4, hintsTop + LineStep, "Ctrl+Shift+S copy  [ ] kind  Tab set", Faint);
 }
 
 void DrawEditor(Game& game, const Editor& editor, const ViewExtras& extras) {

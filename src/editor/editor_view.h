@@ -19,6 +19,7 @@ struct ViewExtras {
   Language Words = Language::English;  // of the kinds' descriptions
   std::string BotLine;                 // the bot check's verdict or progress
   std::string BotLine2;
+  std::string BotLine3;                // the person-like bot's verdict
 };
 
 // Draws the whole picture into game.Picture; game.State.Grid is left

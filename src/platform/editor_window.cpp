@@ -305,25 +305,37 @@ class EditorWindow {
       if (bot_.Done() == botDone_) return;
       botDone_ = bot_.Done();
       extras_.BotLine = "Bot on " + bot_.Label() + ": " + std::to_string(botDone_) + " of " +
-                        std::to_string(editor::BotCheck::Seeds) + " played";
+                        std::to_string(editor::BotCheck::Plays) + " played";
       extras_.BotLine2.clear();
+      extras_.BotLine3.clear();
       redraw_ = true;
       return;
     }
-    if (auto verdict = bot_.Take()) {
-      extras_.BotLine = "Bot on " + verdict->Board + ": cleared " + std::to_string(verdict->Cleared) +
-                        " of " + std::to_string(verdict->Rows.size());
+    if (auto verdicts = bot_.Take()) {
+      const editor::BotVerdict& best = verdicts->Best;
+      const editor::BotVerdict& person = verdicts->Person;
+      extras_.BotLine = "Bot on " + best.Board + ": cleared " + std::to_string(best.Cleared) + " of " +
+                        std::to_string(best.Rows.size());
       char line[96];
       std::snprintf(line, sizeof line, "median %lld frames (%.1f s), %d lost",
-                    static_cast<long long>(verdict->MedianFrames), verdict->MedianSeconds, verdict->BallsLost);
+                    static_cast<long long>(best.MedianFrames), best.MedianSeconds, best.BallsLost);
       extras_.BotLine2 = line;
+      char personLine[96];
+      std::snprintf(personLine, sizeof personLine, "skill %d: %d of %zu, %lld frames (%.1f s), %d lost",
+                    editor::BotCheck::PersonSkill, person.Cleared, person.Rows.size(),
+                    static_cast<long long>(person.MedianFrames), person.MedianSeconds, person.BallsLost);
+      extras_.BotLine3 = personLine;
       redraw_ = true;
-      for (const auto& row : verdict->Rows) {
-        std::printf("pomute --edit: bot on %s, seed %u: %s, %lld frames, %d lost\n", verdict->Board.c_str(),
-                    row.Seed, row.Cleared ? "cleared" : "not cleared", static_cast<long long>(row.Frames),
-                    row.BallsLost);
-      }
-      std::printf("pomute --edit: %s, %s\n", extras_.BotLine.c_str(), line);
+      const auto print = [](const editor::BotVerdict& v, const char* who) {
+        for (const auto& row : v.Rows) {
+          std::printf("pomute --edit: %s on %s, seed %u: %s, %lld frames, %d lost\n", who, v.Board.c_str(),
+                      row.Seed, row.Cleared ? "cleared" : "not cleared", static_cast<long long>(row.Frames),
+                      row.BallsLost);
+        }
+      };
+      print(best, "bot");
+      print(person, ("bot at skill " + std::to_string(editor::BotCheck::PersonSkill)).c_str());
+      std::printf("pomute --edit: %s, %s; %s\n", extras_.BotLine.c_str(), line, personLine);
       std::fflush(stdout);
     }
   }
