@@ -150,6 +150,8 @@ TEST(InputScript, NamesTheBadLine) {
       {"1 Z X\n", "line 1: expected COUNT KEYS"},
       {"1 JOY 0 0\n", "line 1: JOY takes X Y BUTTONS"},
       {"1 JOY 70000 0 0\n", "line 1: joystick axes run from 0 to 65535"},
+      {"1 JOY 0 0 0 PAUSE\n", "line 1: unknown key 'PAUSE'"},
+      {"1 JOY 0 0 0 ESC F1\n", "line 1: JOY takes X Y BUTTONS"},
       {"1 Z++X\n", "line 1: unknown key '' in 'Z++X'"},
       // An empty key name at either end is refused as between two names.
       {"5 Z+\n", "line 1: unknown key '' in 'Z+'"},

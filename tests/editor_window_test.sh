@@ -139,7 +139,7 @@ wait_until 10 expect "${painted[@]}" 10:0:4 30:1:4 || fail "the edit kept throug
 # --- Closing with unsaved edits warns once; the second close leaves.
 # SDL turns SIGTERM into the request to close, as a window manager's close
 # button does; it goes to the editor itself, under `timeout`.
-editor_pid=$(pgrep -P "$game_pid" | head -n 1)
+read -r editor_pid _ <"/proc/$game_pid/task/$game_pid/children"
 [[ -n $editor_pid ]] || fail "cannot find the editor's process"
 click 31 7 1
 settle

@@ -116,6 +116,35 @@ TEST_F(Recording, ItsScriptGivesTheGameTheSamePads) {
   }
 }
 
+// The menu and help keys are read from the keyboard while a gamepad steers:
+// a recording keeps them on the joystick's line and hands them back.
+TEST_F(Recording, KeysReadBesideAJoystickReplayWithIt) {
+  auto recorder = Start(3);
+  const JoystickReading stick{0, 100, 200, 1};
+  for (const bool escape : {true, true, false}) {
+    live.Keys.clear();
+    live.Keys[VkEscape] = escape;
+    live.Joy = stick;
+    recorder->BeginFrame();
+    recorder->QueryJoystick(0);
+    recorder->KeyState(VkEscape);
+    recorder->Present(Screen{});
+  }
+  const std::string text = Finished(*recorder);
+  EXPECT_EQ(WithoutComments(text), "2 JOY 100 200 1 ESC\n1 JOY 100 200 1\n");
+
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(text, error)) << error;
+  for (int64_t f = 0; f < 3; ++f) {
+    EXPECT_EQ(script.KeyStateAt(f, VkEscape) < 0, f < 2) << "frame " << f;
+    EXPECT_EQ(script.KeyStateAt(f, VkZ), 0) << "frame " << f;
+    EXPECT_EQ(script.JoystickAt(f, 0).Buttons, 1u) << "frame " << f;
+    EXPECT_EQ(script.JoystickAt(f, 0).Y, 200u) << "frame " << f;
+  }
+  EXPECT_EQ(script.StepAt(0)->Keys, std::vector<int>{VkEscape});
+}
+
 TEST_F(Recording, AFrameThatIsNotPresentedIsNotRecorded) {
   auto recorder = Start(0);
   PlayLive(*recorder, live, {{{VkZ}}});

@@ -39,11 +39,11 @@ TEST(SettingsFile, ReadsWhatIsThereAndKeepsTheDefaultsForTheRest) {
       "\xEF\xBB\xBF# mine\r\n"
       "; also a comment\r\n"
       "[Display]\r\n"
-      "  Scale=2  \r\n"
+      "  Scale=2  # twice the size\r\n"
       "\r\n"
       "[keys]\r\n"
       "up = W , Up\r\n"
-      "button2 = space\r\n"
+      "button2 = space\t# swing\r\n"
       "[game]\n"
       "language = auto\n");
   Settings want;

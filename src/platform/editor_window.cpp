@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "autoplay/mode_table.h"
 #include "editor/bot_check.h"
@@ -210,11 +211,17 @@ class EditorWindow {
     int y = 0;
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
     if (event.type == SDL_MOUSEMOTION) {
-      if (painting_ < 0 || !ToPicture(event.motion.windowID, fit_, event.motion.x, event.motion.y, x, y)) return;
-      if (const auto cell = editor::CellAt(x, y)) {
-        ed_.PaintLine(lastCell_.first, lastCell_.second, cell->first, cell->second, static_cast<int16_t>(painting_));
-        lastCell_ = *cell;
+      if (painting_ < 0) return;
+      const bool on = ToPicture(event.motion.windowID, fit_, event.motion.x, event.motion.y, x, y);
+      const auto cell = on ? editor::CellAt(x, y) : std::nullopt;
+      if (!cell) {
+        // Off the board: coming back paints from where it comes back.
+        lastCell_.reset();
+        return;
       }
+      const auto from = lastCell_.value_or(*cell);
+      ed_.PaintLine(from.first, from.second, cell->first, cell->second, static_cast<int16_t>(painting_));
+      lastCell_ = *cell;
       return;
     }
     const Uint8 button = event.button.button;
@@ -337,7 +344,7 @@ class EditorWindow {
   bool closeWarned_ = false;
   bool testAsked_ = false;
   int painting_ = -1;  // the kind the held mouse button paints, -1 for none
-  std::pair<int, int> lastCell_{0, 0};  // the cell it painted last
+  std::optional<std::pair<int, int>> lastCell_;  // the cell it painted last, if on the board
 };
 
 }  // namespace

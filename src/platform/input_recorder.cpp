@@ -14,22 +14,23 @@ constexpr size_t kClosingRoom = 64;
 
 bool RecordedFrame::operator==(const RecordedFrame& other) const {
   if (Joystick != other.Joystick) return false;
-  if (Joystick) return Joy.X == other.Joy.X && Joy.Y == other.Joy.Y && Joy.Buttons == other.Joy.Buttons;
-  return HeldKeys == other.HeldKeys;
+  if (HeldKeys != other.HeldKeys) return false;
+  return !Joystick || (Joy.X == other.Joy.X && Joy.Y == other.Joy.Y && Joy.Buttons == other.Joy.Buttons);
 }
 
 std::string ScriptLine(int64_t count, const RecordedFrame& frame) {
+  std::string keys;
+  for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
+    if ((frame.HeldKeys & (1u << i)) == 0) continue;
+    if (!keys.empty()) keys += "+";
+    keys += kScriptKeys[i].Name;
+  }
   std::string what;
   if (frame.Joystick) {
+    // Keys read beside the joystick (the menu and the help) follow it.
     what = " JOY " + std::to_string(frame.Joy.X) + " " + std::to_string(frame.Joy.Y) + " " +
-           std::to_string(frame.Joy.Buttons) + "\n";
+           std::to_string(frame.Joy.Buttons) + (keys.empty() ? "" : " " + keys) + "\n";
   } else {
-    std::string keys;
-    for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
-      if ((frame.HeldKeys & (1u << i)) == 0) continue;
-      if (!keys.empty()) keys += "+";
-      keys += kScriptKeys[i].Name;
-    }
     what = " " + (keys.empty() ? std::string("-") : keys) + "\n";
   }
   std::string lines;

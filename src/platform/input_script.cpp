@@ -95,7 +95,7 @@ class ScriptLineReader {
   }
 
   bool ParseLine(std::string& why) {
-    std::string_view words[6];
+    std::string_view words[7];  // one more than any line holds, to tell one too many
     size_t count = 0;
     const std::string_view line(line_);
     for (size_t i = 0; i < line.size();) {
@@ -114,8 +114,8 @@ class ScriptLineReader {
     }
     InputScript::Run run{};
     if (count >= 2 && words[1] == "JOY") {
-      if (count != 5) {
-        why = "JOY takes X Y BUTTONS";
+      if (count != 5 && count != 6) {
+        why = "JOY takes X Y BUTTONS and the keys held beside it, if any";
         return false;
       }
       int64_t x, y, buttons;
@@ -131,29 +131,36 @@ class ScriptLineReader {
       run.Bits = static_cast<uint32_t>(buttons);
       run.X = static_cast<uint16_t>(x);
       run.Y = static_cast<uint16_t>(y);
+      uint32_t keys = 0;
+      if (count == 6 && !ParseKeys(words[5], keys, why)) return false;
+      run.JoyKeys = static_cast<uint16_t>(keys);
     } else if (count != 2) {
       why = "expected COUNT KEYS or COUNT JOY X Y BUTTONS";
       return false;
-    } else if (words[1] != "-") {
-      // Names joined by single "+": one at either end, or two together,
-      // leave an empty name, which is refused like any unknown one.
-      const std::string_view keys = words[1];
-      for (size_t from = 0;;) {
-        const size_t plus = std::min(keys.find('+', from), keys.size());
-        const std::string_view name = keys.substr(from, plus - from);
-        const int bit = KeyBit(name);
-        if (bit < 0) {
-          why = "unknown key " + Quoted(name) + (name.empty() ? " in " + Quoted(keys) : "") + " (keys are " +
-                KeyNames() + ")";
-          return false;
-        }
-        run.Bits |= 1u << bit;
-        if (plus == keys.size()) break;
-        from = plus + 1;
-      }
+    } else if (!ParseKeys(words[1], run.Bits, why)) {
+      return false;
     }
     script_.Add(frames, run);
     return true;
+  }
+
+  // "-" or names joined by single "+": one at either end, or two together,
+  // leave an empty name, which is refused like any unknown one.
+  static bool ParseKeys(std::string_view keys, uint32_t& bits, std::string& why) {
+    if (keys == "-") return true;
+    for (size_t from = 0;;) {
+      const size_t plus = std::min(keys.find('+', from), keys.size());
+      const std::string_view name = keys.substr(from, plus - from);
+      const int bit = KeyBit(name);
+      if (bit < 0) {
+        why = "unknown key " + Quoted(name) + (name.empty() ? " in " + Quoted(keys) : "") + " (keys are " +
+              KeyNames() + ")";
+        return false;
+      }
+      bits |= 1u << bit;
+      if (plus == keys.size()) return true;
+      from = plus + 1;
+    }
   }
 
   InputScript& script_;
@@ -179,7 +186,7 @@ void InputScript::Add(int64_t frames, const Run& what) {
     Run& last = runs_.back();
     const int64_t joined = static_cast<int64_t>(last.Frames & ~kJoystickBit) + frames;
     if ((last.Frames & kJoystickBit) == (what.Frames & kJoystickBit) && last.Bits == what.Bits &&
-        last.X == what.X && last.Y == what.Y && joined < static_cast<int64_t>(kJoystickBit)) {
+        last.X == what.X && last.Y == what.Y && last.JoyKeys == what.JoyKeys && joined < static_cast<int64_t>(kJoystickBit)) {
       last.Frames += static_cast<uint32_t>(frames);
       return;
     }
@@ -270,22 +277,26 @@ std::optional<ScriptStep> InputScript::StepAt(int64_t frame) const {
   if (run == nullptr) return std::nullopt;
   ScriptStep step;
   step.Frames = run->Frames & ~kJoystickBit;
+  const uint32_t keys = KeysOf(*run);
   if ((run->Frames & kJoystickBit) != 0) {
     step.Joystick = true;
     step.Joy = JoystickReading{0, run->X, run->Y, run->Bits};
-  } else {
-    for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
-      if ((run->Bits & (1u << i)) != 0) step.Keys.push_back(kScriptKeys[i].VirtualKey);
-    }
+  }
+  for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
+    if ((keys & (1u << i)) != 0) step.Keys.push_back(kScriptKeys[i].VirtualKey);
   }
   return step;
 }
 
+uint32_t InputScript::KeysOf(const Run& run) {
+  return (run.Frames & kJoystickBit) != 0 ? run.JoyKeys : run.Bits;
+}
+
 int16_t InputScript::KeyStateAt(int64_t frame, int virtualKey) const {
   const Run* run = RunAt(frame);
-  if (run == nullptr || (run->Frames & kJoystickBit) != 0) return 0;
+  if (run == nullptr) return 0;
   for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
-    if (kScriptKeys[i].VirtualKey == virtualKey) return (run->Bits & (1u << i)) != 0 ? INT16_MIN : 0;
+    if (kScriptKeys[i].VirtualKey == virtualKey) return (KeysOf(*run) & (1u << i)) != 0 ? INT16_MIN : 0;
   }
   return 0;
 }

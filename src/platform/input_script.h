@@ -2,11 +2,15 @@
 //   COUNT KEYS            KEYS is "-" or a "+"-joined set of LEFT RIGHT UP DOWN Z X
 //                         ESC F1
 //   COUNT JOY X Y BUTTONS a joystick answering with these values
+//   COUNT JOY X Y BUTTONS KEYS
+//                         the same, with keys held beside it (the menu and
+//                         help keys are read from the keyboard whatever
+//                         answers the pad)
 // held for COUNT frames; "#" starts a comment. After the script nothing is
 // held and no joystick answers.
 //
 // A script is read as a stream, a line at a time, and only its runs are
-// held (12 bytes each), so that a day's recording is read in seconds and
+// held (16 bytes each), so that a day's recording is read in seconds and
 // small memory.
 #pragma once
 
@@ -43,7 +47,7 @@ constexpr size_t MaxScriptLineBytes = 4096;
 
 struct ScriptStep {
   int64_t Frames = 0;
-  std::vector<int> Keys;     // virtual key codes held
+  std::vector<int> Keys;     // virtual key codes held (beside a joystick too)
   bool Joystick = false;     // a joystick answers with the values below
   JoystickReading Joy;
 };
@@ -67,8 +71,9 @@ class InputScript {
   int64_t TotalFrames() const { return total_; }
 
   // What the keyboard and joystick answer on frame `frame`, like the
-  // platform's KeyState and QueryJoystick. A step with a joystick holds no
-  // key; after the script nothing is held and no joystick answers.
+  // platform's KeyState and QueryJoystick. A step with a joystick holds
+  // only the keys its line names; after the script nothing is held and no
+  // joystick answers.
   int16_t KeyStateAt(int64_t frame, int virtualKey) const;
   JoystickReading JoystickAt(int64_t frame, int id) const;
 
@@ -83,13 +88,16 @@ class InputScript {
     uint32_t Frames;  // the top bit: a joystick answers
     uint32_t Bits;    // the button mask, or bit i for kScriptKeys[i] held
     uint16_t X, Y;
+    uint16_t JoyKeys;  // beside a joystick: bit i for kScriptKeys[i] held
   };
+  static_assert(std::size(kScriptKeys) <= 16, "JoyKeys holds a bit for each key");
   static constexpr uint32_t kJoystickBit = 0x80000000u;
   static constexpr size_t kCheckpointEvery = 256;
 
   void Clear();
   void Add(int64_t frames, const Run& what);
   const Run* RunAt(int64_t frame) const;
+  static uint32_t KeysOf(const Run& run);
 
   std::vector<Run> runs_;
   std::vector<int64_t> checkpoints_;  // first frame of runs_[k * kCheckpointEvery]

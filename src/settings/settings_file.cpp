@@ -155,7 +155,11 @@ bool ParseSettings(const std::string& text, const KeyNameCheck& knownKey, Settin
     } else if (const size_t eq = line.find('='); eq == std::string::npos) {
       ok = reader.Fail("expected 'name = value' or a [section], not " + Quoted(line));
     } else {
-      ok = reader.Entry(Lower(Trimmed(line.substr(0, eq))), Trimmed(line.substr(eq + 1)));
+      std::string value = line.substr(eq + 1);
+      // A # after a space starts a comment.
+      const size_t comment = std::min(value.find(" #"), value.find("\t#"));
+      if (comment != std::string::npos) value.erase(comment);
+      ok = reader.Entry(Lower(Trimmed(line.substr(0, eq))), Trimmed(value));
       if (reader.section == "keys") keysLine = lineNo;
     }
     if (!ok) {

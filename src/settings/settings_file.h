@@ -6,7 +6,8 @@
 //   [keys]      left, right, up, down, button1, button2, pause, mute,
 //               help, menu = one or more key names, joined by commas
 //
-// Lines starting with # or ; are comments. Settings left out keep their
+// Lines starting with # or ; are comments, and so is the rest of a line
+// from a # that follows a space. Settings left out keep their
 // defaults. A file with anything else in it is broken as a whole: it is
 // named with its line, the defaults are used and the file is left alone.
 #pragma once
