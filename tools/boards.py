@@ -30,8 +30,11 @@ PLAYED_ROWS = 26
 # ------------------------------------------------------------ normal boards
 
 # Played in this order: the opener first, the championship last, and in
-# between from the quickest to clear to the slowest, as the autoplay bot
-# measures them (scripts/board-report.sh, docs/boards.md).
+# between from the easiest to the hardest as the person-like bot finds them
+# (cleared most often at skill 5, then at skills 8 and 10, then quickest for
+# the strongest bot; pomute-autoplay --board N --skill S, docs/boards.md).
+# The first five are within a beginner's reach: bombs that clear their
+# neighbours, push-down and slow-down blocks under the targets.
 NORMAL = [
     ("プレイボール", """
 ........
@@ -42,42 +45,52 @@ TTTTTTTT
 TTTTTTTT
 pppppppp
 """),
-    ("ばくだん", """
-........
-......T.
-.....F..
-....F...
-..BBBB..
-.BTTTTB.
-BTTTTTTB
-BTTTTTTB
-BTTTTTTB
-.BTTTTB.
-..BBBB..
-"""),
     ("ミット", """
 ........
 ..TTTT..
 .TTBBTT.
 TTTTTTTT
 TTBTTBTT
-TTTTTTTT
 .TTBBTT.
 ..TTTT..
 ...pp...
-..FFFF..
-"""),
-    ("スコアボード", """
 ........
-########
-#TTTTTT#
-#TpTTpT#
-#TTTTTT#
-#TpTTpT#
-#TTTTTT#
-##.##.##
-...##...
-...##...
+vvSSSSvv
+"""),
+    ("ばくだん", """
+........
+......T.
+.....F..
+..BBBB..
+.BTTTTB.
+BTTTTTTB
+BTTBBTTB
+BTTTTTTB
+.BTTTTB.
+..BBBB..
+........
+vv....vv
+"""),
+    ("エレベーター", """
+........
+^^^^^^^^
+TTTTTTTT
+TTTTTTTT
+vvvvvvvv
+pppppppp
+........
+..TTTT..
+"""),
+    ("スピード", """
+........
+........
+SSSSSSSS
+TTTTTTTT
+TpTpTpTp
+pTpTpTpT
+TTTTTTTT
+........
+vvvvvvvv
 """),
     ("ダイヤモンド", """
 ........
@@ -90,6 +103,22 @@ TvvvvvvT
 .TvvvvT.
 ..TvvT..
 ...pp...
+"""),
+    ("バット", """
+........
+.SS...TT
+SSSS.TTT
+.SS..TTT
+....TTT.
+....TT..
+...TTT..
+...TT...
+..TT....
+..TT....
+.TT.....
+.T......
+.T......
+pp......
 """),
     ("ホームベース", """
 ........
@@ -104,18 +133,28 @@ TppppppT
 ........
 v......v
 """),
-    ("ヘルメット", """
+    ("かいだん", """
 ........
-..TTTT..
-.TTTTTT.
 TTTTTTTT
-TTZTTZTT
-TTTTTTTT
-TT....TT
-TT.WW.TT
-pp.FF.pp
+.TTTTTTT
+..TTTTTT
+...TTTTT
+#...TTTT
+##...TTT
+###...TT
+####...T
 ........
-^^^..^^^
+..Z..Z..
+"""),
+    ("スタジアム", """
+........
+#......#
+##....##
+#TTTTTT#
+TTTTTTTT
+TTFFFFTT
+pppppppp
+^^....^^
 """),
     ("ボール", """
 ........
@@ -134,69 +173,6 @@ pp.FF.pp
 ..pppp..
 ...pp...
 """),
-    ("トロフィー", """
-........
-TTTTTTTT
-TTTTTTTT
-.TTTTTT.
-..TTTT..
-...TT...
-...TT...
-..####..
-.######.
-........
-^......^
-"""),
-    ("スタジアム", """
-........
-#......#
-##....##
-#TTTTTT#
-TTTTTTTT
-TTFFFFTT
-pppppppp
-^^....^^
-"""),
-    ("バット", """
-........
-.SS...TT
-SSSS.TTT
-.SS..TTT
-....TTT.
-....TT..
-...TTT..
-...TT...
-..TT....
-..TT....
-.TT.....
-.T......
-.T......
-pp......
-"""),
-    ("かいだん", """
-........
-TTTTTTTT
-.TTTTTTT
-..TTTTTT
-...TTTTT
-#...TTTT
-##...TTT
-###...TT
-####...T
-........
-..Z..Z..
-"""),
-    ("スピード", """
-........
-........
-FFFFFFFF
-TTTTTTTT
-TpTpTpTp
-pTpTpTpT
-TTTTTTTT
-........
-SS....SS
-"""),
     ("ワープ", """
 ........
 TTTTTTTT
@@ -206,48 +182,15 @@ W.pppp.W
 TTTTTTTT
 FF....FF
 """),
-    ("とりで", """
+    ("めまい", """
 ........
-#TTTTTT#
-#TFTTFT#
-#TTTTTT#
-###..###
-..#..#..
-TTT^^TTT
 TTTTTTTT
-#.#..#.#
-ZFWFFWFZ
-"""),
-    ("めいろ", """
-........
-TTpTTpTT
-###..###
-TTTTTTTT
-##..##..
+TZTTTTZT
+TTTZZTTT
 pppppppp
-#..####.
-FFFFFFFF
-"""),
-    ("エレベーター", """
+TTTTTTTT
 ........
-^^^^^^^^
-TTTTTTTT
-TTTTTTTT
-vvvvvvvv
-pppppppp
-........
-..TTTT..
-"""),
-    ("キャップ", """
-........
-..TTTT..
-.TTTTTT.
-TTTppTTT
-TTTppTTT
-TTTTTTTT
-TTTTTTTT
-...FFFFF
-....FFFF
+.S....S.
 """),
     ("グラブ", """
 ........
@@ -263,15 +206,76 @@ TTpppTT.
 ..TTT...
 ..vvv...
 """),
-    ("めまい", """
+    ("キャップ", """
 ........
+..TTTT..
+.TTTTTT.
+TTTppTTT
+TTTppTTT
 TTTTTTTT
-TZTTTTZT
-TTTZZTTT
+TTTTTTTT
+...FFFFF
+....FFFF
+"""),
+    ("めいろ", """
+........
+TTpTTpTT
+###..###
+TTTTTTTT
+##..##..
 pppppppp
-TTTTTTTT
+#..####.
+FFFFFFFF
+"""),
+    ("スコアボード", """
 ........
-.S....S.
+########
+#TTTTTT#
+#TpTTpT#
+#TTTTTT#
+#TpTTpT#
+#TTTTTT#
+##.##.##
+...##...
+...##...
+"""),
+    ("ヘルメット", """
+........
+..TTTT..
+.TTTTTT.
+TTTTTTTT
+TTZTTZTT
+TTTTTTTT
+TT....TT
+TT.WW.TT
+pp.FF.pp
+........
+^^^..^^^
+"""),
+    ("トロフィー", """
+........
+TTTTTTTT
+TTTTTTTT
+.TTTTTT.
+..TTTT..
+...TT...
+...TT...
+..####..
+.######.
+........
+^......^
+"""),
+    ("とりで", """
+........
+#TTTTTT#
+#TFTTFT#
+#TTTTTT#
+###..###
+..#..#..
+TTT^^TTT
+TTTTTTTT
+#.#..#.#
+ZFWFFWFZ
 """),
     ("ゆうしょう", """
 TTTTTTTT
