@@ -25,7 +25,7 @@ awk 'done != 1 && /^## / { print "![Frames to clear each board, median and range
   docs/boards.md > build-test/boards.md
 mv build-test/boards.md docs/boards.md
 
-specs=()
+skill_files=()
 for skill in 3 5 8; do
   for what in boards games; do
     board=()
@@ -36,7 +36,7 @@ for skill in 3 5 8; do
       >/dev/null || status=$?
     [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || exit "$status"
   done
-  specs+=("$skill=build-test/skill$skill-boards.csv:build-test/skill$skill-games.csv")
+  skill_files+=("$skill=build-test/skill$skill-boards.csv:build-test/skill$skill-games.csv")
 done
-/usr/bin/python3 tools/skill_report.py docs/boards.md docs/skill.png "${specs[@]}"
+/usr/bin/python3 tools/skill_report.py docs/boards.md docs/skill.png "${skill_files[@]}"
 echo "wrote docs/boards.md, docs/boards.png and docs/skill.png"

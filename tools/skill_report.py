@@ -59,10 +59,10 @@ def per_minute(lost, frames):
     return lost / (frames * FRAME_SECONDS / 60) if frames else 0.0
 
 
-def main(out_md, out_png, specs):
+def main(out_md, out_png, skill_files):
     skills = []
-    for spec in specs:
-        skill, files = spec.split("=", 1)
+    for entry in skill_files:
+        skill, files = entry.split("=", 1)
         boards_csv, games_csv = files.split(":", 1)
         skills.append((skill, board_figures(read(boards_csv)), stages_reached(read(games_csv))))
 
