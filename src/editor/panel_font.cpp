@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "shell/utf8.h"
+
 namespace pomute::editor {
 
 namespace {
@@ -30,58 +32,19 @@ const Glyph* FindOrQuestion(char32_t code) {
   return g != nullptr ? g : Find(U'?');
 }
 
-// The next character of UTF-8 text from `i`; malformed bytes come out as
-// U+FFFD, one a byte.
-char32_t NextCharacter(std::string_view text, size_t& i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  int extra = 0;
-  char32_t code = 0;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    code = lead & 0x07;
-  } else {
-    ++i;
-    return 0xFFFD;
-  }
-  if (i + static_cast<size_t>(extra) >= text.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned char next = byte(i + static_cast<size_t>(k));
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    code = (code << 6) | (next & 0x3F);
-  }
-  i += static_cast<size_t>(extra) + 1;
-  return code;
-}
-
 }  // namespace
 
 int TextWidth(std::string_view text) {
   int width = 0;
-  for (size_t i = 0; i < text.size();) width += FindOrQuestion(NextCharacter(text, i))->Width;
+  for (const char32_t c : DecodeUtf8(text)) width += FindOrQuestion(c)->Width;
   return width;
 }
 
 int DrawText(Surface& target, int x, int y, std::string_view text, Pixel ink, int right) {
   const int start = x;
   right = std::min(right, target.Width());
-  for (size_t i = 0; i < text.size();) {
-    const Glyph& g = *FindOrQuestion(NextCharacter(text, i));
+  for (const char32_t c : DecodeUtf8(text)) {
+    const Glyph& g = *FindOrQuestion(c);
     for (int row = 0; row < TextHeight; ++row) {
       const int py = y + row;
       if (py < 0 || py >= target.Height()) continue;
@@ -98,10 +61,8 @@ int DrawText(Surface& target, int x, int y, std::string_view text, Pixel ink, in
 }
 
 char32_t FirstMissingGlyph(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const char32_t code = NextCharacter(text, i);
+  for (const char32_t code : DecodeUtf8(text))
     if (Find(code) == nullptr) return code;
-  }
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx/overlay_layer.h"
+#include "shell/utf8.h"
 
 namespace pomute {
 
@@ -52,7 +53,5 @@ class BitmapFont {
   std::vector<Glyph> glyphs_;  // sorted by code
 };
 
-// The characters of UTF-8 text; malformed bytes come out as U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
 
 }  // namespace pomute
