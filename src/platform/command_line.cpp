@@ -140,7 +140,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (a == "--lang") {
       if (!value(cl.Language)) return std::nullopt;
       if (cl.Language != "en" && cl.Language != "ja") {
-        error = "--lang takes en or ja, not '" + cl.Language + "'";
+        error = "--lang takes en or ja, not " + Quoted(cl.Language);
         return std::nullopt;
       }
     } else if (a == "--dump-state") {
