@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
 
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
-  game->KeepsBestScores = KeepsBestScores(*cl);
+  game->WritesRecords = WritesRecords(*cl);
   if (cl->Demo) {
     if (!StartDemoGame(*game, demoFile, error)) {
       std::fprintf(stderr, "pomute: %s\n", error.c_str());
