@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/best_score_read.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/stages_reached.h"
 
 namespace pomute {
@@ -41,6 +42,8 @@ struct Game {
   Platform& Machine;
   std::filesystem::path ProgramDir;  // holds the data folders
   std::filesystem::path SaveDir;     // holds user_data (the best scores)
+  // The set of pictures that carry words, chosen before StartUp loads them.
+  Language Words = Language::Japanese;
   bool KeepsBestScores = true;       // false: best scores are read, never written
   int64_t FrameCount = 0;            // frames run so far
   // False for a demo: it reads no best score (and keeps none either), so
