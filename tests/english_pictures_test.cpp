@@ -4,6 +4,7 @@
 // same state dump and the same picture outside the boxes where words stand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "end_to_end.h"
 #include "gfx/sheets.h"
+#include "overlay/overlay.h"
 #include "platform/sdl_bitmap.h"
 
 namespace pomute {
@@ -137,6 +139,41 @@ TEST_F(EnglishSheets, DifferFromTheJapaneseOnlyInsideThePicturesThatCarryWords) 
         c.Japanese.Width(), c.Japanese.Height(), [&](int x, int y) { return c.Japanese.At(x, y); },
         [&](int x, int y) { return c.English.At(x, y); }, c.Words, c.MustDiffer);
   }
+}
+
+// The overlay writes each mode's best after the label of its row: where
+// it takes each label to end is where the label's white letters end (and
+// their one-pixel outline), in either set, and the best's plate with five
+// digits stays clear of the English row's hint (the Japanese hybrid row's
+// has always been closer).
+TEST_F(EnglishSheets, TheTitlesBestScoresStandRightAfterTheirLabel) {
+  constexpr Pixel kLetters = White;
+  constexpr Pixel kHint = Rgb(255, 230, 120);
+  BitmapFont font;
+  std::string error;
+  ASSERT_TRUE(font.Load(std::filesystem::path(POMUTE_DATA_DIR) / "データ/フォント.txt", error)) << error;
+  for (int set = 0; set < 2; ++set) {
+    const Language words = set == 0 ? Language::Japanese : Language::English;
+    const Surface& title = sheets_[set].Pictitlebmp;
+    for (int row : {-1, 0, 1, 3, 5}) {
+      SCOPED_TRACE(std::string(set == 0 ? "Japanese" : "English") + " row " + std::to_string(row));
+      const int top = 175 + 58 * row + 2;
+      int lastLetter = -1, firstHint = 1000;
+      for (int y = top; y < top + 44; ++y) {
+        for (int x = 124; x < 442; ++x) {
+          if (title.At(x, y) == kLetters) lastLetter = std::max(lastLetter, x);
+          if (title.At(x, y) == kHint) firstHint = std::min(firstHint, x);
+        }
+      }
+      ASSERT_GE(lastLetter, 136) << "the row has a label";
+      EXPECT_EQ(TitleLabelEnd(static_cast<int16_t>(row), words), lastLetter + 1);
+      // The plate runs from 8 past the label's end over the digits and 4 more.
+      if (words == Language::English) {
+        EXPECT_LT(TitleLabelEnd(static_cast<int16_t>(row), words) + 8 + 4 + font.Width("32767") + 4, firstHint);
+      }
+    }
+  }
+  EXPECT_EQ(TitleLabelEnd(4, Language::English), -1) << "the baseball game keeps no best";
 }
 
 // ---------------------------------------------------------------- scenes
