@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
 
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
-  game->KeepsBestScores = KeepsBestScores(*cl);
+  game->WritesRecords = WritesRecords(*cl);
+  game->WritesStagesReached = !scripted;  // a replay keeps the player's continue points
   if (cl->Demo) {
     if (!StartDemoGame(*game, demoFile, error)) {
       std::fprintf(stderr, "pomute: %s\n", error.c_str());

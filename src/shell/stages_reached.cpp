@@ -199,7 +199,7 @@ void NoteStageReached(Game& game, int16_t mode, int16_t stageNo, bool clearedAll
     return;  // ended at stage 1: what was there stays
   }
   game.Reached.Stage[static_cast<size_t>(i)] = stage;
-  if (!game.KeepsRecords || !game.KeepsBestScores) return;
+  if (game.IsDemo || !game.WritesRecords || !game.WritesStagesReached) return;
   // This mode's line merged into the file as it stands now, under the
   // lock, so that what another game sharing the folder saved stays.
   const std::filesystem::path path = game.SaveDir / StagesReachedFile;
