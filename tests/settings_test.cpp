@@ -11,6 +11,9 @@
 #include "together.h"
 
 namespace pomute {
+
+void PrintTo(const SkippedLine& line, std::ostream* out) { *out << "line " << line.Line << ": " << line.What; }
+
 namespace {
 
 // Stands in for the platform's key names: any name but "Nokey".
@@ -213,7 +216,7 @@ TEST_F(StoreFixture, TwoWindowsEachWriteOnlyTheSettingTheyChanged) {
 // Windows changing their own settings at once, over and over: none is lost.
 TEST_F(StoreFixture, WindowsChangingSettingsAtOnceLoseNoneOfThem) {
   testing::WriteFile(path, "[sound]\nvolume = 0\nmusic-volume = 0\n[display]\nscale = 1\n");
-  constexpr int kTimes = 120;
+  constexpr int kTimes = 100;  // the volumes go up to 100
   void (*const set[])(Settings&, int) = {
       [](Settings& s, int i) { s.Sound.Volume = i; },
       [](Settings& s, int i) { s.Sound.MusicVolume = i; },
