@@ -40,6 +40,9 @@ void Lookahead::Step(Keys keys) {
   ++frames_;
 }
 
-void DropPictures(Game& game) { game.Sheets = SpriteSheets{}; }
+void DropPictures(Game& game) {
+  game.Sheets = SpriteSheets{};
+  game.Picture.Shown = false;
+}
 
 }  // namespace pomute::autoplay

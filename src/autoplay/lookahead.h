@@ -17,6 +17,7 @@ class Lookahead {
   Lookahead(const std::filesystem::path& programDir, const std::filesystem::path& saveDir)
       : game_(pad_, programDir) {
     game_.SaveDir = saveDir;
+    game_.Picture.Shown = false;
   }
   Lookahead(const Lookahead&) = delete;
   Lookahead& operator=(const Lookahead&) = delete;
@@ -46,7 +47,8 @@ class Lookahead {
 void CopyPlayState(GameState& to, const GameState& from);
 
 // The real game's picture work costs the bot time and tells it nothing:
-// after start-up it drops the sheets, so every drawing call is clipped away.
+// after start-up it drops the sheets and marks the picture as seen by
+// nobody, so the drivers draw nothing.
 void DropPictures(Game& game);
 
 }  // namespace pomute::autoplay
