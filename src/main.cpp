@@ -66,8 +66,10 @@ WindowOptions WindowFromSettings(const CommandLine& cl, const Settings& stored, 
 }
 
 // The game's language: --lang, else the settings file's, else the locale's.
+// A headless run depends on its command line alone: Japanese unless --lang.
 Language GameLanguage(const CommandLine& cl, const Settings& stored) {
   std::optional<Language> language = ParseLanguage(cl.Language);
+  if (cl.Headless) return language.value_or(Language::Japanese);
   if (!language) language = ParseLanguage(stored.Language);
   return PickLanguage(language, ProcessEnvironment());
 }
@@ -234,6 +236,9 @@ int main(int argc, char** argv) {
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
   game->WritesRecords = WritesRecords(*cl);
+  // The command line's language, else the settings file's, else the locale's.
+  const Language language = GameLanguage(*cl, settings.Stored());
+  game->Words = language;
   if (cl->Demo) {
     if (!StartDemoGame(*game, demoFile, error)) {
       std::fprintf(stderr, "pomute: %s\n", error.c_str());
@@ -248,8 +253,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;
   }
-  // The command line's language, else the settings file's, else the locale's.
-  Overlay overlay(GameLanguage(*cl, settings.Stored()), std::move(font));
+  Overlay overlay(language, std::move(font));
   overlay.WatchSound(&soundSettings);
   game->Companion = &overlay;
   game->Reached = reached;
