@@ -439,7 +439,7 @@ class SdlPlatform final : public Platform {
   // Without one: the picture is composed, scaled by a whole multiple,
   // straight into the window's pixels; the black bars around it are
   // painted only when the window's pixels are new or were lost, and only
-  // the picture's rectangle goes to the display otherwise.
+  // the picture's rows that changed go to the display otherwise.
   void PresentIntoWindow(const Screen& screen, bool mayShare) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
@@ -451,24 +451,42 @@ class SdlPlatform final : public Platform {
     }
     const bool fitted = Fitted();
     const bool fits = surface->w >= Screen::Width && surface->h >= Screen::Height && !fitted;
-    // Shared, the back buffer itself is what the display shows: only while
-    // nothing lies over it.
-    if (mayShare && screen.Overlay == nullptr && shared_ != nullptr && !barsDirty_ && fits &&
-        FitScale(surface->w, surface->h) == 1) {
+    // Shared, the back buffer itself is what the display shows.
+    if (mayShare && shared_ != nullptr && !barsDirty_ && fits && FitScale(surface->w, surface->h) == 1) {
       const SDL_Rect at = Centred(surface->w, surface->h, 1);
-      if (shared_->Present(screen, at.x, at.y)) return;
+      if (shared_->Present(screen, at.x, at.y)) {
+        // The window's pixels no longer hold what the display shows.
+        windowRows_.Forget();
+        return;
+      }
     }
-    if (barsDirty_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (shared_ != nullptr) shared_->Forget();
+    if (barsDirty_) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      windowRows_.Forget();
+    }
 
     SDL_Rect target;
     if (fits && surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface)) {
+      // Only the rows that changed since the last frame are written and
+      // handed to the display.
       target = Centred(surface->w, surface->h, FitScale(surface->w, surface->h));
+      const int scale = target.w / Screen::Width;
       const std::ptrdiff_t pitch = surface->pitch / static_cast<int>(sizeof(Pixel));
       Pixel* origin = static_cast<Pixel*>(surface->pixels) + target.y * pitch + target.x;
-      ComposeInto(screen, origin, pitch, target.w / Screen::Width);
+      const auto& bands = windowRows_.Compose(screen, origin, pitch, scale, RowComposer::Rows::All);
+      if (!barsDirty_) {
+        rects_.clear();
+        for (const RowComposer::Band& band : bands) {
+          rects_.push_back(SDL_Rect{target.x, target.y + band.First * scale, target.w, (band.End - band.First) * scale});
+        }
+        if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+        return;
+      }
     } else {
       // Another pixel layout, a window smaller than the picture or a
       // fullscreen with --fit: our own picture, converted and scaled by SDL.
+      windowRows_.Forget();
       target = fits ? Centred(surface->w, surface->h, FitScale(surface->w, surface->h)) : Shrunk(surface->w, surface->h);
       ComposeShown(screen, picture_);
       if (pictureSurface_ == nullptr) {
@@ -556,6 +574,8 @@ class SdlPlatform final : public Platform {
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
   bool barsDirty_ = true;               // the letterbox bars must be painted again
+  RowComposer windowRows_;              // what the window's pixels hold
+  std::vector<SDL_Rect> rects_;         // the rows of them handed to the display this frame
   Surface picture_;                     // our own picture, for the fallback path only
   SDL_Surface* pictureSurface_ = nullptr;
   bool shown_ = false;
