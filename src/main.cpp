@@ -66,8 +66,10 @@ WindowOptions WindowFromSettings(const CommandLine& cl, const Settings& stored, 
 }
 
 // The game's language: --lang, else the settings file's, else the locale's.
+// A headless run depends on its command line alone: Japanese unless --lang.
 Language GameLanguage(const CommandLine& cl, const Settings& stored) {
   std::optional<Language> language = ParseLanguage(cl.Language);
+  if (cl.Headless) return language.value_or(Language::Japanese);
   if (!language) language = ParseLanguage(stored.Language);
   return PickLanguage(language, ProcessEnvironment());
 }
@@ -131,7 +133,9 @@ int main(int argc, char** argv) {
 
   InputScript script;
   bool scripted = !cl->InputFile.empty();
-  if (scripted && !script.Load(cl->InputFile, error)) {
+  if (scripted && !script.Load(cl->InputFile, error, [] { return StopSignal() != 0; })) {
+    // Stopped while a pipe kept the script coming: ended as the signal ends it.
+    if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
     std::fprintf(stderr, "pomute: --input %s\n%s", error.c_str(), UsageText().c_str());
     return 2;
   }
@@ -160,8 +164,7 @@ int main(int argc, char** argv) {
   // A recording that cannot be made is said before the window opens (the
   // file is made again, for good, once the game's input is there to record).
   if (!cl->RecordFile.empty()) {
-    ReplacementFile trial;
-    if (!trial.Open(cl->RecordFile, error)) {
+    if (!InputRecorder::CanRecordTo(cl->RecordFile, error)) {
       std::fprintf(stderr, "pomute: --record: %s\n", error.c_str());
       return 2;
     }
@@ -178,6 +181,8 @@ int main(int argc, char** argv) {
     if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
   }
   if (!cl->AudioOutFile.empty() && !sound.WriteTo(cl->AudioOutFile, error)) {
+    // Stopped while a named pipe waited for its reader.
+    if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
     std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
     return 1;
   }
@@ -233,7 +238,10 @@ int main(int argc, char** argv) {
 
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
-  game->KeepsBestScores = KeepsBestScores(*cl);
+  game->WritesRecords = WritesRecords(*cl);
+  // The command line's language, else the settings file's, else the locale's.
+  const Language language = GameLanguage(*cl, settings.Stored());
+  game->Words = language;
   if (cl->Demo) {
     if (!StartDemoGame(*game, demoFile, error)) {
       std::fprintf(stderr, "pomute: %s\n", error.c_str());
@@ -248,8 +256,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
     return 1;
   }
-  // The command line's language, else the settings file's, else the locale's.
-  Overlay overlay(GameLanguage(*cl, settings.Stored()), std::move(font));
+  Overlay overlay(language, std::move(font));
   overlay.WatchSound(&soundSettings);
   game->Companion = &overlay;
   game->Reached = reached;

@@ -289,7 +289,7 @@ class SdlPlatform final : public Platform {
     // keys that resume or leave over it.
     auto paused = std::make_unique<Screen>();
     ComposeShown(last, paused->BackBuffer);
-    DrawPausedMarker(paused->BackBuffer);
+    DrawPausedMarker(paused->BackBuffer, last.Words);
     if (last.PauseNote != nullptr) LayOver(paused->BackBuffer, *last.PauseNote);
     barsDirty_ = true;
     if (pauses_ != nullptr) pauses_->Paused();

@@ -259,6 +259,12 @@ int main(int argc, char** argv) {
   runner->Gate = std::make_unique<InputGate>(*runner->Machine);
   const std::string programDir = cl->DataDir.empty() ? std::string(kProgramDir) : cl->DataDir;
   runner->TheGame = std::make_unique<Game>(*runner->Gate, programDir);
+  // The page's ?lang=, else the settings' language, else the browser's
+  // (which the page's environment holds as LANG).
+  std::optional<Language> language = ParseLanguage(cl->Language);
+  if (!language) language = ParseLanguage(runner->Settings.Stored().Language);
+  const Language chosen = PickLanguage(language, ProcessEnvironment());
+  runner->TheGame->Words = chosen;
   if (!StartUp(*runner->TheGame, cl->Seed ? *cl->Seed : SeedFromTimeOfDay(), error)) {
     Stop(error);
     return 1;
@@ -268,11 +274,6 @@ int main(int argc, char** argv) {
     Stop(error);
     return 1;
   }
-  // The page's ?lang=, else the settings' language, else the browser's
-  // (which the page's environment holds as LANG).
-  std::optional<Language> language = ParseLanguage(cl->Language);
-  if (!language) language = ParseLanguage(runner->Settings.Stored().Language);
-  const Language chosen = PickLanguage(language, ProcessEnvironment());
   runner->TheOverlay = std::make_unique<Overlay>(chosen, std::move(font));
   ShowHelpInLanguage(chosen == Language::English ? "en" : "ja");
   runner->TheOverlay->WatchSound(&runner->Sound);

@@ -203,7 +203,7 @@ class BrowserPlatform final : public WebPlatform {
     paused_ = true;
     auto shown = std::make_unique<Screen>();
     ComposeShown(last, shown->BackBuffer);
-    DrawPausedMarker(shown->BackBuffer);
+    DrawPausedMarker(shown->BackBuffer, last.Words);
     if (last.PauseNote != nullptr) LayOver(shown->BackBuffer, *last.PauseNote);
     Present(*shown);
     return true;
