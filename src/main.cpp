@@ -239,6 +239,7 @@ int main(int argc, char** argv) {
   auto game = std::make_unique<Game>(*input, folders.Program);
   game->SaveDir = folders.Save;
   game->WritesRecords = WritesRecords(*cl);
+  game->WritesStagesReached = !scripted;  // a replay keeps the player's continue points
   // The command line's language, else the settings file's, else the locale's.
   const Language language = GameLanguage(*cl, settings.Stored());
   game->Words = language;
