@@ -229,6 +229,35 @@ TEST_F(OverlayFixture, ShowsEachKindOfGameEndOverTheTitleForAboutFourSeconds) {
   }
 }
 
+// A count past 32,767 against the whole best the title read, as the save
+// judges it, not against the 16 bits the panel shows.
+TEST_F(OverlayFixture, ANewBestIsJudgedAgainstTheWholeBestTheTitleRead) {
+  using Found = BestScoreRead::Found;
+  const struct {
+    const char* What;
+    Found Read;
+    int64_t Best;
+    int32_t Count;
+    bool NewBest;
+  } cases[] = {
+      {"under a best of 40000", Found::Number, 40000, 38957, false},
+      {"over it", Found::Number, 40000, 40001, true},
+      {"no file yet", Found::Nothing, 0, 38957, true},
+      {"a file that holds no number", Found::Malformed, 0, 38957, true},
+      {"a file that cannot be read, so nothing is saved", Found::Unreadable, 0, 38957, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Overlay overlay = Make(Language::English);
+    game.State.GameMode = ModeTitle;
+    game.ChosenBest = BestScoreRead{c.Read, c.Best, "", ModeBlockCount};
+    game.Events.Report(GameEvent::GameEnded, static_cast<int32_t>(GameEnd::GameOver), c.Count, ModeBlockCount,
+                       32767);
+    Frame(overlay);
+    EXPECT_EQ(Shows(Say(Words::NewBest, Language::English), InkGold, 2, {0, 270, 768, 90}), c.NewBest);
+  }
+}
+
 TEST_F(OverlayFixture, HoldsTheScrollersLastPictureWithOutForASecondOfTheTitle) {
   Overlay overlay = Make(Language::Japanese);
   game.State.GameMode = ModeTitle;  // the scroller ended this frame

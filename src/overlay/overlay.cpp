@@ -141,6 +141,14 @@ void Overlay::FollowEvents(const Game& game) {
         r.End = e.Detail;
         r.Score = e.Value;
         r.NewBest = KeepsBest(r.Mode) && e.Value > e.Best;
+        // As the save judges it: against the whole best the title read (the
+        // event carries the 16 bits the panel shows), and none over a file
+        // that could not be read, which is never replaced.
+        if (game.ChosenBest.Mode == r.Mode) {
+          const BestScoreRead& read = game.ChosenBest;
+          const int64_t best = read.What == BestScoreRead::Found::Number ? read.Value : 0;
+          r.NewBest = KeepsBest(r.Mode) && read.What != BestScoreRead::Found::Unreadable && e.Value > best;
+        }
         r.Runs[0] = s.Teams[0].Runs;
         r.Runs[1] = s.Teams[1].Runs;
         result_ = r;
