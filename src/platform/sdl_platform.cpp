@@ -15,8 +15,8 @@
 #include "gfx/paused_marker.h"
 #include "overlay/overlay_keys.h"
 #include "platform/gamepad_mappings.h"
+#include "platform/stb_bitmap.h"
 #include "platform/stop_signals.h"
-#include "platform/sdl_bitmap.h"
 #include "platform/x11_shared_picture.h"
 
 namespace pomute {
@@ -293,7 +293,7 @@ class SdlPlatform final : public Platform {
   }
 
   bool LoadBitmap(const std::filesystem::path& path, Surface& out, std::string& error) override {
-    return LoadBmpWithSdl(path, out, error);
+    return LoadBmpWithStb(path, out, error);
   }
 
   void Present(const Screen& screen) override {
