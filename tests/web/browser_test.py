@@ -23,6 +23,10 @@ the DevTools protocol, the way a player's browser would run it:
   - the help line follows ?lang=;
   - after the idle time on the title a demo plays, and a key ends it
     without the title taking that key;
+  - loaded in a small page the picture is inside it and above the help bar;
+  - the web app manifest is valid and its icons are in the site; the
+    service worker keeps the site, the game starts with the server
+    stopped, and a new build replaces what was kept;
   - a missing data file is named on the page as the native game names it;
   - the sound waits for the first key, then the AudioContext runs and the
     page's worklet plays the game's samples (a ScriptProcessor where
@@ -313,6 +317,140 @@ def check_scaling(page):
     # (headless Chromium's own is shorter than 512 pixels).
     page.call("Emulation.setDeviceMetricsOverride", width=1024, height=700, deviceScaleFactor=1, mobile=False)
     print(f"ok: the picture is shown at whole multiples, unsmoothed, or shrunk smoothly in a small page: {sizes}")
+
+
+PICTURE_AND_BAR = """(() => {
+  const box = e => (r => [r.left, r.top, r.right, r.bottom])(e.getBoundingClientRect());
+  return {picture: box(document.getElementById('screen')), bar: box(document.getElementById('bar')),
+          view: [window.innerWidth, window.innerHeight]};
+})()"""
+
+
+def picture_placement_problem(page):
+    """Why the picture is not wholly in sight above the help bar, or None."""
+    shown = page.evaluate(PICTURE_AND_BAR)
+    left, top, right, bottom = shown["picture"]
+    width, height = shown["view"]
+    if left < -0.5 or top < -0.5 or right > width + 0.5 or bottom > height + 0.5:
+        return f"the picture {shown['picture']} is not inside the {width} x {height} viewport"
+    bar_top = shown["bar"][1]
+    if bottom > bar_top + 0.5:
+        return f"the help bar (from y = {bar_top}) covers the picture {shown['picture']}"
+    return None
+
+
+def check_layout(page):
+    """Loaded in a small page, the picture is sized once the help line is
+    there: never above the top, never under the help bar."""
+    for width, height in ((800, 500), (320, 480)):
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
+        page.call("Page.navigate", url=page.url + "?demo-idle=0")
+        time.sleep(0.3)
+        game_running(page, frames=2)
+        time.sleep(0.1)
+        problem = picture_placement_problem(page)
+        check(problem is None, f"loaded at {width} x {height}: {problem}")
+    page.call("Emulation.setDeviceMetricsOverride", width=1024, height=700, deviceScaleFactor=1, mobile=False)
+    print("ok: loaded at 800 x 500 and 320 x 480 the picture is inside the page, above the help bar")
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    check(head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR", f"{path} is not a PNG file")
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def check_manifest(page, site):
+    """The page's web app manifest parses, says how the game is installed,
+    and names icons the site has, of the sizes it says."""
+    page.call("Page.navigate", url=page.url + "?demo-idle=0")
+    game_running(page)
+    found = page.call("Page.getAppManifest")
+    check(found.get("url", "").endswith("/manifest.webmanifest"), f"the page links no manifest: {found.get('url')!r}")
+    check(not found.get("errors"), f"the browser finds faults in the manifest: {found.get('errors')}")
+    with open(os.path.join(site, "manifest.webmanifest"), encoding="utf-8") as f:
+        manifest = json.load(f)
+    check(manifest.get("name") and manifest.get("short_name"), f"the manifest has no name: {manifest}")
+    check(manifest.get("display") == "fullscreen", f"the manifest's display is {manifest.get('display')!r}")
+    check(str(manifest.get("orientation", "")).startswith("landscape"),
+          f"the manifest prefers orientation {manifest.get('orientation')!r}")
+    for colour in ("theme_color", "background_color"):
+        check(re.fullmatch(r"#[0-9a-fA-F]{6}", manifest.get(colour, "")), f"the manifest's {colour} is missing")
+    check(manifest.get("icons"), "the manifest has no icons")
+    largest = 0
+    for icon in manifest["icons"]:
+        path = os.path.join(site, icon["src"])
+        check(os.path.isfile(path), f"the manifest's icon {icon['src']} is not in the site")
+        w, h = png_size(path)
+        check(icon.get("sizes") == f"{w}x{h}", f"the icon {icon['src']} is {w}x{h}, the manifest says {icon.get('sizes')}")
+        largest = max(largest, w)
+    check(largest >= 144, f"the largest icon is {largest} pixels, too small for a home screen")
+    print(f"ok: the manifest is valid and its {len(manifest['icons'])} icons are in the site")
+
+
+CACHED_SITE = """caches.keys().then(names => Promise.all(names.map(name =>
+  caches.open(name).then(cache => cache.keys()).then(requests =>
+    [name, requests.map(r => new URL(r.url).pathname.slice(1))]))))"""
+
+
+def worker_version(site):
+    with open(os.path.join(site, "sw.js"), encoding="utf-8") as f:
+        found = re.search(r"const VERSION = '([^']+)'", f.read())
+    check(found, "the service worker names no version")
+    return found.group(1)
+
+
+def check_offline(page, site):
+    """Once visited, the site is kept by its service worker and the game
+    plays with the server stopped; a new build replaces what was kept."""
+    copy = tempfile.mkdtemp(prefix="pomute-offline-")
+    try:
+        site_copy = os.path.join(copy, "site")
+        shutil.copytree(site, site_copy)
+        handler = functools.partial(QuietHandler, directory=site_copy)
+        server = Server(("127.0.0.1", 0), handler)  # a fresh origin, no worker yet
+        port = server.server_address[1]
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        url = f"http://127.0.0.1:{port}/index.html"
+        page.call("Page.navigate", url=url + "?demo-idle=0")
+        game_running(page)
+        page.evaluate("navigator.serviceWorker.ready.then(() => true)")
+        version = worker_version(site_copy)
+        wanted = {f"pomute-{version}"}
+        kept = wait_for("the site kept by the service worker",
+                        lambda: (lambda c: c if {n for n, _ in c} == wanted else None)(page.evaluate(CACHED_SITE)), 30)
+        files = set(kept[0][1])
+        expected = {"", "index.html", "manifest.webmanifest", "pomute.js", "pomute.wasm", "pomute.data"}
+        check(expected <= files, f"the service worker keeps {sorted(files)}, not all of {sorted(expected)}")
+        wait_for("the page under the service worker", lambda: page.evaluate("!!navigator.serviceWorker.controller"), 10)
+        server.shutdown()
+        server.server_close()
+        for address in (url + "?demo-idle=0&lang=en", f"http://127.0.0.1:{port}/"):
+            page.call("Page.navigate", url=address)
+            time.sleep(0.3)
+            game_running(page, frames=5)
+        print(f"ok: the service worker keeps the site ({len(files)} files) and the game starts with the server stopped")
+
+        # A new build: another version of the worker and a changed page.
+        with open(os.path.join(site_copy, "sw.js"), encoding="utf-8") as f:
+            worker = f.read()
+        with open(os.path.join(site_copy, "sw.js"), "w", encoding="utf-8") as f:
+            f.write(worker.replace(version, "next" + version))
+        with open(os.path.join(site_copy, "index.html"), "a", encoding="utf-8") as f:
+            f.write("<!-- the next build -->\n")
+        server = Server(("127.0.0.1", port), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        page.evaluate("navigator.serviceWorker.getRegistration().then(r => { r.update(); return true; })")
+        wait_for("the new build's files replacing the old", lambda: [n for n, _ in page.evaluate(CACHED_SITE)]
+                 == [f"pomute-next{version}"], 30)
+        fresh = page.evaluate("caches.match('index.html').then(r => r.text())")
+        check("the next build" in fresh, "the new build's page was not kept")
+        server.shutdown()
+        server.server_close()
+        print("ok: a new build's service worker replaces the kept site")
+    finally:
+        shutil.rmtree(copy, ignore_errors=True)
 
 
 FAKE_GAMEPAD = """(() => {
@@ -659,6 +797,9 @@ def main():
         check_help_language(page)
         check_muted_page(page)
         check_without_worklets(page)
+        check_layout(page)
+        check_manifest(page, options.site)
+        check_offline(page, options.site)
         check_start_up_error(page, options.native, work)
         print("PASS: the browser build plays like the window")
         return 0
