@@ -1,7 +1,7 @@
 # Writes the site's service worker: the list of the site's files and a
 # version made from their contents, so that every build that changes a file
 # is a new worker. Run as cmake -DSITE=DIR -DTEMPLATE=sw.js.in -P this file.
-set(files index.html manifest.webmanifest pomute.js pomute.wasm pomute.data
+set(files index.html touch.js manifest.webmanifest pomute.js pomute.wasm pomute.data
     icons/pomute-48.png icons/pomute-64.png icons/pomute-128.png icons/pomute-256.png)
 set(digests "")
 set(quoted "'./'")

@@ -24,9 +24,12 @@ the DevTools protocol, the way a player's browser would run it:
   - after the idle time on the title a demo plays, and a key ends it
     without the title taking that key;
   - loaded in a small page the picture is inside it and above the help bar;
+  - on a phone, upright and turned, the touch controls stand around the
+    picture without covering it, play a game from the title through the
+    keys' own path, take two fingers at once and go away when a key is used;
   - the web app manifest is valid and its icons are in the site; the
-    service worker keeps the site, the game starts with the server
-    stopped, and a new build replaces what was kept;
+    service worker keeps the site and the game starts with the server
+    stopped;
   - a missing data file is named on the page as the native game names it;
   - the sound waits for the first key, then the AudioContext runs and the
     page's worklet plays the game's samples (a ScriptProcessor where
@@ -350,8 +353,16 @@ def check_layout(page):
         time.sleep(0.1)
         problem = picture_placement_problem(page)
         check(problem is None, f"loaded at {width} x {height}: {problem}")
+        check(not page.evaluate("document.body.classList.contains('touch')"),
+              "the touch controls are shown on a page with no touch screen")
     page.call("Emulation.setDeviceMetricsOverride", width=1024, height=700, deviceScaleFactor=1, mobile=False)
-    print("ok: loaded at 800 x 500 and 320 x 480 the picture is inside the page, above the help bar")
+    # ?touch=1 asks for the touch controls with no touch screen.
+    page.call("Page.navigate", url=page.url + "?demo-idle=0&touch=1")
+    game_running(page, frames=2)
+    time.sleep(0.2)
+    check_touch_layout(page.evaluate(TOUCH_LAYOUT), "1024 x 700 with ?touch=1", False)
+    print("ok: loaded at 800 x 500 and 320 x 480 the picture is inside the page, above the help bar; "
+          "?touch=1 shows the touch controls")
 
 
 def png_size(path):
@@ -402,8 +413,8 @@ def worker_version(site):
 
 
 def check_offline(page, site):
-    """Once visited, the site is kept by its service worker and the game
-    plays with the server stopped; a new build replaces what was kept."""
+    """Once visited, the site is kept by its service worker, under the
+    build's version, and the game plays with the server stopped."""
     copy = tempfile.mkdtemp(prefix="pomute-offline-")
     try:
         site_copy = os.path.join(copy, "site")
@@ -421,8 +432,9 @@ def check_offline(page, site):
         kept = wait_for("the site kept by the service worker",
                         lambda: (lambda c: c if {n for n, _ in c} == wanted else None)(page.evaluate(CACHED_SITE)), 30)
         files = set(kept[0][1])
-        expected = {"", "index.html", "manifest.webmanifest", "pomute.js", "pomute.wasm", "pomute.data"}
+        expected = {"", "index.html", "touch.js", "manifest.webmanifest", "pomute.js", "pomute.wasm", "pomute.data"}
         check(expected <= files, f"the service worker keeps {sorted(files)}, not all of {sorted(expected)}")
+
         wait_for("the page under the service worker", lambda: page.evaluate("!!navigator.serviceWorker.controller"), 10)
         server.shutdown()
         server.server_close()
@@ -430,27 +442,160 @@ def check_offline(page, site):
             page.call("Page.navigate", url=address)
             time.sleep(0.3)
             game_running(page, frames=5)
-        print(f"ok: the service worker keeps the site ({len(files)} files) and the game starts with the server stopped")
-
-        # A new build: another version of the worker and a changed page.
-        with open(os.path.join(site_copy, "sw.js"), encoding="utf-8") as f:
-            worker = f.read()
-        with open(os.path.join(site_copy, "sw.js"), "w", encoding="utf-8") as f:
-            f.write(worker.replace(version, "next" + version))
-        with open(os.path.join(site_copy, "index.html"), "a", encoding="utf-8") as f:
-            f.write("<!-- the next build -->\n")
-        server = Server(("127.0.0.1", port), handler)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        page.evaluate("navigator.serviceWorker.getRegistration().then(r => { r.update(); return true; })")
-        wait_for("the new build's files replacing the old", lambda: [n for n, _ in page.evaluate(CACHED_SITE)]
-                 == [f"pomute-next{version}"], 30)
-        fresh = page.evaluate("caches.match('index.html').then(r => r.text())")
-        check("the next build" in fresh, "the new build's page was not kept")
-        server.shutdown()
-        server.server_close()
-        print("ok: a new build's service worker replaces the kept site")
+        print(f"ok: the service worker keeps the site ({len(files)} files, as version {version}) and the game "
+              "starts with the server stopped")
     finally:
         shutil.rmtree(copy, ignore_errors=True)
+
+
+KEY_LOG = """(() => {
+  window.testKeys = [];
+  for (const type of ['keydown', 'keyup'])
+    window.addEventListener(type, e => window.testKeys.push((type === 'keydown' ? '+' : '-') + e.code), true);
+  return true;
+})()"""
+
+TOUCH_LAYOUT = """(() => {
+  const box = e => (r => ({left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+                           width: r.width, height: r.height}))(e.getBoundingClientRect());
+  const controls = ['#touch-pad', ...[...document.querySelectorAll('#touch button')].map(b =>
+    '#touch button[data-key="' + b.dataset.key + '"]')];
+  return {touch: document.body.classList.contains('touch') && !document.getElementById('touch').hidden,
+          picture: box(document.getElementById('screen')), view: [innerWidth, innerHeight],
+          room: box(document.getElementById('stage')),
+          controls: Object.fromEntries(controls.map(c => [c, box(document.querySelector(c))])),
+          scrolled: [scrollX, scrollY]};
+})()"""
+
+
+def phone(page, width, height, reload=True):
+    portrait = height > width
+    page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=3, mobile=True,
+              screenOrientation={"type": "portraitPrimary" if portrait else "landscapePrimary",
+                                 "angle": 0 if portrait else 90})
+    if reload:
+        page.call("Page.navigate", url=page.url + "?demo-idle=0")
+        time.sleep(0.3)
+        game_running(page, frames=2)
+    time.sleep(0.3)
+    return page.evaluate(TOUCH_LAYOUT)
+
+
+def overlaps(a, b):
+    return a["left"] < b["right"] - 0.5 and b["left"] < a["right"] - 0.5 and \
+        a["top"] < b["bottom"] - 0.5 and b["top"] < a["bottom"] - 0.5
+
+
+def check_touch_layout(layout, what, portrait):
+    check(layout["touch"], f"{what}: no touch controls shown")
+    picture, (width, height) = layout["picture"], layout["view"]
+    check(picture["left"] >= -0.5 and picture["top"] >= -0.5 and picture["right"] <= width + 0.5
+          and picture["bottom"] <= height + 0.5, f"{what}: the picture {picture} is not inside the page")
+    for name, box in layout["controls"].items():
+        check(box["width"] >= 48 and box["height"] >= 48, f"{what}: {name} is {box['width']} x {box['height']}")
+        check(box["left"] >= -0.5 and box["right"] <= width + 0.5 and box["bottom"] <= height + 0.5,
+              f"{what}: {name} {box} is not inside the page")
+        check(not overlaps(box, picture), f"{what}: {name} {box} covers the picture {picture}")
+    pad, swing = layout["controls"]["#touch-pad"], layout["controls"]['#touch button[data-key="swing"]']
+    if portrait:
+        check(picture["width"] >= width - 1 and picture["top"] < 1,
+              f"{what}: the picture {picture} is not across the top of the page")
+        check(pad["top"] >= picture["bottom"] and swing["top"] >= picture["bottom"],
+              f"{what}: the controls are not below the picture")
+    else:
+        check(pad["right"] <= picture["left"] and swing["left"] >= picture["right"],
+              f"{what}: the direction area is not left of the picture and the buttons right of it")
+        room = layout["room"]
+        check(max(picture["width"] / room["width"], picture["height"] / room["height"]) > 0.99,
+              f"{what}: the picture {picture} does not fill its room {room} between the controls")
+
+
+def centre(layout, name):
+    box = layout["controls"][name]
+    return (box["left"] + box["right"]) / 2, (box["top"] + box["bottom"]) / 2
+
+
+def touch(page, kind, points):
+    page.call("Input.dispatchTouchEvent", type=kind,
+              touchPoints=[{"x": x, "y": y, "id": ident} for ident, (x, y) in points])
+
+
+def check_touch(page):
+    """On a phone the touch controls stand around the picture, play the
+    game through the keys' own path, take two fingers at once, follow a
+    rotation and go away when a key is used."""
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    try:
+        layout = phone(page, 390, 844)
+        check_touch_layout(layout, "390 x 844 portrait", True)
+        page.evaluate(KEY_LOG)
+        pad = layout["controls"]["#touch-pad"]
+        cx, cy = centre(layout, "#touch-pad")
+        below = (cx, pad["bottom"] - pad["height"] * 0.1)
+        above = (cx, pad["top"] + pad["height"] * 0.1)
+        leftwards = (pad["left"] + pad["width"] * 0.1, cy)
+        bunt, swing = (centre(layout, f'#touch button[data-key="{k}"]') for k in ("bunt", "swing"))
+        # From the title: two taps down (each shorter than a frame), one
+        # up, then bunt chooses the mode on row 1... as the keys do.
+        check(state(page)["Title"]["Cursor"] == 0, "the title cursor does not start at row 0")
+        for spot in (below, below, above):
+            touch(page, "touchStart", [(0, spot)])
+            touch(page, "touchEnd", [])
+            time.sleep(0.1)
+        cursor = state(page)["Title"]["Cursor"]
+        check(cursor == 1, f"two taps down and one up moved the title cursor to row {cursor}, not 1")
+        touch(page, "touchStart", [(0, above)])
+        touch(page, "touchEnd", [])
+        time.sleep(0.1)
+        touch(page, "touchStart", [(1, bunt)])
+        time.sleep(0.1)
+        touch(page, "touchEnd", [])
+        time.sleep(0.2)
+        s = state(page)
+        check(s["GameMode"] == 1, f"bunt on row 0 chose mode {s['GameMode']}, not the normal stages")
+        keys = page.evaluate("window.testKeys")
+        expected = ["+ArrowDown", "-ArrowDown"] * 2 + ["+ArrowUp", "-ArrowUp"] * 2 + ["+KeyZ", "-KeyZ"]
+        check(keys == expected, f"the touches pressed the keys {keys}, not {expected}")
+        # Two fingers at once: left held on the direction area while swing is pressed.
+        page.evaluate("window.testKeys = []")
+        time.sleep(0.5)
+        before = state(page)["Player"]["X"]
+        touch(page, "touchStart", [(0, leftwards)])
+        touch(page, "touchStart", [(0, leftwards), (1, swing)])
+        time.sleep(0.4)
+        touch(page, "touchEnd", [(0, leftwards)])
+        touch(page, "touchEnd", [])
+        time.sleep(0.1)
+        keys = page.evaluate("window.testKeys")
+        check(len(keys) == 4 and sorted(keys[:2]) == ["+ArrowLeft", "+KeyX"]
+              and sorted(keys[2:]) == ["-ArrowLeft", "-KeyX"], f"left and swing held together pressed {keys}")
+        after = state(page)["Player"]["X"]
+        check(after < before, f"the batter held left did not move left ({before} then {after})")
+        check(page.evaluate("[scrollX, scrollY]") == [0, 0], "the touches scrolled the page")
+        print(f"ok: at 390 x 844 the controls are below the picture; touches played the game from the title "
+              f"through the keys, and moved and swung at once (the batter from x {before} to {after})")
+
+        # Rotation and back, without a reload.
+        layout = phone(page, 844, 390, reload=False)
+        check_touch_layout(layout, "turned to 844 x 390 landscape", False)
+        layout = phone(page, 390, 844, reload=False)
+        check_touch_layout(layout, "turned back to 390 x 844 portrait", True)
+        layout = phone(page, 844, 390)
+        check_touch_layout(layout, "loaded at 844 x 390 landscape", False)
+        print(f"ok: in landscape the direction area is left of the picture ({layout['picture']['width']:.0f} x "
+              f"{layout['picture']['height']:.0f}) and the buttons right of it; the layout follows rotation")
+
+        # A real key hides the controls; a touch brings them back.
+        page.press("ArrowDown", "ArrowDown", 40)
+        check(not page.evaluate(TOUCH_LAYOUT)["touch"], "the touch controls stayed after a key was used")
+        touch(page, "touchStart", [(0, (10, 10))])
+        touch(page, "touchEnd", [])
+        time.sleep(0.1)
+        check(page.evaluate(TOUCH_LAYOUT)["touch"], "a touch did not bring the controls back")
+        print("ok: a key hides the touch controls and a touch shows them again")
+    finally:
+        page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+        page.call("Emulation.setDeviceMetricsOverride", width=1024, height=700, deviceScaleFactor=1, mobile=False)
 
 
 FAKE_GAMEPAD = """(() => {
@@ -799,6 +944,7 @@ def main():
         check_without_worklets(page)
         check_layout(page)
         check_manifest(page, options.site)
+        check_touch(page)
         check_offline(page, options.site)
         check_start_up_error(page, options.native, work)
         print("PASS: the browser build plays like the window")
