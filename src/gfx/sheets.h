@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gfx/surface.h"
-#include "platform/platform.h"
+#include "shell/platform.h"
 
 namespace pomute {
 

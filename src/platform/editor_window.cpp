@@ -13,6 +13,8 @@
 #include "editor/editor.h"
 #include "editor/editor_view.h"
 #include "editor/test_play.h"
+#include "run/host_input.h"
+#include "run/pause.h"
 #include "shell/frame_loop.h"
 
 namespace pomute {
@@ -88,10 +90,12 @@ const char* ModeName(int16_t mode) {
 
 class EditorWindow {
  public:
-  EditorWindow(Platform& machine, Game& game, Editor& ed, const GameFolders& folders, FrameSound& sound,
-               bool fit, editor::Language words)
-      : machine_(machine), game_(game), ed_(ed), folders_(folders), sound_(sound), fit_(fit) {
+  EditorWindow(RunHost& host, HostInput& machine, Game& game, Editor& ed, const GameFolders& folders,
+               FrameSound& sound, bool fit, editor::Language words)
+      : host_(host), machine_(machine), pause_(host, machine), game_(game), ed_(ed), folders_(folders),
+        sound_(sound), fit_(fit) {
     extras_.Words = words;
+    pause_.Tell(&sound_);
   }
 
   int Run() {
@@ -258,13 +262,15 @@ class EditorWindow {
     const int slot = editor::PlaySlot(set, ed_.Board());
     editor::SetUpTestPlay(*play, ed_.Sets(), ed_.Set(), ed_.Board(), SeedFromTimeOfDay());
     // A pause asked for while editing is no part of the test.
-    machine_.HoldWhilePaused(play->Picture, false);
+    pause_.Step(play->Picture, false);
     tap_.Events.clear();
     bool open = true;
     bool escaped = false;
     bool over = false;  // the game-over banner went up
     while (!editor::TestPlayOver(play->State, set.Mode, slot)) {
-      if (!machine_.HoldWhilePaused(play->Picture, true) || !RunFrame(*play)) {
+      PauseStep step;
+      while ((step = pause_.Step(play->Picture, true)) == PauseStep::Paused) host_.WaitForInput(100);
+      if (step == PauseStep::Closed || !RunFrame(*play)) {
         // A driver's fatal error stops the test; anything else closed the window.
         open = !play->FatalError.empty();
         break;
@@ -340,7 +346,9 @@ class EditorWindow {
     }
   }
 
-  Platform& machine_;
+  RunHost& host_;
+  HostInput& machine_;  // the window's keys, as the game reads them
+  Pause pause_;         // test play's
   Game& game_;
   Editor& ed_;
   const GameFolders& folders_;
@@ -362,20 +370,22 @@ class EditorWindow {
 }  // namespace
 
 int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
-                    FrameSound& sound, std::string& error) {
+                    FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
   editor::BoardSets sets;
   if (!sets.Load(folders.Program, error)) return 1;
-  auto machine = CreateSdlPlatform(window, error);
-  if (!machine) {
+  auto host = CreateSdlPlatform(window, error);
+  if (!host) {
     error = "cannot open the window: " + error;
     return 1;
   }
   sound.OpenDevice();
-  auto game = std::make_unique<Game>(*machine, folders.Program);
+  HostInput machine(*host);
+  machine.ControlSound(&soundSettings);
+  auto game = std::make_unique<Game>(machine, folders.Program);
   if (!StartUp(*game, 1, error)) return 1;
   Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
   ed.Say("Editing " + (folders.Program / "データ").string());
-  EditorWindow front(*machine, *game, ed, folders, sound, window.Fit,
+  EditorWindow front(*host, machine, *game, ed, folders, sound, window.Fit,
                      japanese ? editor::Language::Japanese : editor::Language::English);
   return front.Run();
 }

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "shell/platform.h"
 
 namespace pomute {
 
