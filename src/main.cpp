@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
   // player's (a demo starts with none).
   if (!cl->Demo) setup.Reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
   setup.RecordFile = cl->RecordFile;
-  setup.KeepsBestScores = KeepsBestScores(*cl);
+  setup.WritesRecords = WritesRecords(*cl);
   // The command line's language, else the settings file's, else the locale's.
   setup.Speaks = LanguageOfRun(*cl, settings.Stored());
 

@@ -80,7 +80,7 @@ TEST(CommandLine, ShowsControlCharactersOfABadArgumentAsEscapes) {
 TEST(CommandLine, BestScoresAreWrittenByPlayAndHeadlessRunsButNeverByADemoOrWithNoSave) {
   const struct {
     std::vector<std::string> Args;
-    bool Keeps;
+    bool Writes;
   } cases[] = {
       {{}, true},
       {{"--record", "r.txt"}, true},
@@ -94,7 +94,7 @@ TEST(CommandLine, BestScoresAreWrittenByPlayAndHeadlessRunsButNeverByADemoOrWith
     std::string error;
     const auto cl = ParseCommandLine(c.Args, error);
     ASSERT_TRUE(cl) << error;
-    EXPECT_EQ(KeepsBestScores(*cl), c.Keeps) << ::testing::PrintToString(c.Args);
+    EXPECT_EQ(WritesRecords(*cl), c.Writes) << ::testing::PrintToString(c.Args);
   }
 }
 

@@ -276,13 +276,13 @@ TEST_F(OverlayFixture, MarksADemoAllAlongAndAContinuedGameForAWhile) {
   for (const Language language : {Language::Japanese, Language::English}) {
     Overlay overlay = Make(language);
     game.State.GameMode = ModeStages;
-    game.KeepsRecords = true;
+    game.IsDemo = false;
     Frame(overlay);
     EXPECT_FALSE(Shows(Say(Words::Demo, language), InkGold, 2));
-    game.KeepsRecords = false;  // a demo
+    game.IsDemo = true;
     for (int f = 0; f < 300; ++f) Frame(overlay);
     EXPECT_TRUE(Shows(Say(Words::Demo, language), InkGold, 2, {300, 0, 212, 60}));
-    game.KeepsRecords = true;
+    game.IsDemo = false;
 
     game.Events.Report(GameEvent::TitleContinue, ModeStages);
     Frame(overlay);

@@ -18,7 +18,7 @@ struct Board {
   explicit Board(uint32_t seed) {
     std::string error;
     EXPECT_TRUE(StartUp(game, seed, error)) << error;
-    game.KeepsRecords = false;
+    game.IsDemo = true;
     game.State.GameMode = ModeStages;
     game.State.TitleReady = 1;
   }

@@ -90,7 +90,11 @@ TEST(StagesReachedFile, AGamesEndRemembersForgetsOrLeavesTheStage) {
     testing::ScratchDir dir;
     testing::FakePlatform machine;
     Game game(machine, dir.Path());
-    (demo ? game.KeepsRecords : game.KeepsBestScores) = false;
+    if (demo) {
+      game.IsDemo = true;
+    } else {
+      game.WritesRecords = false;
+    }
     NoteStageReached(game, ModeStages, 4, false);
     EXPECT_EQ(game.Reached, Reached(5, 0, 0, 0));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / StagesReachedFile)) << (demo ? "demo" : "--no-save");

@@ -157,8 +157,8 @@ std::string DemoText(const Demo& demo, const DemoStamp& stamp) {
 }
 
 bool StartDemoGame(Game& game, const Demo& demo, std::string& error) {
-  game.KeepsRecords = false;
-  game.KeepsBestScores = false;
+  game.IsDemo = true;
+  game.WritesRecords = false;
   if (!StartUp(game, demo.Seed, error)) {
     error = demo.Path.string() + ": " + error;
     return false;

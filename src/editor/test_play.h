@@ -15,8 +15,8 @@ int PlaySlot(const BoardSet& set, int board);
 
 // Sets up `game`, whose sheets are loaded, to play board `board` of
 // `sets[set]`, with every stored board as edited. The mode's best score
-// is read from game.SaveDir for the panel; a test play should not keep
-// best scores (Game::KeepsBestScores).
+// is read from game.SaveDir for the panel; a test play should not write
+// records (Game::WritesRecords).
 void SetUpTestPlay(Game& game, const BoardSets& sets, int set, int board, uint32_t seed);
 
 // Whether the test play set up for `slot` has ended: the board cleared

@@ -193,7 +193,7 @@ Scene Overlay::SceneOf(const Game& game) const {
   }
   if (soundLeft_ > 0 && sound_ != nullptr) scene.Sound = sound_->Muted ? 1 : 2;
   scene.Continued = continuedLeft_ > 0 && s.GameMode != ModeTitle;
-  scene.Demo = !game.KeepsRecords;
+  scene.Demo = game.IsDemo;
   return scene;
 }
 

@@ -191,6 +191,6 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   return cl;
 }
 
-bool KeepsBestScores(const CommandLine& cl) { return !cl.NoSave && (cl.Headless || cl.InputFile.empty()); }
+bool WritesRecords(const CommandLine& cl) { return !cl.NoSave && (cl.Headless || cl.InputFile.empty()); }
 
 }  // namespace pomute

@@ -49,8 +49,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 
 std::string UsageText();
 
-// Whether the run may write best scores: not with --no-save, and never
-// while a recording plays in the window (a demo is nobody's score).
-bool KeepsBestScores(const CommandLine& cl);
+// Whether the run may write the player's records (best scores, stages
+// reached): not with --no-save, and never while a recording plays in the
+// window (a demo is nobody's score).
+bool WritesRecords(const CommandLine& cl);
 
 }  // namespace pomute

@@ -257,7 +257,7 @@ class EditorWindow {
     play->Sheets = game_.Sheets;
     // The panel shows the player's best; a test play never counts as one.
     play->SaveDir = folders_.Save;
-    play->KeepsBestScores = false;
+    play->WritesRecords = false;
     const editor::BoardSet& set = ed_.CurrentSet();
     const int slot = editor::PlaySlot(set, ed_.Board());
     editor::SetUpTestPlay(*play, ed_.Sets(), ed_.Set(), ed_.Board(), SeedFromTimeOfDay());

@@ -79,7 +79,7 @@ struct RunSetup {
   const Demo* PlayDemo = nullptr;     // a shipped demo, played in place of the title
   std::optional<InputScript> Script;  // the keys and pad, from a script instead of the host
   std::filesystem::path RecordFile;   // record what the game reads into this file
-  bool KeepsBestScores = true;
+  bool WritesRecords = true;          // best scores and stages reached are written back
   StagesReached Reached;              // where the stage games last ended
   // The title's demos, one after another when the title has stood this
   // many frames with nothing pressed (none: never).

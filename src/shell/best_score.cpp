@@ -143,7 +143,7 @@ bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir) {
 }
 
 bool SaveBestScore(const Game& game) {
-  if (!game.KeepsBestScores) return true;
+  if (!game.WritesRecords) return true;
   if (game.ChosenBest.Mode == game.State.GameMode) return SaveBestScore(game.State, game.ChosenBest, game.SaveDir);
   return SaveBestScore(game.State, game.SaveDir);
 }

@@ -41,12 +41,16 @@ struct Game {
   Platform& Machine;
   std::filesystem::path ProgramDir;  // holds the data folders
   std::filesystem::path SaveDir;     // holds user_data (the best scores)
-  bool KeepsBestScores = true;       // false: best scores are read, never written
+  // Whether the run writes the player's records (the best scores and the
+  // stages reached) back to SaveDir: false with --no-save, for a recording
+  // played in the window, a demo and the editor's test play; they are
+  // still read.
+  bool WritesRecords = true;
   int64_t FrameCount = 0;            // frames run so far
-  // False for a demo: it reads no best score (and keeps none either), so
-  // that it plays the same whatever the player has scored and leaves the
-  // player's records as they were.
-  bool KeepsRecords = true;
+  // True for a demo: it reads no best score (and writes no record either),
+  // so that it plays the same whatever the player has scored and leaves
+  // the player's records as they were; the overlay marks it as a demo.
+  bool IsDemo = false;
   // Where each stage mode's latest game ended, for a continue from the
   // title (read at start-up from user_data, or from a recording's head).
   StagesReached Reached;

@@ -128,7 +128,7 @@ void NoteStageReached(Game& game, int16_t mode, int16_t stageNo, bool clearedAll
   } else if (stageNo + 1 >= 2 && stageNo + 1 <= kModes[i].LastStage) {
     kept = static_cast<int16_t>(stageNo + 1);
   }
-  if (kept == before || !game.KeepsRecords || !game.KeepsBestScores) return;
+  if (kept == before || game.IsDemo || !game.WritesRecords) return;
   std::string error;
   if (!ReplaceFileAtomically(game.SaveDir / StagesReachedFile, StagesReachedText(game.Reached), error))
     std::fprintf(stderr, "pomute: the stage reached was not saved: %s\n", error.c_str());

@@ -34,10 +34,10 @@ void Choose(Game& game) {
   const int16_t mode = TitleRowMode(s.Title.Cursor);
   if (mode < 0) return;
   if (const auto slot = BestScoreFor(mode)) {
-    if (game.KeepsRecords) {
-      game.ChosenBest = ReadBestScoreFile(game.SaveDir / slot->RelativePath);
-    } else {
+    if (game.IsDemo) {
       game.ChosenBest = BestScoreRead{};  // a demo plays as if nothing had been scored
+    } else {
+      game.ChosenBest = ReadBestScoreFile(game.SaveDir / slot->RelativePath);
     }
     game.ChosenBest.Mode = mode;
     s.*(slot->Best) = BestForRules(game.ChosenBest);
