@@ -119,8 +119,10 @@ TEST(BitmapFile, TheHeaderCheckAcceptsWhatTheGameWrites) {
     testing::WriteFile(dir.Path() / "a.bmp", c.bytes);
     EXPECT_EQ(CheckBmpFile(dir.Path() / "a.bmp"), "");
   }
-  for (const auto& entry : std::filesystem::directory_iterator(POMUTE_DATA_DIR "/ビットマップ"))
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(POMUTE_DATA_DIR "/ビットマップ")) {
+    if (entry.is_directory()) continue;  // the English set
     EXPECT_EQ(CheckBmpFile(entry.path()), "") << entry.path();
+  }
 }
 
 }  // namespace

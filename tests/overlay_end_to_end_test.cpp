@@ -122,16 +122,17 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, OverlayCases,
                                   std::get<1>(info.param);
                          });
 
-TEST_F(EndToEnd, TheLanguageComesFromTheLocaleUnlessLangSaysOtherwise) {
+// A headless run is the same on every machine: the locale is not read.
+TEST_F(EndToEnd, AHeadlessRunSpeaksJapaneseUnlessLangSaysEnglish) {
   struct Case {
     const char* Environment;
     const char* Lang;
     const char* Expected;  // the title's help key, in the language spoken
   };
   const Case cases[] = {
-      {"LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8", "", "F1 help"},
-      {"LC_ALL=C LC_MESSAGES= LANG=en_GB.UTF-8", "", "F1 ヘルプ"},
-      {"LC_ALL= LC_MESSAGES=en_US.UTF-8 LANG=ja_JP.UTF-8", "", "F1 help"},
+      {"LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8", "", "F1 ヘルプ"},
+      {"LC_ALL=en_US.UTF-8 LC_MESSAGES=en_US.UTF-8 LANG=en_US.UTF-8", "", "F1 ヘルプ"},
+      {"LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8", "--lang en", "F1 help"},
       {"LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8", "--lang ja", "F1 ヘルプ"},
       {"LC_ALL= LC_MESSAGES= LANG=", "", "F1 ヘルプ"},
   };

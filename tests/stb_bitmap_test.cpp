@@ -62,7 +62,8 @@ void ExpectSamePixels(const Surface& a, const Surface& b, const std::string& wha
 
 TEST(StbBitmap, EveryShippedSheetDecodesLikeSdl) {
   int sheets = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(POMUTE_DATA_DIR "/ビットマップ")) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(POMUTE_DATA_DIR "/ビットマップ")) {
+    if (entry.is_directory()) continue;  // the English set
     Surface viaStb, viaSdl;
     std::string error;
     ASSERT_TRUE(LoadBmpWithStb(entry.path(), viaStb, error)) << entry.path() << ": " << error;
@@ -70,7 +71,7 @@ TEST(StbBitmap, EveryShippedSheetDecodesLikeSdl) {
     ExpectSamePixels(viaStb, viaSdl, entry.path().filename().string());
     ++sheets;
   }
-  EXPECT_EQ(sheets, 11);
+  EXPECT_EQ(sheets, 11 + 5);  // and the English five that carry words
 }
 
 // 16-bit pictures are left out: the two libraries widen a 5-bit channel to

@@ -105,16 +105,18 @@ constexpr Pixel FixtureCursorColour = Rgb(250, 200, 0);
 // bat at (32, 32) is a solid square, opaque in its mask.
 inline void MakeDataFolder(const std::filesystem::path& dir) {
   SpriteSheets shapes;
-  for (auto& [file, surface] : SheetLoadOrder(shapes)) {
-    const std::string name = file.RelativePath;
-    const bool mask = name.find("_mask") != std::string::npos;
-    Surface s(file.MinWidth, file.MinHeight, mask ? White : Black);
-    if (name.find("タイトル") != std::string::npos) s.Fill(FixtureTitleColour);
-    if (name.find("選手") != std::string::npos) {
-      for (int y = 32; y < 64; ++y)
-        for (int x = 32; x < 64; ++x) s.Set(x, y, mask ? Black : FixtureCursorColour);
+  for (const Language words : {Language::Japanese, Language::English}) {
+    for (auto& [file, surface] : SheetLoadOrder(shapes, words)) {
+      const std::string name = file.RelativePath;
+      const bool mask = name.find("_mask") != std::string::npos;
+      Surface s(file.MinWidth, file.MinHeight, mask ? White : Black);
+      if (name.find("タイトル") != std::string::npos) s.Fill(FixtureTitleColour);
+      if (name.find("選手") != std::string::npos) {
+        for (int y = 32; y < 64; ++y)
+          for (int x = 32; x < 64; ++x) s.Set(x, y, mask ? Black : FixtureCursorColour);
+      }
+      WriteBmp(dir / file.RelativePath, s);
     }
-    WriteBmp(dir / file.RelativePath, s);
   }
   WriteFile(dir / "データ/ブロックデータ.txt", PlainStageFile(22));
   WriteFile(dir / "データ/エキストラブロックデータ.txt", PlainStageFile(9));

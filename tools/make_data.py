@@ -7,6 +7,9 @@ Run from anywhere: /usr/bin/python3 tools/make_data.py
 Writes, under the data/ folder next to this tools/ folder:
   ビットマップ/  the eleven bitmaps (sprite sheets, their masks, the
                  playfield and scroller backgrounds, the title picture)
+  ビットマップ/英語/  the English set of the five that carry words (the
+                 title, the value sheet and the block sheet with their
+                 masks): the same sizes and places, English words
   データ/        the three stage files and the enemy file
 
 Every file comes out byte for byte the same on every run: the pictures are
@@ -32,6 +35,7 @@ import sprites  # noqa: E402  (the characters' pixel grids)
 
 ROOT = Path(__file__).resolve().parent.parent
 BITMAPS = ROOT / "data" / "ビットマップ"
+ENGLISH_BITMAPS = BITMAPS / "英語"
 TEXTS = ROOT / "data" / "データ"
 
 FONT_BOLD = "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf"
@@ -66,14 +70,16 @@ def grid_sprite(rows, palette, scale=2):
     return img
 
 
-def bitmap_glyphs(text, size, font=FONT_BOLD, gap=1):
+def bitmap_glyphs(text, size, font=FONT_BOLD, gap=1, band="漢"):
     """The text rendered one bit deep at its font size. Each character is
     cropped to its ink across and set `gap` pixels from the next; down, the
     picture is the font's fixed ink band, so every label of one size sits on
-    the same baseline."""
+    the same baseline. The band runs from the highest to the lowest ink of
+    the characters of `band`: a kanji's for Japanese, the capitals' and
+    the tails of g, p and y for English."""
     f = ImageFont.truetype(font, size)
-    top = f.getbbox("漢")[1]
-    bottom = f.getbbox("漢")[3]
+    top = min(f.getbbox(ch)[1] for ch in band)
+    bottom = max(f.getbbox(ch)[3] for ch in band)
     pieces = []
     for ch in text:
         if ch == " ":
@@ -118,10 +124,10 @@ def outlined(bits, fill, outline, shadow=None):
 
 
 def label(text, fill, outline, size=12, scale=2, font=FONT_BOLD, shadow=None, gradient=None,
-          gap=1):
+          gap=1, band="漢"):
     """A label: glyphs at `size`, outlined, then enlarged `scale` times.
     `gradient`, when given, is a second fill colour for the lower half."""
-    img = outlined(bitmap_glyphs(text, size, font, gap), fill, outline, shadow)
+    img = outlined(bitmap_glyphs(text, size, font, gap, band), fill, outline, shadow)
     if gradient:
         px = img.load()
         w, h = img.size
@@ -151,7 +157,7 @@ def opaque(img):
     return img
 
 
-def save_pair(layer, name):
+def save_pair(layer, name, folder=BITMAPS):
     """Writes a sheet and its mask from one RGBA layer."""
     layer = opaque(layer)
     w, h = layer.size
@@ -164,12 +170,32 @@ def save_pair(layer, name):
             if a:
                 sp[x, y] = (r, g, b)
                 mp[x, y] = (0, 0, 0)
-    sheet.save(BITMAPS / f"{name}.bmp")
-    mask.save(BITMAPS / f"{name}_mask.bmp")
+    sheet.save(folder / f"{name}.bmp")
+    mask.save(folder / f"{name}_mask.bmp")
 
 
-def save_whole(img, name):
-    img.convert("RGB").save(BITMAPS / f"{name}.bmp")
+def save_whole(img, name, folder=BITMAPS):
+    img.convert("RGB").save(folder / f"{name}.bmp")
+
+
+# English words run longer than the kanji they stand for: each is drawn at
+# the largest of these (font size, enlargement) that fits its place. Bold
+# at 11 is left out: its "!" reads as an "I".
+ENGLISH_SIZES = ((12, 2), (10, 2), (9, 2), (16, 1), (14, 1), (12, 1), (11, 1), (10, 1))
+ENGLISH_BAND = "HMdgjpqy"
+
+
+def english_label(text, fill, outline, width, height=32, sizes=ENGLISH_SIZES, font=FONT_BOLD,
+                  gap=1, alike=()):
+    """`text` at the largest size at which it, and every text of `alike`
+    (the words of the other picture of a pair), fits `width` x `height`."""
+    for size, scale in sizes:
+        def drawn(t):
+            return label(t, fill, outline, size=size, scale=scale, font=font, gap=gap,
+                         band=ENGLISH_BAND)
+        if all(drawn(t).width <= width and drawn(t).height <= height for t in (text,) + alike):
+            return drawn(text)
+    raise ValueError(f"{text!r} does not fit in {width} x {height}")
 
 
 def rounded_plate(w, h, fill, border, light, dark, radius=6):
@@ -272,7 +298,30 @@ def digit_glyph(d):
 VALUE_W = 2672
 
 
-def make_value_sheet():
+# The words of the value sheet: (Japanese, English) for each place.
+VALUE_WORDS = {
+    "score": ("打点", "RBI"),               # after the best and the score
+    "best": ("最高", "BEST"),               # before the best
+    "count": ("個", "BLOCKS"),              # after the counts
+    "inning": ("回", "INN"),                # after the inning
+    "team0": ("先攻", "AWAY"),
+    "team1": ("後攻", "HOME"),
+    "runs": ("得点", "RUNS"),               # before the hybrid panel's runs
+    "stage": ("ステージ", "STAGE"),         # before the stage number
+    "play": ("プレイボール!", "PLAY BALL!"),
+    "clear": ("ステージクリア!", "STAGE CLEAR!"),
+    "over": ("ゲームセット", "GAME OVER"),
+    "won0": ("先攻の勝ち!", "AWAY WINS!"),
+    "won1": ("後攻の勝ち!", "HOME WINS!"),
+    "half0": ("表の攻撃", "TOP HALF"),
+    "half1": ("裏の攻撃", "BOTTOM HALF"),
+    "home": ("生還!", "SAFE!"),             # the side-scroller's finish
+}
+# Pairs of English words drawn at one size, so that neither looks the lesser.
+VALUE_PAIRS = (("team0", "team1"), ("won0", "won1"), ("half0", "half1"))
+
+
+def make_value_sheet(english=False):
     sheet = new_layer(VALUE_W, 32)
     for d in range(10):
         paste(sheet, digit_glyph(d), 32 * d, 0)
@@ -286,49 +335,57 @@ def make_value_sheet():
         else:
             paste_centered(sheet, img, (x, 0, w, 32))
 
+    def words(key, fill, outline, width, gap=1):
+        japanese, english_words = VALUE_WORDS[key]
+        if english:
+            alike = tuple(VALUE_WORDS[k][1] for pair in VALUE_PAIRS if key in pair
+                          for k in pair if k != key)
+            return english_label(english_words, fill, outline, width, alike=alike)
+        return label(japanese, fill, outline, gap=gap)
+
     # Panel labels.
-    put(320, 64, label("打点", YELLOW, NAVY), "left")          # after best / score
-    put(384, 64, label("最高", (255, 176, 80), NAVY))          # before the best
-    put(448, 64, label("個", YELLOW, NAVY), "left")            # after the counts
-    put(1088, 64, label("最高", (255, 176, 80), NAVY))         # before the best count
-    put(1536, 32, label("回", YELLOW, NAVY))                   # after the inning
-    put(1568, 64, label("先攻", (255, 150, 120), NAVY))         # team 0
-    put(1632, 64, label("後攻", (130, 210, 255), NAVY))         # team 1
+    put(320, 64, words("score", YELLOW, NAVY, 64), "left")          # after best / score
+    put(384, 64, words("best", (255, 176, 80), NAVY, 64))          # before the best
+    put(448, 64, words("count", YELLOW, NAVY, 64), "left")         # after the counts
+    put(1088, 64, words("best", (255, 176, 80), NAVY, 64))         # before the best count
+    put(1536, 32, words("inning", YELLOW, NAVY, 32))               # after the inning
+    put(1568, 64, words("team0", (255, 150, 120), NAVY, 64))        # team 0
+    put(1632, 64, words("team1", (130, 210, 255), NAVY, 64))        # team 1
     dash = new_layer(14, 10)
     ImageDraw.Draw(dash).rectangle((0, 0, 13, 9), fill=rgba(NAVY))
     ImageDraw.Draw(dash).rectangle((2, 2, 11, 7), fill=rgba(WHITE))
     paste(sheet, dash, 1696 + 1, 11)                             # between the runs, kept
     #                                                              clear of the tens digit
     #                                                              that follows at 1712
-    put(2368, 48, label("得点", YELLOW, NAVY, gap=0), "left")         # before the runs (the
+    put(2368, 48, words("runs", YELLOW, NAVY, 48, gap=0), "left")     # before the runs (the
     #                                                              tens digit covers 48..63)
-    stage = label("ステージ", (130, 246, 130), NAVY, gap=0)
+    stage = words("stage", (130, 246, 130), NAVY, 90, gap=0)
     put(2576, 90, stage, "left")                                 # before the stage number
 
     # Banners (playfield), on signboards.
-    def banner(x, w, text, fill, border, light, dark, colour, edge):
-        words = label(text, colour, edge)
-        assert words.width <= w - 8, (text, words.width)
+    def banner(x, w, key, fill, border, light, dark, colour, edge):
+        text = words(key, colour, edge, w - 8)
+        assert text.width <= w - 8, (key, text.width)
         paste(sheet, rounded_plate(w, 32, fill, border, light, dark), x, 0)
-        paste_centered(sheet, words, (x, 0, w, 32))
+        paste_centered(sheet, text, (x, 0, w, 32))
 
-    banner(512, 192, "プレイボール!", (40, 120, 230), INK, (140, 190, 255), (20, 60, 150),
+    banner(512, 192, "play", (40, 120, 230), INK, (140, 190, 255), (20, 60, 150),
            WHITE, NAVY)
-    banner(704, 192, "ステージクリア!", (250, 170, 20), INK, (255, 230, 130), (190, 100, 0),
+    banner(704, 192, "clear", (250, 170, 20), INK, (255, 230, 130), (190, 100, 0),
            WHITE, (150, 60, 0))
-    banner(896, 192, "ゲームセット", (200, 30, 50), INK, (255, 130, 140), (120, 10, 30),
+    banner(896, 192, "over", (200, 30, 50), INK, (255, 130, 140), (120, 10, 30),
            WHITE, (90, 0, 20))
-    banner(1728, 160, "先攻の勝ち!", (230, 80, 60), INK, (255, 170, 150), (150, 30, 20),
+    banner(1728, 160, "won0", (230, 80, 60), INK, (255, 170, 150), (150, 30, 20),
            WHITE, (110, 10, 0))
-    banner(1888, 160, "後攻の勝ち!", (40, 140, 220), INK, (150, 210, 255), (10, 70, 150),
+    banner(1888, 160, "won1", (40, 140, 220), INK, (150, 210, 255), (10, 70, 150),
            WHITE, (0, 40, 110))
-    banner(2048, 160, "表の攻撃", (30, 110, 60), INK, (110, 200, 130), (10, 60, 30),
+    banner(2048, 160, "half0", (30, 110, 60), INK, (110, 200, 130), (10, 60, 30),
            (255, 240, 120), (10, 50, 20))
-    banner(2208, 160, "裏の攻撃", (30, 110, 60), INK, (110, 200, 130), (10, 60, 30),
+    banner(2208, 160, "half1", (30, 110, 60), INK, (110, 200, 130), (10, 60, 30),
            (255, 240, 120), (10, 50, 20))
-    banner(2432, 64, "生還!", (250, 170, 20), INK, (255, 230, 130), (190, 100, 0),
+    banner(2432, 64, "home", (250, 170, 20), INK, (255, 230, 130), (190, 100, 0),
            WHITE, (150, 60, 0))
-    save_pair(sheet, "数字等")
+    save_pair(sheet, "数字等", ENGLISH_BITMAPS if english else BITMAPS)
     return sheet
 
 
@@ -356,6 +413,27 @@ def block_base(face, border=None):
 def glyph_mark(text, fill, outline, size=12, font=FONT_BOLD):
     """A one-to-one (unscaled) outlined glyph for a block face."""
     return outlined(bitmap_glyphs(text, size, font), fill, outline)
+
+
+def english_mark(text, fill, outline, width, font=FONT_BOLD):
+    """English capitals for a block face, at the largest size up to the
+    kanji's that fits `width` and the block's height, cropped to the
+    capitals' band so that they sit in the middle of the face."""
+    for size in (12, 11, 10, 9):
+        mark = outlined(bitmap_glyphs(text, size, font, band="H"), fill, outline)
+        if mark.width <= width and mark.height <= BLOCK_H - 2:
+            return mark
+    raise ValueError(f"{text!r} does not fit a block")
+
+
+# The marks of the blocks that carry words: (Japanese, English). The plays
+# are written the way a scorecard writes them.
+BLOCK_MARKS = {
+    4: ("速", "FAST"), 5: ("遅", "SLOW"),
+    8: ("安", "1B"), 9: ("二", "2B"), 10: ("三", "3B"), 11: ("本", "HR"), 12: ("四", "BB"),
+    13: ("進", "ADV"), 14: ("飛", "FLY"),
+    18: ("1点", "1RUN"), 19: ("2点", "2RUNS"), 20: ("3点", "3RUNS"), 21: ("4点", "4RUNS"),
+}
 
 
 def mark_center(img, mark, dx=0, dy=0):
@@ -411,7 +489,14 @@ ARROWS = [
 ]
 
 
-def make_block(kind):
+def make_block(kind, english=False):
+    japanese, english_words = BLOCK_MARKS.get(kind, ("", ""))
+
+    def mark(fill, outline, width, size=12, font=FONT_BOLD):
+        if english:
+            return english_mark(english_words, fill, outline, width, font)
+        return glyph_mark(japanese, fill, outline, size, font)
+
     if kind == 1:                                   # plain, not needed
         img = block_base((150, 162, 192))
         d = ImageDraw.Draw(img)
@@ -439,9 +524,9 @@ def make_block(kind):
         return img
     if kind == 4:                                   # speed up
         img = block_base((226, 44, 44), (110, 10, 10))
-        mark_center(img, glyph_mark("速", WHITE, (110, 10, 10)))
+        mark_center(img, mark(WHITE, (110, 10, 10), 26))
         d = ImageDraw.Draw(img)
-        for x0 in (8, 44):
+        for x0 in ((4, 48) if english else (8, 44)):
             for k in range(2):
                 x = x0 + 5 * k
                 d.line((x, 4, x + 3, 7), fill=rgba(YELLOW), width=2)
@@ -449,9 +534,9 @@ def make_block(kind):
         return img
     if kind == 5:                                   # slow down
         img = block_base((100, 186, 250), (20, 70, 130))
-        mark_center(img, glyph_mark("遅", NAVY, WHITE))
+        mark_center(img, mark(NAVY, WHITE, 30))
         d = ImageDraw.Draw(img)
-        for x in (10, 15, 20, 41, 46, 51):
+        for x in ((5, 10, 50, 55) if english else (10, 15, 20, 41, 46, 51)):
             d.rectangle((x, 9, x + 1, 10), fill=rgba(NAVY))
         return img
     if kind in (6, 7):                              # push down, pull up
@@ -462,17 +547,16 @@ def make_block(kind):
             triangle(d, cx, 4, 10, 8, WHITE, INK, up=(kind == 7))
         return img
     if 8 <= kind <= 14:                             # the seven plays
-        marks = {8: ("安", WHITE), 9: ("二", YELLOW), 10: ("三", (255, 176, 64)),
-                 11: ("本", (255, 96, 96)), 12: ("四", (140, 220, 255)),
-                 13: ("進", (200, 255, 150)), 14: ("飛", (226, 180, 255))}
-        text, colour = marks[kind]
+        colours = {8: WHITE, 9: YELLOW, 10: (255, 176, 64), 11: (255, 96, 96),
+                   12: (140, 220, 255), 13: (200, 255, 150), 14: (226, 180, 255)}
+        colour = colours[kind]
         img = block_base(DARK_GREEN, (6, 40, 20))
         d = ImageDraw.Draw(img)
         if kind == 11:
             d.rectangle((1, 1, 62, 14), outline=rgba(GOLD))
         for x in (8, 52):                           # scoreboard lamps
             d.ellipse((x, 6, x + 3, 9), fill=rgba(colour))
-        mark_center(img, glyph_mark(text, colour, (0, 24, 10)))
+        mark_center(img, mark(colour, (0, 24, 10), 38))
         return img
     if kind == 15:                                  # bomb
         img = block_base((250, 206, 40), (90, 60, 0))
@@ -502,11 +586,10 @@ def make_block(kind):
             d.line((x, y - 1, x, y + 1), fill=rgba(WHITE))
         return img
     if 18 <= kind <= 21:                            # locked until n runs
-        runs = kind - 17
         img = block_base((52, 64, 150), (14, 18, 60))
         lock = grid_sprite(LOCK, {"K": INK, "w": (210, 214, 226), "Y": YELLOW,
                                   "y": GOLD}, 1)
-        text = glyph_mark(f"{runs}点", YELLOW, (14, 18, 60), size=12, font=FONT_BLACK)
+        text = mark(YELLOW, (14, 18, 60), BLOCK_W - 4 - lock.width - 3, font=FONT_BLACK)
         total = lock.width + 3 + text.width
         x = (BLOCK_W - total) // 2
         paste(img, lock, x, 3)
@@ -555,13 +638,13 @@ def hidden_tile():
     return img
 
 
-def make_block_sheet():
+def make_block_sheet(english=False):
     sheet = new_layer(64 * 21, 32)
     for kind in range(1, 22):
-        intact = make_block(kind)
+        intact = make_block(kind, english)
         paste(sheet, intact, 64 * (kind - 1), 0)
         paste(sheet, breaking(intact, kind), 64 * (kind - 1), 16)
-    save_pair(sheet, "ブロック")
+    save_pair(sheet, "ブロック", ENGLISH_BITMAPS if english else BITMAPS)
     return sheet
 
 
@@ -762,6 +845,16 @@ MENU = [  # (row, label, hint)
     (4, "野球", "5回で勝負"),
     (5, "ハイブリッド", "点を取ってカギを開けろ"),
 ]
+# The same rows in English: the mode names the help shows.
+MENU_ENGLISH = {
+    "横スクロール": ("Side-scroller", "Strike the cup"),
+    "エキストラ": ("Extra stages", "9 tough stages"),
+    "ノーマル": ("Normal stages", "All 21 stages"),
+    "ブロック数": ("Block count", "One block a hit"),
+    "ポムテ": ("Uniform stages", "Every block alike"),
+    "野球": ("Baseball", "Five innings"),
+    "ハイブリッド": ("Hybrid stages", "Runs open locks"),
+}
 CURSOR_X, CURSOR_W = 70, 48
 
 
@@ -792,7 +885,7 @@ def night_sky(w, h, top, bottom, seed, star_area=None):
     return img
 
 
-def make_title(chars, blocks, balls):
+def make_title(chars, blocks, balls, english=False):
     def star_ok(x, y):                 # keep the cursor column and plates clear
         return not (CURSOR_X - 6 <= x <= 450)
 
@@ -835,6 +928,16 @@ def make_title(chars, blocks, balls):
         y = row_y(row)
         plate = rounded_plate(318, 44, (30, 60, 150), INK, (90, 130, 220), (16, 30, 90))
         paste(img, plate, 124, y + 2)
+        if english:
+            # Centred down the plate; the name as large as the room the
+            # hint leaves it.
+            name, hint = MENU_ENGLISH[text]
+            h = english_label(hint, (255, 230, 120), INK, 150, sizes=((12, 1), (11, 1)))
+            hint_x = 124 + 318 - 10 - h.width
+            w = english_label(name, WHITE, INK, hint_x - 8 - 136, 40)
+            paste(img, w, 136, y + 24 - w.height // 2)
+            paste(img, h, hint_x, y + 24 - h.height // 2)
+            continue
         paste(img, label(text, WHITE, INK), 136, y + 10)
         h = label(hint, (255, 230, 120), INK, scale=1)
         paste(img, h, 124 + 318 - 10 - h.width, y + 17)
@@ -842,7 +945,7 @@ def make_title(chars, blocks, balls):
     for x in range(132, 436, 12):
         d.rectangle((x, y - 1, x + 5, y + 1), fill=rgba((150, 150, 210)))
     img = img.convert("RGB")
-    save_whole(img, "タイトル")
+    save_whole(img, "タイトル", ENGLISH_BITMAPS if english else BITMAPS)
     return img
 
 
@@ -940,6 +1043,9 @@ def main():
     blocks = make_block_sheet()
     make_title(chars, blocks, balls)
     make_value_sheet()
+    ENGLISH_BITMAPS.mkdir(parents=True, exist_ok=True)
+    make_value_sheet(english=True)
+    make_title(chars, make_block_sheet(english=True), balls, english=True)
     make_scroll_background()
     boards.write_all(TEXTS)
     enemies.write(TEXTS / "敵データ.txt")

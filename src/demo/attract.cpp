@@ -58,6 +58,7 @@ void Attract::StartDemo() {
       auto input = std::make_unique<ScriptedInput>(machine_, demo.Script);
       auto game = std::make_unique<Game>(*input, player_.ProgramDir);
       game->Companion = demoCompanion_;
+      game->Words = player_.Words;
       if (StartDemoGame(*game, demo, error)) {
         number_ = static_cast<int>(index) + 1;
         next_ = index + 1;

@@ -33,6 +33,7 @@ void SetUpTestPlay(Game& game, const BoardSets& sets, int set, int board, uint32
     s.*(best->Best) = ReadBestScore(game.SaveDir / best->RelativePath);
   }
   game.Picture = Screen{};
+  game.Picture.Words = game.Words;
   game.FrameCount = 0;
 }
 

@@ -1,9 +1,10 @@
 // The "一時停止" (paused) marker drawn over the last picture while the game
 // is paused: white 16-dot glyphs of our own, doubled, on a dark plate
-// centred on the playfield.
+// centred on the playfield. In English it reads "PAUSED" on the same plate.
 #pragma once
 
 #include "gfx/surface.h"
+#include "shell/language.h"
 
 namespace pomute {
 
@@ -14,6 +15,6 @@ struct MarkerBox {
 MarkerBox PausedMarkerBox();
 
 // Draws the marker into `picture` (clipped to it).
-void DrawPausedMarker(Surface& picture);
+void DrawPausedMarker(Surface& picture, Language words = Language::Japanese);
 
 }  // namespace pomute

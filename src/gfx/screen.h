@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gfx/surface.h"
+#include "shell/language.h"
 
 namespace pomute {
 
@@ -34,6 +35,8 @@ struct Screen {
   // Goes under the paused marker's plate while the game stands paused
   // (the keys that resume or leave), or null.
   const OverlayLayer* PauseNote = nullptr;
+  // The language of the paused marker's words.
+  Language Words = Language::Japanese;
 
   // Writes the picture (back buffer and panel, without the overlay) into
   // out (made 768 x 512).

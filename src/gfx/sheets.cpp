@@ -4,18 +4,21 @@
 
 namespace pomute {
 
-std::array<std::pair<SheetFile, Surface*>, 11> SheetLoadOrder(SpriteSheets& s) {
+std::array<std::pair<SheetFile, Surface*>, 11> SheetLoadOrder(SpriteSheets& s, Language words) {
+  const bool english = words == Language::English;
   return {{
       {{"ビットマップ/選手.bmp", 992, 64}, &s.Piccharbmp[0]},
       {{"ビットマップ/選手_mask.bmp", 992, 64}, &s.Piccharbmp[1]},
       {{"ビットマップ/ボール.bmp", 64, 16}, &s.Picballbmp[0]},
       {{"ビットマップ/ボール_mask.bmp", 64, 16}, &s.Picballbmp[1]},
       {{"ビットマップ/背景.bmp", 512, 512}, &s.Picbackbmp},
-      {{"ビットマップ/ブロック.bmp", 1344, 32}, &s.Picblockbmp[0]},
-      {{"ビットマップ/ブロック_mask.bmp", 1344, 32}, &s.Picblockbmp[1]},
-      {{"ビットマップ/タイトル.bmp", 768, 512}, &s.Pictitlebmp},
-      {{"ビットマップ/数字等.bmp", 2672, 32}, &s.Picvaluebmp[0]},
-      {{"ビットマップ/数字等_mask.bmp", 2672, 32}, &s.Picvaluebmp[1]},
+      {{english ? "ビットマップ/英語/ブロック.bmp" : "ビットマップ/ブロック.bmp", 1344, 32}, &s.Picblockbmp[0]},
+      {{english ? "ビットマップ/英語/ブロック_mask.bmp" : "ビットマップ/ブロック_mask.bmp", 1344, 32},
+       &s.Picblockbmp[1]},
+      {{english ? "ビットマップ/英語/タイトル.bmp" : "ビットマップ/タイトル.bmp", 768, 512}, &s.Pictitlebmp},
+      {{english ? "ビットマップ/英語/数字等.bmp" : "ビットマップ/数字等.bmp", 2672, 32}, &s.Picvaluebmp[0]},
+      {{english ? "ビットマップ/英語/数字等_mask.bmp" : "ビットマップ/数字等_mask.bmp", 2672, 32},
+       &s.Picvaluebmp[1]},
       {{"ビットマップ/スクロール背景.bmp", 768, 512}, &s.Picscrollbmp},
   }};
 }
@@ -44,8 +47,8 @@ bool LoadSheet(Platform& machine, const std::filesystem::path& programDir, const
 }
 
 bool LoadAllSheets(Platform& machine, const std::filesystem::path& programDir,
-                   SpriteSheets& sheets, std::string& error) {
-  for (const auto& [file, surface] : SheetLoadOrder(sheets)) {
+                   SpriteSheets& sheets, std::string& error, Language words) {
+  for (const auto& [file, surface] : SheetLoadOrder(sheets, words)) {
     if (!LoadSheet(machine, programDir, file, *surface, error)) return false;
   }
   return true;

@@ -1,6 +1,9 @@
 // The eleven sprite sheets, loaded once at start-up from the bitmaps folder
 // and only read from afterwards. Element 0 of a pair is the colour sheet,
 // element 1 its mask (black where opaque, white where the target shows).
+// The five that carry words (the block sheet and its mask, the title, the
+// value sheet and its mask) come in English too, from the English folder
+// inside the bitmaps folder: the same sizes and places, other words.
 #pragma once
 
 #include <array>
@@ -8,6 +11,7 @@
 #include <string>
 
 #include "gfx/surface.h"
+#include "shell/language.h"
 #include "shell/platform.h"
 
 namespace pomute {
@@ -30,8 +34,10 @@ struct SheetFile {
   int MinHeight;
 };
 
-// The sheets in loading order, with the surface each one fills.
-std::array<std::pair<SheetFile, Surface*>, 11> SheetLoadOrder(SpriteSheets& sheets);
+// The sheets in loading order, with the surface each one fills, in the
+// set of the given language.
+std::array<std::pair<SheetFile, Surface*>, 11> SheetLoadOrder(SpriteSheets& sheets,
+                                                              Language words = Language::Japanese);
 
 // LoadSheet: fills `surface` from the bitmap at programDir / file. Fails with
 // a one-line error naming the file when it is missing, unreadable or
@@ -39,8 +45,9 @@ std::array<std::pair<SheetFile, Surface*>, 11> SheetLoadOrder(SpriteSheets& shee
 bool LoadSheet(Platform& machine, const std::filesystem::path& programDir, const SheetFile& file,
                Surface& surface, std::string& error);
 
-// Loads all eleven sheets in order, stopping at the first that fails.
+// Loads all eleven sheets in order, in the set of `words`, stopping at the
+// first that fails.
 bool LoadAllSheets(Platform& machine, const std::filesystem::path& programDir,
-                   SpriteSheets& sheets, std::string& error);
+                   SpriteSheets& sheets, std::string& error, Language words = Language::Japanese);
 
 }  // namespace pomute

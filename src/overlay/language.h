@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace pomute {
+#include "shell/language.h"
 
-enum class Language { Japanese, English };
+namespace pomute {
 
 // "ja" or "en" (the --lang values), as their Language; nothing otherwise.
 std::optional<Language> ParseLanguage(std::string_view name);

@@ -255,6 +255,7 @@ class EditorWindow {
     painting_ = -1;
     auto play = std::make_unique<Game>(machine_, ed_.ProgramDir());
     play->Sheets = game_.Sheets;
+    play->Words = game_.Words;
     // The panel shows the player's best; a test play never counts as one.
     play->SaveDir = folders_.Save;
     play->WritesRecords = false;
@@ -382,6 +383,7 @@ int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, boo
   HostInput machine(*host);
   machine.ControlSound(&soundSettings);
   auto game = std::make_unique<Game>(machine, folders.Program);
+  game->Words = japanese ? Language::Japanese : Language::English;
   if (!StartUp(*game, 1, error)) return 1;
   Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
   ed.Say("Editing " + (folders.Program / "データ").string());

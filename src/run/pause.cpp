@@ -16,7 +16,7 @@ PauseStep Pause::Step(const Screen& last, bool inGame) {
     // keys that resume or leave over it.
     still_ = std::make_unique<Screen>();
     ComposeShown(last, still_->BackBuffer);
-    DrawPausedMarker(still_->BackBuffer);
+    DrawPausedMarker(still_->BackBuffer, last.Words);
     if (last.PauseNote != nullptr) LayOver(still_->BackBuffer, *last.PauseNote);
     host_.ShowStill(*still_, true);
     if (listener_ != nullptr) listener_->Paused();

@@ -11,6 +11,7 @@ SoundSettings SoundOfRun(SoundSettings stored, const CommandLine& cl) {
 
 Language LanguageOfRun(const CommandLine& cl, const Settings& stored) {
   std::optional<Language> language = ParseLanguage(cl.Language);
+  if (cl.Headless) return language.value_or(Language::Japanese);
   if (!language) language = ParseLanguage(stored.Language);
   return PickLanguage(language, ProcessEnvironment());
 }

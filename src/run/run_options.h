@@ -16,7 +16,8 @@ namespace pomute {
 SoundSettings SoundOfRun(SoundSettings stored, const CommandLine& cl);
 
 // The game's language: --lang, else the settings file's, else the locale's
-// (the browser's, in the page).
+// (the browser's, in the page). A headless run depends on its command line
+// alone: Japanese unless --lang.
 Language LanguageOfRun(const CommandLine& cl, const Settings& stored);
 
 // The title frames in `seconds` of --demo-idle, at 17 ms a frame.

@@ -53,7 +53,8 @@ uint32_t SeedFromTimeOfDay() {
 bool StartUp(Game& game, uint32_t seed, std::string& error) {
   GameState& s = game.State;
   s.Random.Seed(seed);
-  if (!LoadAllSheets(game.Machine, game.ProgramDir, game.Sheets, error)) return false;
+  if (!LoadAllSheets(game.Machine, game.ProgramDir, game.Sheets, error, game.Words)) return false;
+  game.Picture.Words = game.Words;
   struct StageSet {
     const char* RelativePath;
     StageGrid* Boards;

@@ -12,6 +12,7 @@
 #include "shell/platform.h"
 #include "shell/best_score_read.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/stages_reached.h"
 
 namespace pomute {
@@ -41,6 +42,8 @@ struct Game {
   Platform& Machine;
   std::filesystem::path ProgramDir;  // holds the data folders
   std::filesystem::path SaveDir;     // holds user_data (the best scores)
+  // The set of pictures that carry words, chosen before StartUp loads them.
+  Language Words = Language::Japanese;
   // Whether the run writes the player's records (the best scores and the
   // stages reached) back to SaveDir: false with --no-save, for a recording
   // played in the window, a demo and the editor's test play; they are
