@@ -116,7 +116,9 @@ int main(int argc, char** argv) {
   RunSetup setup;
   InputScript script;
   bool scripted = !cl->InputFile.empty();
-  if (scripted && !script.Load(cl->InputFile, error)) {
+  if (scripted && !script.Load(cl->InputFile, error, [] { return StopSignal() != 0; })) {
+    // Stopped while a pipe kept the script coming: ended as the signal ends it.
+    if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
     std::fprintf(stderr, "pomute: --input %s\n%s", error.c_str(), UsageText().c_str());
     return 2;
   }
@@ -146,8 +148,7 @@ int main(int argc, char** argv) {
   // A recording that cannot be made is said before the window opens (the
   // file is made again, for good, once the game's input is there to record).
   if (!cl->RecordFile.empty()) {
-    ReplacementFile trial;
-    if (!trial.Open(cl->RecordFile, error)) {
+    if (!InputRecorder::CanRecordTo(cl->RecordFile, error)) {
       std::fprintf(stderr, "pomute: --record: %s\n", error.c_str());
       return 2;
     }
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
     if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
   }
   if (!cl->AudioOutFile.empty() && !sound.WriteTo(cl->AudioOutFile, error)) {
+    // Stopped while a named pipe waited for its reader.
+    if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
     std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
     return 1;
   }

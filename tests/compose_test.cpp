@@ -46,27 +46,33 @@ TEST(ComposeInto, MatchesTheComposedPictureAtEveryScale) {
   }
 }
 
-TEST(PausedMarker, DrawsInkOnAPlateInsideItsBoxOnly) {
+TEST(PausedMarker, DrawsInkOnAPlateInsideItsBoxOnlyInEitherLanguage) {
   constexpr Pixel kBackground = Rgb(0, 128, 0);
-  Surface picture(Screen::Width, Screen::Height, kBackground);
-  DrawPausedMarker(picture);
   const MarkerBox box = PausedMarkerBox();
   ASSERT_GE(box.X, 0);
   ASSERT_GE(box.Y, 0);
   EXPECT_LE(box.X + box.Width, Screen::PanelX) << "the marker stays on the playfield";
   EXPECT_LE(box.Y + box.Height, Screen::Height);
-  int ink = 0;
-  int outside = 0;
-  for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x) {
-      const bool inBox = x >= box.X && x < box.X + box.Width && y >= box.Y && y < box.Y + box.Height;
-      if (!inBox && picture.At(x, y) != kBackground) ++outside;
-      if (inBox && picture.At(x, y) == kBackground) ++outside;
-      if (inBox && picture.At(x, y) == White) ++ink;
+  Surface pictures[2];
+  for (int set = 0; set < 2; ++set) {
+    SCOPED_TRACE(set == 0 ? "Japanese" : "English");
+    Surface& picture = pictures[set];
+    picture = Surface(Screen::Width, Screen::Height, kBackground);
+    DrawPausedMarker(picture, set == 0 ? Language::Japanese : Language::English);
+    int ink = 0;
+    int outside = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        const bool inBox = x >= box.X && x < box.X + box.Width && y >= box.Y && y < box.Y + box.Height;
+        if (!inBox && picture.At(x, y) != kBackground) ++outside;
+        if (inBox && picture.At(x, y) == kBackground) ++outside;
+        if (inBox && picture.At(x, y) == White) ++ink;
+      }
     }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(ink, 300) << "the glyphs and a border";
   }
-  EXPECT_EQ(outside, 0);
-  EXPECT_GT(ink, 300) << "four glyphs and a border";
+  EXPECT_NE(pictures[0].Pixels(), pictures[1].Pixels()) << "other words on the same plate";
 }
 
 }  // namespace

@@ -2,6 +2,16 @@
 // writes, and that the script hands the game the same pad, frame by frame.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <thread>
+
+#include "end_to_end.h"
 #include "platform/headless_platform.h"
 #include "platform/input_recorder.h"
 #include "shell/atomic_file.h"
@@ -245,6 +255,158 @@ TEST(ScriptLine, SplitsARunLongerThanALineMayHold) {
   std::string error;
   ASSERT_TRUE(script.Parse(ScriptLine(2 * MaxScriptLineFrames + 3, z), error)) << error;
   EXPECT_EQ(script.TotalFrames(), 2 * MaxScriptLineFrames + 3);
+}
+
+// The recording of a real game when the disk takes no more, or the game is
+// killed: what the file, and the temporary file beside it, hold after each.
+struct RecordingFaults : EndToEnd {
+  std::filesystem::path recording = dir.Path() / "run.txt";
+  // Three thousand frames, each unlike the last: the recording grows a
+  // line a frame, past the size limit below.
+  std::filesystem::path input = Script([] {
+    std::string text;
+    for (int i = 0; i < 1500; ++i) text += "1 LEFT\n1 RIGHT\n";
+    return text;
+  }());
+
+  std::vector<std::filesystem::path> Leftovers() {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      if (entry.path().filename().string().rfind(TemporaryPrefix(recording), 0) == 0) found.push_back(entry.path());
+    }
+    return found;
+  }
+  // The frames a recording's script holds, or -1 when it does not load.
+  static int64_t FramesOf(const std::filesystem::path& path) {
+    InputScript script;
+    std::string error;
+    return script.Load(path, error) ? script.TotalFrames() : -1;
+  }
+  static std::string LastLine(const std::string& text) {
+    if (text.empty() || text.back() != '\n') return "(no whole last line)";
+    return text.substr(text.rfind('\n', text.size() - 2) + 1);
+  }
+};
+
+TEST_F(RecordingFaults, WhatWasWrittenIsKeptAndPlays) {
+  const std::string record = "--input '" + input.string() + "' --no-save --record '" + recording.string() + "'";
+  const std::string forever = record + " --frames 100000000";
+  // ulimit -f counts 512-byte blocks in sh: 8 KiB.
+  const std::string sizeLimit = "ulimit -f 16; ";
+  const struct {
+    const char* name;
+    std::string shellFirst, args;
+    std::function<void(const ProcessResult&)> check;
+  } cases[] = {
+      {"a file-size limit mid-game", sizeLimit, record,
+       [&](const ProcessResult& run) {
+         EXPECT_EQ(run.status, 1);
+         EXPECT_TRUE(Leftovers().empty());
+         const std::string text = testing::ReadFile(recording);
+         EXPECT_LE(text.size(), 8192u);
+         const int64_t frames = FramesOf(recording);
+         EXPECT_GT(frames, 500);
+         EXPECT_EQ(LastLine(text), "# " + std::to_string(frames) + " frames, cut short: File too large\n");
+         EXPECT_NE(run.err.find("the recording stops after " + std::to_string(frames) + " frames"), std::string::npos)
+             << run.err;
+         EXPECT_NE(run.err.find("cannot write the recording: " + recording.string() +
+                                ": File too large; the recording holds its first " + std::to_string(frames) +
+                                " frames\n"),
+                   std::string::npos)
+             << run.err;
+       }},
+      // Killed after the limit: the failure was said when it happened, and
+      // the temporary file is already ended on a whole line.
+      {"a file-size limit, then kill -9", sizeLimit + "exec timeout -s KILL 2 ", forever,
+       [&](const ProcessResult& run) {
+         EXPECT_NE(run.err.find("File too large; the recording stops after"), std::string::npos) << run.err;
+         EXPECT_FALSE(std::filesystem::exists(recording));
+         ASSERT_EQ(Leftovers().size(), 1u);
+         const std::string text = testing::ReadFile(Leftovers()[0]);
+         EXPECT_EQ(LastLine(text), "# " + std::to_string(FramesOf(Leftovers()[0])) +
+                                       " frames, cut short: File too large\n");
+       }},
+      // Killed without warning: the temporary file holds every frame up to
+      // its last write, and the next recording to the file keeps it under a
+      // name of its own, beside one already taken.
+      {"kill -9, then another recording", "exec timeout -s KILL 1 ", forever,
+       [&](const ProcessResult&) {
+         EXPECT_FALSE(std::filesystem::exists(recording));
+         ASSERT_EQ(Leftovers().size(), 1u);
+         const auto left = Leftovers()[0];
+         const std::string crashed = testing::ReadFile(left);
+         EXPECT_EQ(FramesOf(left) % InputRecorder::FlushEveryFrames, 0);
+         EXPECT_GT(FramesOf(left), 0);
+         std::filesystem::last_write_time(left, std::filesystem::last_write_time(left) - std::chrono::minutes(1));
+         const auto taken = RecoveredName(recording, 1, ".txt");
+         const auto kept = RecoveredName(recording, 2, ".txt");
+         testing::WriteFile(taken, "the player's own\n");
+
+         const auto next = Pomute(Headless("--frames 5 --no-save --record '" + recording.string() + "'"));
+         EXPECT_EQ(next.status, 0) << next.err;
+         EXPECT_EQ(next.err, "pomute: --record: " + left.filename().string() +
+                                 ", left unfinished by a game that did not end normally, is kept as " +
+                                 kept.filename().string() + "\n");
+         EXPECT_EQ(testing::ReadFile(kept), crashed);
+         EXPECT_EQ(testing::ReadFile(taken), "the player's own\n");
+         EXPECT_EQ(FramesOf(recording), 5);
+         EXPECT_TRUE(Leftovers().empty());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      if (entry.path().filename().string().rfind("run.txt", 0) == 0) std::filesystem::remove(entry.path());
+    }
+    c.check(Pomute(Headless(c.args), c.shellFirst));
+  }
+}
+
+// A script coming through a pipe whose writer holds it open without
+// writing: a stop signal still ends the game, as it ends any run.
+TEST_F(RecordingFaults, AStopSignalEndsAGameWaitingOnAPipe) {
+  const auto fifo = dir.Path() / "held";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    // The writer opens the pipe and sits there.
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY);
+      ::write(fd, "1 Z\n", 4);
+      ::pause();
+      ::_exit(0);
+    }
+    const std::string exe = POMUTE_EXECUTABLE;
+    std::vector<std::string> args = {exe, "--headless", "--seed", "7", "--data", data.string(), "--input",
+                                      fifo.string(), "--record", recording.string()};
+    const pid_t game = ::fork();
+    if (game == 0) {
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(exe.c_str(), argv.data());
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(game, signal);
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 50 && !ended; ++i) {
+      ended = ::waitpid(game, &status, WNOHANG) == game;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended) {
+      ::kill(game, SIGKILL);
+      ::waitpid(game, &status, 0);
+    }
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_TRUE(ended) << "still waiting on the pipe 5 s after the signal";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+    EXPECT_FALSE(std::filesystem::exists(recording));
+    EXPECT_TRUE(Leftovers().empty());
+  }
 }
 
 }  // namespace

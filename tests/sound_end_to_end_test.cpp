@@ -5,12 +5,20 @@
 // not made at all.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <array>
+#include <cstdio>
+#include <functional>
+#include <thread>
 
 #include "audio/game_sound.h"
 #include "audio/mml_reader.h"
+#include "audio/wav_file.h"
 #include "end_to_end.h"
 #include "platform/headless_platform.h"
+#include "shell/atomic_file.h"
 #include "shell/frame_loop.h"
 
 namespace pomute {
@@ -195,6 +203,147 @@ TEST_F(SoundEndToEnd, ProblemsWithTheSoundAreNamedInOneLine) {
   run = Pomute("--audio-out x.wav");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("--audio-out works only with --headless"), std::string::npos);
+}
+
+// The bytes of a WAV file's header fields.
+uint32_t HeaderField(const std::string& bytes, size_t at) {
+  if (bytes.size() < at + 4) return 0;
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+  return v;
+}
+
+// Runs `command` in a shell, reading its standard output through a pipe
+// as it comes.
+std::string OutputThroughAPipe(const std::string& command, int& status) {
+  std::string out;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char chunk[65536];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+  const int raw = ::pclose(pipe);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+// --audio-out written as the recordings are: what stands at its path, and
+// beside it, after a full disk, a kill, a link planted there, or with a
+// pipe or a stream in its place.
+TEST_F(SoundEndToEnd, TheSoundFileIsTrueAfterEveryFault) {
+  constexpr int64_t kFrames = 200;
+  const auto wavPath = dir.Path() / "run.wav";
+  const std::string frames = "--frames " + std::to_string(kFrames) + " ";
+  auto leftovers = [&] {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      if (entry.path().filename().string().rfind(TemporaryPrefix(wavPath), 0) == 0) found.push_back(entry.path());
+    }
+    return found;
+  };
+  // A header that counts every sample the file holds.
+  auto headerIsTrue = [](const std::string& bytes) {
+    return bytes.size() >= 44 && HeaderField(bytes, 4) == bytes.size() - 8 && HeaderField(bytes, 40) == bytes.size() - 44;
+  };
+  ASSERT_EQ(Pomute(Headless(frames + "--audio-out '" + wavPath.string() + "'")).status, 0);
+  const std::string whole = testing::ReadFile(wavPath);
+  ASSERT_EQ(whole.size(), 44 + 2 * kFrames * SamplesPerFrame);
+  ASSERT_TRUE(headerIsTrue(whole));
+  const std::string samples = whole.substr(44);
+
+  const std::string exe = std::string("'") + POMUTE_EXECUTABLE + "' ";
+  const auto victim = dir.Path() / "victim.txt";
+  const auto fifo = dir.Path() / "pipe.wav";
+  const struct {
+    const char* name;
+    std::function<void()> check;
+  } cases[] = {
+      {"a file-size limit",
+       [&] {
+         // 32 KiB in sh's 512-byte blocks: less than a second of sound.
+         const auto run = Pomute(Headless(frames + "--audio-out '" + wavPath.string() + "'"), "ulimit -f 64; ");
+         EXPECT_EQ(run.status, 1);
+         EXPECT_NE(run.err.find("File too large; the sound stops after 0.3 s"), std::string::npos) << run.err;
+         EXPECT_NE(run.err.find("cannot write the sound"), std::string::npos) << run.err;
+         const std::string bytes = testing::ReadFile(wavPath);
+         EXPECT_TRUE(headerIsTrue(bytes)) << bytes.size();
+         EXPECT_GT(bytes.size(), 32000u);
+         EXPECT_EQ(bytes.substr(44), samples.substr(0, bytes.size() - 44));
+         EXPECT_TRUE(leftovers().empty());
+       }},
+      {"kill -9, then another run",
+       [&] {
+         Pomute(Headless("--frames 100000000 --audio-out '" + wavPath.string() + "'"), "exec timeout -s KILL 1 ");
+         EXPECT_FALSE(std::filesystem::exists(wavPath));
+         ASSERT_EQ(leftovers().size(), 1u);
+         const auto left = leftovers()[0];
+         const std::string bytes = testing::ReadFile(left);
+         // The samples are written before the header that counts them.
+         EXPECT_GT(HeaderField(bytes, 40), 0u);
+         EXPECT_LE(HeaderField(bytes, 40), bytes.size() - 44);
+         EXPECT_EQ(HeaderField(bytes, 4), HeaderField(bytes, 40) + 36);
+         EXPECT_EQ(bytes.substr(44, samples.size()), samples);
+         std::filesystem::last_write_time(left, std::filesystem::last_write_time(left) - std::chrono::minutes(1));
+         const auto run = Pomute(Headless(frames + "--audio-out '" + wavPath.string() + "'"));
+         EXPECT_EQ(run.status, 0);
+         const auto kept = RecoveredName(wavPath, 1, ".wav");
+         EXPECT_EQ(run.err, "pomute: --audio-out: " + left.filename().string() +
+                                ", left unfinished by a game that did not end normally, is kept as " +
+                                kept.filename().string() + "\n");
+         EXPECT_EQ(testing::ReadFile(kept), bytes);
+         EXPECT_EQ(testing::ReadFile(wavPath), whole);
+       }},
+      {"a link planted at the path",
+       [&] {
+         testing::WriteFile(victim, "not sound\n");
+         std::filesystem::create_symlink(victim, wavPath);
+         const auto run = Pomute(Headless(frames + "--audio-out '" + wavPath.string() + "'"));
+         EXPECT_EQ(run.status, 1);
+         EXPECT_NE(run.err.find("is a link, not a file"), std::string::npos) << run.err;
+         EXPECT_EQ(testing::ReadFile(victim), "not sound\n");
+         EXPECT_TRUE(leftovers().empty());
+       }},
+      {"the standard output, a pipe",
+       [&] {
+         int status = -1;
+         const std::string bytes =
+             OutputThroughAPipe(exe + Headless(frames + "--audio-out /dev/stdout") + " 2>'" +
+                                    (dir.Path() / "err.txt").string() + "'",
+                                status);
+         EXPECT_EQ(status, 0);
+         EXPECT_EQ(testing::ReadFile(dir.Path() / "err.txt"), "");
+         EXPECT_EQ(HeaderField(bytes, 4), WavWriter::UnknownLength);
+         EXPECT_EQ(HeaderField(bytes, 40), WavWriter::UnknownLength);
+         EXPECT_EQ(bytes.substr(std::min<size_t>(44, bytes.size())), samples);
+       }},
+      {"a named pipe",
+       [&] {
+         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+         int status = -1;
+         std::string bytes;
+         std::thread reader([&] { bytes = OutputThroughAPipe("cat '" + fifo.string() + "'", status); });
+         const auto run = Pomute(Headless(frames + "--audio-out '" + fifo.string() + "'"));
+         reader.join();
+         EXPECT_EQ(run.status, 0) << run.err;
+         EXPECT_EQ(HeaderField(bytes, 40), WavWriter::UnknownLength);
+         EXPECT_EQ(bytes.substr(std::min<size_t>(44, bytes.size())), samples);
+       }},
+      {"the standard output, a file",
+       [&] {
+         const auto run = Pomute(Headless(frames + "--audio-out /dev/stdout"));
+         EXPECT_EQ(run.status, 0) << run.err;
+         EXPECT_TRUE(headerIsTrue(run.out));
+         EXPECT_EQ(run.out.substr(std::min<size_t>(44, run.out.size())), samples);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("run.wav", 0) == 0 || name == "victim.txt" || name == "pipe.wav")
+        std::filesystem::remove(entry.path());
+    }
+    c.check();
+  }
 }
 
 }  // namespace

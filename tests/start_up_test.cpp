@@ -67,6 +67,38 @@ TEST_F(StartUpFixture, StopsAtTheFirstBadFileWithOneLineNamingIt) {
   }
 }
 
+// The five pictures that carry words come from the set of the game's
+// language, the others from the one folder both share.
+TEST_F(StartUpFixture, LoadsThePicturesWithWordsFromTheSetOfItsLanguage) {
+  const struct {
+    const char* removed;
+    Language failing;
+  } cases[] = {
+      {"ビットマップ/タイトル.bmp", Language::Japanese},
+      {"ビットマップ/英語/タイトル.bmp", Language::English},
+      {"ビットマップ/英語/数字等_mask.bmp", Language::English},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removed);
+    testing::ScratchDir fresh;
+    testing::MakeDataFolder(fresh.Path());
+    std::filesystem::remove(fresh.Path() / c.removed);
+    for (const Language words : {Language::Japanese, Language::English}) {
+      Game started(machine, fresh.Path());
+      started.Words = words;
+      const bool ok = StartUp(started, 1, error);
+      EXPECT_EQ(ok, words != c.failing);
+      if (ok) {
+        EXPECT_EQ(started.Picture.Words, words) << "the paused marker speaks the same language";
+      } else {
+        EXPECT_NE(error.find(std::string(c.removed).substr(std::string("ビットマップ/").size()) + ": bitmap not found"),
+                  std::string::npos)
+            << error;
+      }
+    }
+  }
+}
+
 TEST_F(StartUpFixture, RefusesABitmapSmallerThanTheGameNeeds) {
   testing::WriteBmp(dir.Path() / "ビットマップ/数字等.bmp", Surface(2000, 32));
   EXPECT_FALSE(StartUp(*game, 1, error));

@@ -845,16 +845,21 @@ MENU = [  # (row, label, hint)
     (4, "野球", "5回で勝負"),
     (5, "ハイブリッド", "点を取ってカギを開けろ"),
 ]
-# The same rows in English: the mode names the help shows.
+# The same rows in English: the first word of the name the help shows, as
+# short as the Japanese, so that the best score the overlay writes after
+# it (up to five digits of its 16-pixel font on a plate, BEST_ROOM pixels
+# from the name's end) stands clear of the hint. The overlay keeps where
+# each name ends (src/overlay/title_layer.cpp); a test checks it.
 MENU_ENGLISH = {
-    "横スクロール": ("Side-scroller", "Strike the cup"),
-    "エキストラ": ("Extra stages", "9 tough stages"),
-    "ノーマル": ("Normal stages", "All 21 stages"),
-    "ブロック数": ("Block count", "One block a hit"),
-    "ポムテ": ("Uniform stages", "Every block alike"),
-    "野球": ("Baseball", "Five innings"),
-    "ハイブリッド": ("Hybrid stages", "Runs open locks"),
+    "横スクロール": ("Side-scroller", "Strike the cup", False),
+    "エキストラ": ("Extra", "9 tough stages", True),
+    "ノーマル": ("Normal", "All 21 stages", True),
+    "ブロック数": ("Block count", "1 block a hit", True),
+    "ポムテ": ("Uniform", "Every block alike", True),
+    "野球": ("Baseball", "Five innings", False),
+    "ハイブリッド": ("Hybrid", "Runs open locks", True),
 }
+BEST_ROOM = 8 + 4 + 5 * 10 + 4
 CURSOR_X, CURSOR_W = 70, 48
 
 
@@ -929,12 +934,12 @@ def make_title(chars, blocks, balls, english=False):
         plate = rounded_plate(318, 44, (30, 60, 150), INK, (90, 130, 220), (16, 30, 90))
         paste(img, plate, 124, y + 2)
         if english:
-            # Centred down the plate; the name as large as the room the
-            # hint leaves it.
-            name, hint = MENU_ENGLISH[text]
-            h = english_label(hint, (255, 230, 120), INK, 150, sizes=((12, 1), (11, 1)))
+            # Centred down the plate.
+            name, hint, best = MENU_ENGLISH[text]
+            h = english_label(hint, (255, 230, 120), INK, 150, sizes=((12, 1),))
             hint_x = 124 + 318 - 10 - h.width
-            w = english_label(name, WHITE, INK, hint_x - 8 - 136, 40)
+            room = hint_x - 136 - (BEST_ROOM if best else 8)
+            w = english_label(name, WHITE, INK, room, 40, sizes=((12, 2),))
             paste(img, w, 136, y + 24 - w.height // 2)
             paste(img, h, hint_x, y + 24 - h.height // 2)
             continue

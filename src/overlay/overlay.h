@@ -118,6 +118,10 @@ class Overlay final : public FrameCompanion {
 // The parts of the overlay's picture, drawn by their own files.
 struct Painter;
 void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests);
+// Where the title picture's label of the menu row ends (the best score is
+// written after it), in the given language's set; -1 for a row without a
+// best.
+int TitleLabelEnd(int16_t row, Language language);
 void DrawResult(const Painter& paint, Language language, const GameResult& result);
 void DrawHelpPage(const Painter& paint, Language language, const Game& game, int page);
 void DrawMenu(const Painter& paint, Language language, int row);

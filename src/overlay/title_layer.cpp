@@ -12,15 +12,18 @@ namespace pomute {
 namespace {
 
 // The menu rows with a best score, and where each label of the title
-// picture ends (its last lit column).
+// picture ends (its last lit column) in the Japanese and the English set.
 struct BestRow {
   int16_t Row;
   int16_t Mode;
-  int LabelEnd;
+  int LabelEnd[2];
 };
 constexpr BestRow kBestRows[] = {
-    {-1, ModeExtra, 244}, {0, ModeStages, 226}, {1, ModeBlockCount, 246}, {3, ModeHidden, 208}, {5, ModeHybrid, 260},
+    {-1, ModeExtra, {244, 198}},      {0, ModeStages, {226, 218}}, {1, ModeBlockCount, {246, 280}},
+    {3, ModeHidden, {208, 230}},      {5, ModeHybrid, {260, 212}},
 };
+
+int LabelEndOf(const BestRow& r, Language language) { return r.LabelEnd[language == Language::English ? 1 : 0]; }
 
 // The middle of a row's label, from the cursor's place beside it.
 int RowMiddle(int row) { return TitleCursorY(row) + 24; }
@@ -36,11 +39,18 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
     const auto& best = bests[static_cast<size_t>(r.Mode)];
     if (!best) continue;
     const std::string digits = std::to_string(*best);
-    const int x = r.LabelEnd + 12;
+    const int x = LabelEndOf(r, language) + 12;
     const int y = RowMiddle(r.Row) - BitmapFont::Height / 2;
     paint.Plate(x - 4, y - 2, paint.Width(digits) + 8, BitmapFont::Height + 4, PlateDim);
     paint.Text(x, y, digits, InkGold);
   }
+}
+
+int TitleLabelEnd(int16_t row, Language language) {
+  for (const BestRow& r : kBestRows) {
+    if (r.Row == row) return LabelEndOf(r, language);
+  }
+  return -1;
 }
 
 std::string ResultText(Language language, const GameResult& r) {

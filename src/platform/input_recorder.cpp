@@ -10,6 +10,29 @@ namespace {
 // Room kept for the closing comment.
 constexpr size_t kClosingRoom = 64;
 
+// Enough of the end of the file to hold its last lines and a closing
+// comment's room.
+constexpr size_t kTailBytes = 4096;
+
+// The frames the script lines of `text` hold (comments hold none).
+int64_t FramesIn(std::string_view text) {
+  int64_t frames = 0;
+  for (size_t at = 0; at < text.size();) {
+    int64_t count = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) count = count * 10 + (text[at] - '0');
+    frames += count;
+    const size_t end = text.find('\n', at);
+    at = end == std::string_view::npos ? text.size() : end + 1;
+  }
+  return frames;
+}
+
+// What went wrong, without the path before it.
+std::string Reason(const std::string& why) {
+  const size_t colon = why.rfind(": ");
+  return colon == std::string::npos ? why : why.substr(colon + 2);
+}
+
 }  // namespace
 
 bool RecordedFrame::operator==(const RecordedFrame& other) const {
@@ -39,9 +62,19 @@ std::string ScriptLine(int64_t count, const RecordedFrame& frame) {
   return lines;
 }
 
+bool InputRecorder::CanRecordTo(const std::filesystem::path& path, std::string& error) {
+  ReplacementFile trial;
+  trial.KeepWhatIsWritten(".txt");
+  const bool can = trial.Open(path, error);
+  for (const auto& line : trial.Recovered()) std::fprintf(stderr, "pomute: --record: %s\n", line.c_str());
+  return can;
+}
+
 bool InputRecorder::Open(const std::filesystem::path& path, uint32_t seed, std::string& error,
                          const std::vector<std::string>& head) {
+  file_.KeepWhatIsWritten(".txt");
   if (!file_.Open(path, error)) return false;
+  for (const auto& line : file_.Recovered()) std::fprintf(stderr, "pomute: --record: %s\n", line.c_str());
   pending_ = "# pomute " POMUTE_VERSION " recording; replay: pomute --headless --seed " + std::to_string(seed) +
              " --input FILE\n";
   for (const auto& line : head) pending_ += "# " + line + "\n";
@@ -49,6 +82,7 @@ bool InputRecorder::Open(const std::filesystem::path& path, uint32_t seed, std::
   Flush();
   if (!error_.empty()) {
     error = error_;
+    file_.Abandon();
     return false;
   }
   return true;
@@ -90,6 +124,7 @@ void InputRecorder::AddLine(int64_t count, const RecordedFrame& frame) {
     return;
   }
   pending_ += line;
+  pendingFrames_ += count;
   bytes_ += line.size();
 }
 
@@ -111,12 +146,60 @@ void InputRecorder::Present(const Screen& screen) {
 }
 
 void InputRecorder::Flush() {
-  if (pending_.empty() || !file_.IsOpen()) return;
-  if (!file_.Write(pending_, error_)) {
-    // The temporary file is gone with the failure; said once, at the end.
-    full_ = true;
+  if (pending_.empty() || !file_.IsOpen() || !error_.empty()) return;
+  const uint64_t before = file_.Size();
+  std::string why;
+  if (file_.Write(pending_, why)) {
+    KeepTail(pending_);
+    writtenFrames_ += pendingFrames_;
+  } else {
+    // What reached the disk of these lines: the whole ones count.
+    const std::string_view reached(pending_.data(), static_cast<size_t>(file_.Size() - before));
+    KeepTail(reached);
+    const size_t whole = reached.rfind('\n');
+    if (whole != std::string_view::npos) writtenFrames_ += FramesIn(reached.substr(0, whole + 1));
+    CutShort(why);
   }
   pending_.clear();
+  pendingFrames_ = 0;
+}
+
+void InputRecorder::KeepTail(std::string_view written) {
+  tail_ += written;
+  if (tail_.size() > kTailBytes) tail_.erase(0, tail_.size() - kTailBytes);
+}
+
+// The disk took no more: the file is ended on its last whole line with a
+// comment saying so (lines are given up for the comment's room when the
+// disk has none left), and nothing more is recorded.
+void InputRecorder::CutShort(const std::string& why) {
+  error_ = why;
+  full_ = true;
+  const uint64_t reached = file_.Size();
+  const uint64_t tailStart = reached - tail_.size();
+  auto closing = [&] {
+    return "# " + std::to_string(writtenFrames_) + " frames, cut short: " + Reason(why) + "\n";
+  };
+  // The end of the last whole line at or before `limit`, and the frames
+  // of the lines after it that are dropped.
+  auto wholeLineEnd = [&](uint64_t limit) -> uint64_t {
+    if (limit <= tailStart) return tailStart;
+    const size_t at = tail_.rfind('\n', static_cast<size_t>(limit - tailStart) - 1);
+    return at == std::string::npos ? tailStart : tailStart + at + 1;
+  };
+  const uint64_t whole = wholeLineEnd(reached);
+  std::string ignored;
+  bool closed = file_.Truncate(whole, ignored) && file_.Write(closing(), ignored);
+  if (!closed && reached > closing().size()) {
+    const uint64_t room = wholeLineEnd(reached - closing().size());
+    writtenFrames_ -= FramesIn(std::string_view(tail_).substr(static_cast<size_t>(room - tailStart),
+                                                              static_cast<size_t>(whole - room)));
+    closed = file_.Truncate(room, ignored) && file_.Write(closing(), ignored);
+    if (!closed) file_.Truncate(room, ignored);
+  }
+  std::fprintf(stderr,
+               "pomute: --record: %s; the recording stops after %lld frames (later frames are not recorded)\n",
+               why.c_str(), static_cast<long long>(writtenFrames_));
 }
 
 bool InputRecorder::Finish(std::string& error) {
@@ -128,7 +211,13 @@ bool InputRecorder::Finish(std::string& error) {
   bytes_ += closing.size();
   Flush();
   if (!error_.empty()) {
-    error = error_;
+    // Cut short: what was kept goes in place all the same.
+    std::string why;
+    if (!file_.Commit(why)) {
+      error = why;
+      return false;
+    }
+    error = error_ + "; the recording holds its first " + std::to_string(writtenFrames_) + " frames";
     return false;
   }
   return file_.Commit(error);

@@ -6,13 +6,18 @@
 // The recording goes to its file as the game runs: into a temporary file
 // beside it, written out every FlushEveryFrames frames, and put in place by
 // Finish. A game that crashes leaves the temporary file holding every frame
-// up to the last write.
+// up to the last write; the next recording to the same file keeps it under
+// a name of its own (FILE.recovered-N.txt). A write that fails (a full
+// disk, a file-size limit) stops the recording there, said at once: the
+// file keeps every whole line written, closed by a comment that says it
+// was cut short, and is put in place all the same.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input_script.h"
@@ -51,6 +56,11 @@ class InputRecorder final : public PlatformFilter {
   bool Open(const std::filesystem::path& path, uint32_t seed, std::string& error,
             const std::vector<std::string>& head = {});
 
+  // Whether a recording can be made at `path`, tried before the game's
+  // input is there to record (the leftovers a crash left there are
+  // recovered, each said in one line).
+  static bool CanRecordTo(const std::filesystem::path& path, std::string& error);
+
   bool BeginFrame() override;
   int16_t KeyState(int virtualKey) override;
   JoystickReading QueryJoystick(int id) override;
@@ -61,16 +71,21 @@ class InputRecorder final : public PlatformFilter {
 
   // Writes out the frames so far, adds a closing comment with their count
   // and puts the file in place. Sets error on failure (or on an earlier
-  // write's failure).
+  // write's failure, the file then in place with what it kept).
   bool Finish(std::string& error);
 
  private:
   void AddLine(int64_t count, const RecordedFrame& frame);
   void Flush();
+  void KeepTail(std::string_view written);
+  void CutShort(const std::string& why);
 
   size_t maxBytes_;
   ReplacementFile file_;
-  std::string pending_;     // lines not written out yet
+  std::string pending_;     // lines not written out yet...
+  int64_t pendingFrames_ = 0;  // ...and the frames they hold
+  int64_t writtenFrames_ = 0;  // frames in the lines on disk
+  std::string tail_;        // the last bytes on disk, to end a cut-short file on a whole line
   size_t bytes_ = 0;        // bytes of the recording so far, pending ones included
   bool full_ = false;       // maxBytes_ reached: nothing more is recorded
   std::string error_;       // the first failed write

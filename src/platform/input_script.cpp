@@ -1,5 +1,6 @@
 #include "platform/input_script.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -204,7 +205,7 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
   return false;
 }
 
-bool InputScript::Load(const std::filesystem::path& path, std::string& error) {
+bool InputScript::Load(const std::filesystem::path& path, std::string& error, const std::function<bool()>& stopped) {
   // A script may come through a pipe (a shell's <(...)), so pipes are read
   // to their end; the size bound keeps anything endless out.
   DataFileRules rules;
@@ -221,6 +222,18 @@ bool InputScript::Load(const std::filesystem::path& path, std::string& error) {
   size_t read = 0;
   bool good = true;
   for (;;) {
+    // A writer that holds a pipe open without writing keeps the read
+    // waiting: it waits a little at a time, giving way to a stop.
+    if (stopped) {
+      if (stopped()) {
+        why = "stopped while it was read";
+        good = false;
+        break;
+      }
+      pollfd ready{fd, POLLIN, 0};
+      const int polled = ::poll(&ready, 1, 100);
+      if (polled == 0 || (polled < 0 && errno == EINTR)) continue;
+    }
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0) {
       if (errno == EINTR) continue;

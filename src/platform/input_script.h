@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,8 +57,10 @@ class InputScript {
  public:
   // Parses script text; on a bad line returns false with an error naming it.
   bool Parse(const std::string& text, std::string& error);
-  // Reads the file (or named pipe) at `path` as it comes.
-  bool Load(const std::filesystem::path& path, std::string& error);
+  // Reads the file (or named pipe) at `path` as it comes. `stopped`, when
+  // given, is asked while a pipe keeps the reader waiting: true gives up
+  // the load (false, with error saying so).
+  bool Load(const std::filesystem::path& path, std::string& error, const std::function<bool()>& stopped = {});
 
   // The step in force on frame `frame` (0 for the first frame), or nothing
   // after the end of the script. Quickest frame after frame.
