@@ -19,7 +19,6 @@
 #include "run/run.h"
 #include "run/run_options.h"
 #include "settings/settings_store.h"
-#include "shell/atomic_file.h"
 #include "shell/folders.h"
 #include "shell/stages_reached.h"
 
@@ -78,6 +77,75 @@ int RunEditor(const CommandLine& cl, const GameFolders& folders) {
   return status;
 }
 
+// The keys a run plays in place of the player's: --input's script, or
+// --demo's shipped demo, which plays as its recording with its seed would,
+// keeping no records.
+struct PlayedInput {
+  InputScript Script;
+  bool Scripted = false;
+  std::optional<Demo> ShippedDemo;
+};
+
+// 0, or the exit status once the reason is said on stderr.
+int ReadPlayedInput(const CommandLine& cl, const std::vector<std::filesystem::path>& demos,
+                    const GameFolders& folders, PlayedInput& played) {
+  std::string error;
+  played.Scripted = !cl.InputFile.empty();
+  if (played.Scripted && !played.Script.Load(cl.InputFile, error, [] { return StopSignal() != 0; })) {
+    // Stopped while a pipe kept the script coming: ended as the signal ends it.
+    if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
+    std::fprintf(stderr, "pomute: --input %s\n%s", error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  if (!cl.Demo) return 0;
+  if (static_cast<size_t>(*cl.Demo) > demos.size()) {
+    std::fprintf(stderr, "pomute: --demo %d: there are %zu demos in %s\n", *cl.Demo, demos.size(),
+                 (folders.Program / "デモ").c_str());
+    return 2;
+  }
+  Demo demo;
+  if (!LoadDemo(demos[static_cast<size_t>(*cl.Demo - 1)], demo, error)) {
+    std::fprintf(stderr, "pomute: %s\n", error.c_str());
+    return 1;
+  }
+  played.Script = demo.Script;
+  played.Scripted = true;
+  played.ShippedDemo = std::move(demo);
+  return 0;
+}
+
+// After the last frame: the recording and the sound put in place, then,
+// unless a signal, a fatal error or the player's closing the window ended
+// the run, the files it was asked for. Returns the exit status.
+int EndRun(Run& run, const CommandLine& cl, const std::string& stats) {
+  int status = 0;
+  std::string error;
+  if (!run.FinishRecording(error)) {
+    std::fprintf(stderr, "pomute: %s\n", error.c_str());
+    status = 1;
+  }
+  if (!run.FinishSound(error)) {
+    std::fprintf(stderr, "pomute: %s\n", error.c_str());
+    status = 1;
+  }
+  // Stopped by a signal: with the recording and the sound in place, it ends as
+  // the signal would have ended it, without the end-of-run files.
+  if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
+  const Game& game = run.Player();
+  if (!game.FatalError.empty()) {
+    std::fprintf(stderr, "pomute: %s\n", game.FatalError.c_str());
+    return 1;
+  }
+  if (run.Ended()) return status;  // the player closed the window
+  std::vector<std::string> errors;
+  if (!WriteEndFiles(game, {cl.ScreenshotFile, cl.ScreenshotOverlayFile, cl.DumpStateFile}, errors)) {
+    for (const std::string& line : errors) std::fprintf(stderr, "pomute: %s\n", line.c_str());
+    status = 1;
+  }
+  if (cl.Stats) std::printf("%s\n", stats.c_str());
+  return status;
+}
+
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
@@ -114,32 +182,12 @@ int main(int argc, char** argv) {
   CatchStopSignals();
 
   RunSetup setup;
-  InputScript script;
-  bool scripted = !cl->InputFile.empty();
-  if (scripted && !script.Load(cl->InputFile, error, [] { return StopSignal() != 0; })) {
-    // Stopped while a pipe kept the script coming: ended as the signal ends it.
-    if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
-    std::fprintf(stderr, "pomute: --input %s\n%s", error.c_str(), UsageText().c_str());
-    return 2;
-  }
-  // A shipped demo plays as its recording with its seed would, keeping no
-  // records.
   const std::vector<std::filesystem::path> demos = ListDemos(folders.Program);
-  Demo demoFile;
-  if (cl->Demo) {
-    if (static_cast<size_t>(*cl->Demo) > demos.size()) {
-      std::fprintf(stderr, "pomute: --demo %d: there are %zu demos in %s\n", *cl->Demo, demos.size(),
-                   (folders.Program / "デモ").c_str());
-      return 2;
-    }
-    if (!LoadDemo(demos[static_cast<size_t>(*cl->Demo - 1)], demoFile, error)) {
-      std::fprintf(stderr, "pomute: %s\n", error.c_str());
-      return 1;
-    }
-    script = demoFile.Script;
-    scripted = true;
-    setup.PlayDemo = &demoFile;
-  }
+  PlayedInput played;
+  if (const int status = ReadPlayedInput(*cl, demos, folders, played); status != 0) return status;
+  InputScript& script = played.Script;
+  const bool scripted = played.Scripted;
+  if (played.ShippedDemo) setup.PlayDemo = &*played.ShippedDemo;
   // A recording replayed continues from where its own game could.
   const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
   // A script, headless or played in the window, ends the run when it ends.
@@ -201,7 +249,7 @@ int main(int argc, char** argv) {
   setup.Sound = &soundSettings;
   setup.ProgramDir = folders.Program;
   setup.SaveDir = folders.Save;
-  setup.Seed = cl->Demo ? demoFile.Seed : (cl->Seed ? *cl->Seed : SeedFromTimeOfDay());
+  setup.Seed = played.ShippedDemo ? played.ShippedDemo->Seed : (cl->Seed ? *cl->Seed : SeedFromTimeOfDay());
   // Where the stage games last ended: a replayed recording's own, else the
   // player's (a demo starts with none).
   if (!cl->Demo) setup.Reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
@@ -229,29 +277,5 @@ int main(int argc, char** argv) {
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double cpu = CpuSeconds() - cpuStart;
-
-  int status = 0;
-  if (!run.FinishRecording(error)) {
-    std::fprintf(stderr, "pomute: %s\n", error.c_str());
-    status = 1;
-  }
-  if (!run.FinishSound(error)) {
-    std::fprintf(stderr, "pomute: %s\n", error.c_str());
-    status = 1;
-  }
-  // Stopped by a signal: with the recording and the sound in place, it ends as
-  // the signal would have ended it, without the end-of-run files.
-  if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
-  if (!game.FatalError.empty()) {
-    std::fprintf(stderr, "pomute: %s\n", game.FatalError.c_str());
-    return 1;
-  }
-  if (run.Ended()) return status;  // the player closed the window
-  std::vector<std::string> errors;
-  if (!WriteEndFiles(game, {cl->ScreenshotFile, cl->ScreenshotOverlayFile, cl->DumpStateFile}, errors)) {
-    for (const std::string& line : errors) std::fprintf(stderr, "pomute: %s\n", line.c_str());
-    status = 1;
-  }
-  if (cl->Stats) std::printf("%s\n", DescribeFrameTimes(times, game.FrameCount, wall, cpu).c_str());
-  return status;
+  return EndRun(run, *cl, cl->Stats ? DescribeFrameTimes(times, game.FrameCount, wall, cpu) : "");
 }

@@ -13,6 +13,7 @@
 #include "editor/editor.h"
 #include "editor/editor_view.h"
 #include "editor/test_play.h"
+#include "platform/letterbox.h"
 #include "run/host_input.h"
 #include "run/pause.h"
 #include "shell/frame_loop.h"
@@ -50,9 +51,7 @@ struct EventTap {
 };
 
 // Where a point of the window falls on the 768 x 512 picture, which the
-// window shows at the largest whole scale that fits, centred (or shrunk to
-// fit a window smaller than the picture, or a fullscreen with --fit), as
-// the platform presents it.
+// window shows where the game's window would (Letterbox).
 bool ToPicture(Uint32 windowId, bool fit, int wx, int wy, int& px, int& py) {
   SDL_Window* window = SDL_GetWindowFromID(windowId);
   if (window == nullptr) return false;
@@ -60,23 +59,10 @@ bool ToPicture(Uint32 windowId, bool fit, int wx, int wy, int& px, int& py) {
   int h = 0;
   SDL_GetWindowSize(window, &w, &h);
   const bool fitted = fit && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_Rect at;
-  if (w >= Screen::Width && h >= Screen::Height && !fitted) {
-    const int scale = std::max(1, std::min(w / Screen::Width, h / Screen::Height));
-    at = SDL_Rect{(w - Screen::Width * scale) / 2, (h - Screen::Height * scale) / 2, Screen::Width * scale,
-                  Screen::Height * scale};
-  } else {
-    int width = w;
-    int height = w * Screen::Height / Screen::Width;
-    if (height > h) {
-      height = h;
-      width = h * Screen::Width / Screen::Height;
-    }
-    at = SDL_Rect{(w - width) / 2, (h - height) / 2, std::max(1, width), std::max(1, height)};
-  }
-  if (wx < at.x || wy < at.y || wx >= at.x + at.w || wy >= at.y + at.h) return false;
-  px = (wx - at.x) * Screen::Width / at.w;
-  py = (wy - at.y) * Screen::Height / at.h;
+  const PictureRect at = Letterbox(w, h, fitted);
+  if (wx < at.X || wy < at.Y || wx >= at.X + at.W || wy >= at.Y + at.H) return false;
+  px = (wx - at.X) * Screen::Width / at.W;
+  py = (wy - at.Y) * Screen::Height / at.H;
   return true;
 }
 

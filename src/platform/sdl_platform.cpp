@@ -13,6 +13,7 @@
 
 #include "gfx/compose.h"
 #include "platform/gamepad_mappings.h"
+#include "platform/letterbox.h"
 #include "platform/stop_signals.h"
 #include "platform/sdl_bitmap.h"
 #include "platform/x11_shared_picture.h"
@@ -396,14 +397,10 @@ class SdlPlatform final : public RunHost {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
   }
 
-  // The largest whole multiple of the picture that fits a w x h area, at
-  // least 1.
-  static int FitScale(int w, int h) { return std::max(1, std::min(w / Screen::Width, h / Screen::Height)); }
-
-  // The picture at `scale`, centred in a w x h area.
-  static SDL_Rect Centred(int w, int h, int scale) {
-    return SDL_Rect{(w - Screen::Width * scale) / 2, (h - Screen::Height * scale) / 2, Screen::Width * scale,
-                    Screen::Height * scale};
+  // Where the window shows the picture.
+  static SDL_Rect Target(int w, int h, bool fill) {
+    const PictureRect at = Letterbox(w, h, fill);
+    return SDL_Rect{at.X, at.Y, at.W, at.H};
   }
 
   // With a graphics card: the picture is composed into the texture itself,
@@ -418,7 +415,7 @@ class SdlPlatform final : public RunHost {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
-    const SDL_Rect target = Fitted() ? Shrunk(width, height) : Centred(width, height, FitScale(width, height));
+    const SDL_Rect target = Target(width, height, Fitted());
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
@@ -443,22 +440,22 @@ class SdlPlatform final : public RunHost {
     // Shared, the back buffer itself is what the display shows: only while
     // nothing lies over it.
     if (mayShare && screen.Overlay == nullptr && shared_ != nullptr && !barsDirty_ && fits &&
-        FitScale(surface->w, surface->h) == 1) {
-      const SDL_Rect at = Centred(surface->w, surface->h, 1);
+        WholeScale(surface->w, surface->h) == 1) {
+      const SDL_Rect at = Target(surface->w, surface->h, false);
       if (shared_->Present(screen, at.x, at.y)) return;
     }
     if (barsDirty_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 
     SDL_Rect target;
     if (fits && surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface)) {
-      target = Centred(surface->w, surface->h, FitScale(surface->w, surface->h));
+      target = Target(surface->w, surface->h, fitted);
       const std::ptrdiff_t pitch = surface->pitch / static_cast<int>(sizeof(Pixel));
       Pixel* origin = static_cast<Pixel*>(surface->pixels) + target.y * pitch + target.x;
       ComposeInto(screen, origin, pitch, target.w / Screen::Width);
     } else {
       // Another pixel layout, a window smaller than the picture or a
       // fullscreen with --fit: our own picture, converted and scaled by SDL.
-      target = fits ? Centred(surface->w, surface->h, FitScale(surface->w, surface->h)) : Shrunk(surface->w, surface->h);
+      target = Target(surface->w, surface->h, fitted);
       ComposeShown(screen, picture_);
       if (pictureSurface_ == nullptr) {
         pictureSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(picture_.Row(0), Screen::Width, Screen::Height, 32,
@@ -473,18 +470,6 @@ class SdlPlatform final : public RunHost {
     } else {
       SDL_UpdateWindowSurfaceRects(window_, &target, 1);
     }
-  }
-
-  // The picture scaled to fill as much of a w x h area as its shape
-  // allows, centred.
-  static SDL_Rect Shrunk(int w, int h) {
-    int width = w;
-    int height = w * Screen::Height / Screen::Width;
-    if (height > h) {
-      height = h;
-      width = h * Screen::Width / Screen::Height;
-    }
-    return SDL_Rect{(w - width) / 2, (h - height) / 2, std::max(1, width), std::max(1, height)};
   }
 
   bool IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }

@@ -4,7 +4,7 @@
 
 namespace pomute {
 
-Run::Run(RunHost& host) : host_(host), input_(host), pause_(host, input_) {}
+Run::Run(RunHost& host) : input_(host), pause_(host, input_) {}
 
 Run::~Run() = default;
 

@@ -140,7 +140,6 @@ class Run {
  private:
   RunStep Advance(bool wait, FrameTimes* times);
 
-  RunHost& host_;
   HostInput input_;
   Pause pause_;
   std::unique_ptr<ScriptedInput> script_;
