@@ -255,6 +255,7 @@ int main(int argc, char** argv) {
   if (!cl->Demo) setup.Reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
   setup.RecordFile = cl->RecordFile;
   setup.WritesRecords = WritesRecords(*cl);
+  setup.WritesStagesReached = !scripted;  // a replay keeps the player's continue points
   // The command line's language, else the settings file's, else the locale's.
   setup.Speaks = LanguageOfRun(*cl, settings.Stored());
 

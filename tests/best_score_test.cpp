@@ -14,6 +14,7 @@
 #include "shell/game.h"
 #include "shell/title.h"
 #include "test_support.h"
+#include "together.h"
 
 namespace pomute {
 namespace {
@@ -105,13 +106,34 @@ TEST_F(SaveFixture, WritesOnlyAScoreThatBeatsTheBestHeld) {
   EXPECT_EQ(s.BestStages, 5) << "the best in memory changes only when the title reads it";
 }
 
-TEST_F(SaveFixture, ComparesWithTheBestReadEvenIfTheFileChangedSince) {
+// Games of one mode saving into one user folder at once, each its own
+// rising scores: the file never goes down, and the best of all stays.
+TEST_F(SaveFixture, GamesSavingAtOnceKeepTheBestWhicheverEndsLast) {
+  constexpr int kProcesses = 6;
+  constexpr int kSaves = 150;
   s.GameMode = ModeStages;
-  s.BestStages = 0;
-  testing::WriteFile(File(), "900\r\n");
-  s.Player.Score = 1;
-  EXPECT_TRUE(SaveBestScore(s, dir.Path()));
-  EXPECT_EQ(testing::ReadFile(File()), "1\r\n");
+  testing::WriteFile(File(), "0\r\n");
+  int64_t seen = 0;
+  int fell = 0;
+  const bool saved = testing::RunTogether(
+      kProcesses,
+      [&](int p) {
+        GameState mine = s;
+        for (int i = 0; i < kSaves; ++i) {
+          mine.Player.Score = i * kProcesses + p;
+          if (!SaveBestScore(mine, dir.Path())) return false;
+        }
+        return true;
+      },
+      [&] {
+        const auto now = ParseWholeBestScore(testing::ReadFile(File()));
+        if (!now) return;  // between two renames the name is never missing, but be sure
+        if (*now < seen) ++fell;
+        seen = std::max(seen, *now);
+      });
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(fell, 0) << "a lower score replaced a higher one";
+  EXPECT_EQ(testing::ReadFile(File()), std::to_string(kSaves * kProcesses - 1) + "\r\n");
 }
 
 // A game chosen on the title and ended with a score: what the file holds
@@ -151,6 +173,18 @@ TEST_F(ChosenGame, ABestPast32767IsComparedWhole) {
   EXPECT_EQ(testing::ReadFile(file), "50000\r\n") << "a lower score never replaces it";
   EXPECT_EQ(EndWith(ModeBlockCount, 50001), "");
   EXPECT_EQ(testing::ReadFile(file), "50001\r\n");
+}
+
+TEST_F(ChosenGame, AHigherBestSavedMeanwhileStays) {
+  testing::WriteFile(File(), "0\r\n");
+  Choose(ModeStages);
+  testing::WriteFile(File(), "5000\r\n");  // another game's, while this one played
+  EXPECT_EQ(End(39), "");
+  EXPECT_EQ(testing::ReadFile(File()), "5000\r\n");
+  EXPECT_EQ(End(5000), "");
+  EXPECT_EQ(testing::ReadFile(File()), "5000\r\n");
+  EXPECT_EQ(End(5001), "");
+  EXPECT_EQ(testing::ReadFile(File()), "5001\r\n");
 }
 
 TEST_F(ChosenGame, AnUnreadableFileIsKeptAndAMalformedOneKeptAside) {

@@ -1,23 +1,25 @@
-// The settings file: what it reads and writes, the lines it refuses (named
-// with their line, the defaults used, the file left alone), where it lives,
-// and when the game writes it.
+// The settings file: what it reads and writes, the lines it skips (named
+// with their line, every other line counting), how a change is merged into
+// it (only the lines of the settings changed), and where it lives.
 #include <gtest/gtest.h>
 
 #include "settings/browser_key_codes.h"
 #include "settings/settings_file.h"
-#include "settings/settings_store.h"
 #include "test_support.h"
 
 namespace pomute {
+
+void PrintTo(const SkippedLine& line, std::ostream* out) { *out << "line " << line.Line << ": " << line.What; }
+
 namespace {
 
 // Stands in for the platform's key names: any name but "Nokey".
 bool KnownKey(const std::string& name) { return name != "Nokey"; }
 
 Settings Parsed(const std::string& text) {
-  Settings s;
-  std::string error;
-  EXPECT_TRUE(ParseSettings(text, KnownKey, s, error)) << error;
+  std::vector<SkippedLine> skipped;
+  const Settings s = ParseSettings(text, KnownKey, skipped);
+  EXPECT_EQ(skipped, std::vector<SkippedLine>{}) << text;
   return s;
 }
 
@@ -44,49 +46,121 @@ TEST(SettingsFile, ReadsWhatIsThereAndKeepsTheDefaultsForTheRest) {
       "[keys]\r\n"
       "up = W , Up\r\n"
       "button2 = space\t# swing\r\n"
+      "button1 = X\r\n"  // swapped with button2: no clash once both are read
       "[game]\n"
-      "language = auto\n");
+      "language = auto\n"
+      "[display]\n"
+      "scale = 3\n");  // the last line of a setting counts
   Settings want;
-  want.Scale = 2;
+  want.Scale = 3;
   want.Keys.Of(GameKey::Up) = {"W", "Up"};
   want.Keys.Of(GameKey::Button2) = {"space"};
+  want.Keys.Of(GameKey::Button1) = {"X"};
   EXPECT_EQ(s, want);
   EXPECT_EQ(Parsed("[game]\nlanguage = JA\n").Language, "ja");
   EXPECT_EQ(Parsed("").Keys, KeyBindings{});
 }
 
-TEST(SettingsFile, ABrokenFileNamesItsLineAndGivesTheDefaults) {
+// Each case's text is followed by "[sound]\nvolume = 40\n", which must
+// still count, and the lines of the case that are good count too.
+TEST(SettingsFile, ABadLineIsNamedAndSkippedAndEveryOtherLineCounts) {
   const struct {
     const char* Text;
-    const char* Error;
+    const char* Skipped;
+    void (*Counts)(Settings&);  // what the good lines of the case set
   } cases[] = {
-      {"scale = 2\n", "line 1: 'scale' stands before any [section]"},
-      {"[display]\nscale = 9\n", "line 2: [display] scale takes a whole number from 1 to 8, not '9'"},
-      {"[display]\nscale = 2x\n", "line 2: [display] scale takes a whole number from 1 to 8, not '2x'"},
-      {"[display]\n\nfullscreen = maybe\n", "line 3: [display] fullscreen takes yes or no, not 'maybe'"},
-      {"[sound]\nvolume = -1\n", "line 2: [sound] volume takes a whole number from 0 to 100, not '-1'"},
-      {"[sound]\nloudness = 3\n", "line 2: [sound] has no setting 'loudness'"},
-      {"[game]\nlanguage = fr\n", "line 2: [game] language takes ja, en or auto, not 'fr'"},
+      {"scale = 2\n", "line 1: 'scale' stands before any [section]", nullptr},
+      {"[display]\nscale = 9\nfit = yes\n", "line 2: [display] scale takes a whole number from 1 to 8, not '9'",
+       [](Settings& s) { s.Fit = true; }},
+      {"[display]\nscale = 2x\n", "line 2: [display] scale takes a whole number from 1 to 8, not '2x'", nullptr},
+      {"[display]\nscale = 2\n\nfullscreen = maybe\n", "line 4: [display] fullscreen takes yes or no, not 'maybe'",
+       [](Settings& s) { s.Scale = 2; }},
+      {"[sound]\nvolume = -1\nmute = yes\n", "line 2: [sound] volume takes a whole number from 0 to 100, not '-1'",
+       [](Settings& s) { s.Sound.Muted = true; }},
+      {"[sound]\nloudness = 3\n", "line 2: [sound] has no setting 'loudness'", nullptr},
+      {"[game]\nlanguage = fr\n", "line 2: [game] language takes ja, en or auto, not 'fr'", nullptr},
       // What the player wrote is quoted, control characters escaped.
-      {"[game]\nlanguage = \x1b[31m\n", "line 2: [game] language takes ja, en or auto, not '\\x1B[31m'"},
-      {"[colours]\n", "line 1: there is no section '[colours]'"},
-      {"[keys\n", "line 1: a section heading must end with ]"},
-      {"[keys]\nleft Left\n", "line 2: expected 'name = value' or a [section], not 'left Left'"},
-      {"[keys]\nleft = Nokey\n", "line 2: [keys] left: there is no key named 'Nokey'"},
-      {"[keys]\nleft = Left,\n", "line 2: [keys] left names no key"},
-      {"[keys]\njump = Space\n", "line 2: [keys] has no setting 'jump'"},
-      // A key may stand for one game key only, the defaults included.
-      {"[keys]\nleft = A\nright = a\n", "line 3: [keys] binds 'A' to left and right"},
-      {"[keys]\nbutton1 = X\n", "line 2: [keys] binds 'X' to button1 and button2"},
-      {"[keys]\nup = W, w\n", "line 2: [keys] binds 'W' to up twice"},
+      {"[game]\nlanguage = \x1b[31m\n", "line 2: [game] language takes ja, en or auto, not '\\x1B[31m'", nullptr},
+      // The lines of an unknown section go with it, unnamed.
+      {"[colours]\nball = red\n", "line 1: there is no section '[colours]'", nullptr},
+      {"[keys\nleft = A\n", "line 1: a section heading must end with ]", nullptr},
+      {"[keys]\nleft Left\nright = D\n", "line 2: expected 'name = value' or a [section], not 'left Left'",
+       [](Settings& s) { s.Keys.Of(GameKey::Right) = {"D"}; }},
+      {"[keys]\nleft = Nokey\n", "line 2: [keys] left: there is no key named 'Nokey'", nullptr},
+      {"[keys]\nleft = Left,\n", "line 2: [keys] left names no key", nullptr},
+      {"[keys]\njump = Space\n", "line 2: [keys] has no setting 'jump'", nullptr},
+      // A key may stand for one game key only, the defaults included: the
+      // later line goes, and its game key falls back on its line before.
+      {"[keys]\nleft = A\nright = a\n", "line 3: [keys] binds 'A' to left and right",
+       [](Settings& s) { s.Keys.Of(GameKey::Left) = {"A"}; }},
+      {"[keys]\nbutton1 = X\n", "line 2: [keys] binds 'X' to button1 and button2", nullptr},
+      {"[keys]\nup = W, w\n", "line 2: [keys] binds 'W' to up twice", nullptr},
+      {"[keys]\nright = D\nleft = A\nright = A\n", "line 4: [keys] binds 'A' to left and right",
+       [](Settings& s) {
+         s.Keys.Of(GameKey::Left) = {"A"};
+         s.Keys.Of(GameKey::Right) = {"D"};
+       }},
   };
   for (const auto& c : cases) {
-    Settings s;
-    s.Scale = 5;
-    std::string error;
-    EXPECT_FALSE(ParseSettings(c.Text, KnownKey, s, error)) << c.Text;
-    EXPECT_EQ(error, c.Error);
-    EXPECT_EQ(s, Settings{}) << c.Text;
+    std::vector<SkippedLine> skipped;
+    const Settings s = ParseSettings(std::string(c.Text) + "[sound]\nvolume = 40\n", KnownKey, skipped);
+    ASSERT_EQ(skipped.size(), 1u) << c.Text;
+    EXPECT_EQ("line " + std::to_string(skipped[0].Line) + ": " + skipped[0].What, c.Skipped);
+    Settings want;
+    want.Sound.Volume = 40;
+    if (c.Counts != nullptr) c.Counts(want);
+    EXPECT_EQ(s, want) << c.Text;
+  }
+  // Several in one file: each named, in the file's order.
+  std::vector<SkippedLine> skipped;
+  const Settings s =
+      ParseSettings("[keys]\nleft = A\nright = a\n[display]\nfit = perhaps\nscale = 4\nzoom = 2\n", KnownKey, skipped);
+  EXPECT_EQ(skipped, (std::vector<SkippedLine>{{3, "[keys] binds 'A' to left and right"},
+                                               {5, "[display] fit takes yes or no, not 'perhaps'"},
+                                               {7, "[display] has no setting 'zoom'"}}));
+  EXPECT_EQ(s.Scale, 4);
+}
+
+TEST(SettingsFile, AChangeRewritesOnlyTheValueOfItsOwnLine) {
+  const struct {
+    const char* What;
+    const char* Before;
+    void (*Change)(Settings&);
+    const char* After;
+  } cases[] = {
+      {"the value alone, spacing and comment kept", "# mine\n[Sound]\n  Mute=no   # quiet at night\nvolume = 7\n",
+       [](Settings& s) { s.Sound.Muted = true; }, "# mine\n[Sound]\n  Mute=yes   # quiet at night\nvolume = 7\n"},
+      {"the line that counts, a skipped one kept", "[sound]\nmute = no\nmute = perhaps\n",
+       [](Settings& s) { s.Sound.Muted = true; }, "[sound]\nmute = yes\nmute = perhaps\n"},
+      {"the last of two", "[display]\nscale = 2\n[display]\nscale = 3\n", [](Settings& s) { s.Scale = 4; },
+       "[display]\nscale = 2\n[display]\nscale = 4\n"},
+      {"a new line after its section's last setting, before the next's comment",
+       "[display]\nscale = 2\nzoom = 9\n\n# my keys\n[keys]\nleft = A\n", [](Settings& s) { s.Fullscreen = true; },
+       "[display]\nscale = 2\nzoom = 9\nfullscreen = yes\n\n# my keys\n[keys]\nleft = A\n"},
+      {"under a heading with nothing else", "[sound]\n", [](Settings& s) { s.Sound.Muted = true; },
+       "[sound]\nmute = yes\n"},
+      {"a new section at the end, unknown ones kept", "[colours]\nball = red\n",
+       [](Settings& s) { s.Fullscreen = true; }, "[colours]\nball = red\n\n[display]\nfullscreen = yes\n"},
+      {"the file's own line ends", "[display]\r\nscale = 2\r\n", [](Settings& s) { s.Fit = true; },
+       "[display]\r\nscale = 2\r\nfit = yes\r\n"},
+      {"no line end at the end", "[display]\nscale = 2", [](Settings& s) { s.Fit = true; },
+       "[display]\nscale = 2\nfit = yes\n"},
+      {"keys", "[keys]\nbutton1 = Z, Space # both\n",
+       [](Settings& s) { s.Keys.Of(GameKey::Button1) = {"Space", "Return"}; },
+       "[keys]\nbutton1 = Space, Return # both\n"},
+      {"two settings", "[sound]\nmute = no\n", [](Settings& s) {
+         s.Sound.Muted = true;
+         s.Language = "en";
+       },
+       "[sound]\nmute = yes\n\n[game]\nlanguage = en\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<SkippedLine> skipped;
+    const Settings before = ParseSettings(c.Before, KnownKey, skipped);
+    Settings after = before;
+    c.Change(after);
+    EXPECT_EQ(MergeSettings(c.Before, before, after, KnownKey), c.After) << c.What;
+    EXPECT_EQ(MergeSettings(c.Before, before, before, KnownKey), c.Before) << c.What << ": nothing changed";
   }
 }
 
@@ -95,55 +169,6 @@ TEST(SettingsFile, LivesUnderTheConfigFolder) {
   for (const char* unusable : {"", "relative/conf"})
     EXPECT_EQ(SettingsFilePath(unusable, "/home/p"), "/home/p/.config/pomute/settings.ini") << unusable;
   EXPECT_EQ(SettingsFilePath("", ""), "");
-}
-
-struct StoreFixture : ::testing::Test {
-  testing::ScratchDir dir;
-  std::filesystem::path path = dir.Path() / "pomute" / "settings.ini";
-  std::string error;
-};
-
-TEST_F(StoreFixture, AMissingFileGivesTheDefaultsAndIsWrittenOnlyWhenASettingChanges) {
-  SettingsStore store(path, KnownKey, error);
-  EXPECT_EQ(error, "");
-  EXPECT_FALSE(store.Broken());
-  EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written at start-up";
-  EXPECT_FALSE(store.Change([](Settings& s) { s.Fullscreen = false; })) << "no change, no write";
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_TRUE(store.Change([](Settings& s) { s.Fullscreen = true; }));
-  Settings read;
-  ASSERT_EQ(LoadSettings(path, KnownKey, read, error), SettingsLoad::Loaded) << error;
-  EXPECT_TRUE(read.Fullscreen);
-  EXPECT_EQ(read, store.Stored());
-}
-
-TEST_F(StoreFixture, AChangeKeepsTheFilesOtherSettings) {
-  testing::WriteFile(path, "[display]\nscale = 4\n[keys]\nbutton1 = Space\n");
-  SettingsStore store(path, KnownKey, error);
-  store.Change([](Settings& s) { s.Sound.Muted = true; });
-  const Settings read = Parsed(testing::ReadFile(path));
-  EXPECT_EQ(read.Scale, 4);
-  EXPECT_EQ(read.Keys.Of(GameKey::Button1), std::vector<std::string>{"Space"});
-  EXPECT_TRUE(read.Sound.Muted);
-}
-
-TEST_F(StoreFixture, ABrokenFileIsNamedWithItsLineAndNeverWrittenOver) {
-  const std::string text = "[display]\nscale = 2\nfit = perhaps\n";
-  testing::WriteFile(path, text);
-  SettingsStore store(path, KnownKey, error);
-  EXPECT_TRUE(store.Broken());
-  EXPECT_EQ(error, path.string() + ": line 3: [display] fit takes yes or no, not 'perhaps'");
-  EXPECT_EQ(store.Stored(), Settings{});
-  EXPECT_FALSE(store.Change([](Settings& s) { s.Fullscreen = true; }));
-  EXPECT_TRUE(store.Stored().Fullscreen) << "the change holds for this run";
-  EXPECT_EQ(testing::ReadFile(path), text);
-}
-
-TEST_F(StoreFixture, WhatIsNoFileIsBrokenToo) {
-  std::filesystem::create_directories(path);
-  SettingsStore store(path, KnownKey, error);
-  EXPECT_TRUE(store.Broken());
-  EXPECT_EQ(error, path.string() + ": is a folder, not a file");
 }
 
 }  // namespace

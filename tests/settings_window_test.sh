@@ -2,9 +2,10 @@
 # The settings file in the real window, with real keys through the X
 # server: a remapped key steers as the game key it stands for (and is
 # recorded as that game key), the file is not written at start-up, F11 and
-# M write the new fullscreen and mute settings and keep the rest, and a broken file
-# is named with its line, the defaults are used and the file stays as it
-# was. Also: --scale larger than the screen opens a window that fits on it.
+# M write the new fullscreen and mute settings and keep the rest, and a bad
+# line is named with its line and skipped, the other lines counting, and
+# kept when the game writes the file. Also: --scale larger than the screen
+# opens a window that fits on it.
 #
 # usage: settings_window_test.sh PATH/TO/pomute
 # Exits 77 (skipped) when the X tools are not installed.
@@ -66,15 +67,18 @@ height=$(sed -n 's/^ *Height: *//p' <<<"$geometry")
   fail "--windowed --scale 2 on a 1280 x 1024 screen opened ${width}x${height}, not 768x512"
 finish
 
-# --- A broken file: one line with the file and line, defaults, untouched.
-printf '[display]\nscale = 1\nfullscreen = sometimes\n' >"$settings"
-cp "$settings" "$work/broken.ini"
+# --- A bad line among good ones: named with the file and its line, skipped,
+# the good lines counting (S is down); M then changes the mute line alone
+# and keeps the bad line and the comment.
+printf '# mine\n[display]\nscale = 1\nfullscreen = sometimes\n[keys]\ndown = S\nbutton2 = Down\n[sound]\nmute = no  # for now\n' >"$settings"
 start --frames 120 --dump-state "$work/broken.json"
-tap Down
+tap s
+tap m
 finish
-want="pomute: $settings: line 3: [display] fullscreen takes yes or no, not 'sometimes'; the default settings are used"
-[[ $(cat "$work/game.err") == "$want" ]] || fail "a broken file gave: $(cat "$work/game.err")"
-[[ $(cursor "$work/broken.json") == 1 ]] || fail "with the defaults Down did not move the cursor"
-cmp -s "$settings" "$work/broken.ini" || fail "the broken file was changed"
+want="pomute: $settings: line 4: [display] fullscreen takes yes or no, not 'sometimes'; the line is skipped"
+[[ $(cat "$work/game.err") == "$want" ]] || fail "a bad line gave: $(cat "$work/game.err")"
+[[ $(cursor "$work/broken.json") == 1 ]] || fail "with the good lines counting S (down) did not move the cursor"
+printf '# mine\n[display]\nscale = 1\nfullscreen = sometimes\n[keys]\ndown = S\nbutton2 = Down\n[sound]\nmute = yes  # for now\n' >"$work/want.ini"
+cmp -s "$settings" "$work/want.ini" || fail "M did not change the mute line alone: $(cat "$settings")"
 
-echo "PASS: a remapped key steers and records as its game key; F11 and M alone write the file; the command line wins; a broken file is named and left alone"
+echo "PASS: a remapped key steers and records as its game key; F11 and M alone write the file; the command line wins; a bad line is named and skipped, the rest counting, and kept when M writes"

@@ -15,6 +15,8 @@ would crush him at once. One character per cell:
 
 Writing checks every board against the rules of play (see check_board), so
 a board that breaks one never reaches the files.
+
+    /usr/bin/python3 tools/boards.py   writes the three stage files alone
 """
 
 from functools import lru_cache
@@ -29,68 +31,59 @@ PLAYED_ROWS = 26
 
 # ------------------------------------------------------------ normal boards
 
-# Played in this order: the opener first, the championship last, and in
-# between from the easiest to the hardest as the person-like bot finds them
-# (cleared most often at skill 5, then at skills 8 and 10, then quickest for
-# the strongest bot; pomute-autoplay --board N --skill S, docs/boards.md).
-# The first five are within a beginner's reach: bombs that clear their
-# neighbours, push-down and slow-down blocks under the targets.
+# Played in this order, a curve that climbs from a first-time player, as the
+# person-like bot measures it (pomute-autoplay --board N --skill S, each
+# board alone with the lives a game gives; docs/boards.md):
+# - the opener, cleared by a beginner (skill 1) in at least 2 of 8 seeds
+#   and at skill 3 in at least 6 of 8;
+# - the first five, each cleared at skill 5 in at least 4 of 5 seeds, from
+#   the one skill 3 clears most often to the one it clears least;
+# - then from the easiest to the hardest: cleared most often at skill 5,
+#   then at skills 8 and 10, then quickest for the strongest bot; the
+#   championship last. The last five are cleared at skill 5 in at most
+#   half the seeds.
+# What makes the first five easy: few targets, high up, over bombs that
+# break the targets above them, and nothing low: a ball that comes back off
+# a low block comes back sooner than a beginner reacts. Slow-down and
+# push-down blocks under the targets made them harder, not easier, and each
+# speed-up is a ball a beginner may miss: there are none on the opener and
+# two, high up, on スピード.
 NORMAL = [
     ("プレイボール", """
 ........
 ........
 ........
-........
-TTTTTTTT
-TTTTTTTT
-pppppppp
+.TTTTTT.
+.BBBBBB.
 """),
     ("ミット", """
 ........
 ..TTTT..
-.TTBBTT.
-TTTTTTTT
-TTBTTBTT
-.TTBBTT.
-..TTTT..
-...pp...
-........
-vvSSSSvv
+.TBTTBT.
+.TTTTTT.
+.BB..BB.
 """),
     ("ばくだん", """
 ........
-......T.
-.....F..
-..BBBB..
-.BTTTTB.
-BTTTTTTB
-BTTBBTTB
-BTTTTTTB
-.BTTTTB.
-..BBBB..
-........
-vv....vv
+.TTTTTT.
+TTBTTBTT
+TTTTTTTT
+.BB..BB.
 """),
     ("エレベーター", """
 ........
-^^^^^^^^
+^......^
 TTTTTTTT
 TTTTTTTT
-vvvvvvvv
-pppppppp
+.BBBBBB.
 ........
-..TTTT..
+v......v
 """),
     ("スピード", """
-........
-........
-SSSSSSSS
+.F....F.
 TTTTTTTT
-TpTpTpTp
-pTpTpTpT
 TTTTTTTT
-........
-vvvvvvvv
+.BBBBBB.
 """),
     ("ダイヤモンド", """
 ........
@@ -435,65 +428,53 @@ WWWWWWWW
 
 # ------------------------------------------------------------ hybrid boards
 
+# The first five climb as the normal ones do, for the same player: the plays
+# that open the locks lie low and are few, the targets and locks high over
+# bombs; ordered by how often the skill-3 bot clears them.
 HYBRID = [
     ("はじめてのホームラン", """
 ........
 ........
-..1111..
+........
 .1TTTT1.
-.pppppp.
+.BBBBBB.
+........
 ........
 ...hh...
-........
-........
-p.p..p.p
-"""),
-    ("シングルヒット", """
-........
-22222222
-11111111
-TTTTTTTT
-pppppppp
-........
-........
-aaaaaaaa
-........
-.S....S.
 """),
     ("ツーベース", """
 ........
-.222222.
-.2TTTT2.
-.222222.
 ........
-pppppppp
-dddddddd
+.22TT22.
+.BBBBBB.
 ........
-ww....ww
+.dd..dd.
 """),
     ("フォアボール", """
 ........
-33333333
-TTTTTTTT
-pppppppp
+........
+.22TT22.
+.BBBBBB.
 ........
 .ww..ww.
-wwwwwwww
-.ww..ww.
+.w....w.
+"""),
+    ("シングルヒット", """
 ........
-v......v
+..1111..
+.TTTTTT.
+.BBBBBB.
+........
+.aaaaaa.
 """),
     ("進塁打", """
 ........
-33333333
-TTTTTTTT
-pTpTpTpT
-eeeeeeee
-aaaaaaaa
-pppppppp
-..dddd..
 ........
-F......F
+.11TT11.
+.BBBBBB.
+........
+..eeee..
+..tttt..
 """),
     ("犠牲フライ", """
 ........
@@ -778,3 +759,10 @@ def write_all(folder):
     write_set(folder / "ブロックデータ.txt", NORMAL, 0)
     write_set(folder / "エキストラブロックデータ.txt", EXTRA, 0)
     write_set(folder / "ハイブリッドブロックデータ.txt", HYBRID + HYBRID_SPARE, 22)
+
+
+if __name__ == "__main__":
+    # Writes only the three stage files (tools/make_data.py writes them too,
+    # with every picture).
+    from pathlib import Path
+    write_all(Path(__file__).resolve().parent.parent / "data" / "データ")

@@ -32,6 +32,7 @@ int Run::Start(RunSetup setup, std::string& error) {
   game_ = std::make_unique<Game>(*input, setup.ProgramDir);
   game_->SaveDir = setup.SaveDir;
   game_->WritesRecords = setup.WritesRecords;
+  game_->WritesStagesReached = setup.WritesStagesReached;
   game_->Words = setup.Speaks;
   if (setup.PlayDemo != nullptr ? !StartDemoGame(*game_, *setup.PlayDemo, error)
                                 : !StartUp(*game_, setup.Seed, error)) {

@@ -80,6 +80,7 @@ struct RunSetup {
   std::optional<InputScript> Script;  // the keys and pad, from a script instead of the host
   std::filesystem::path RecordFile;   // record what the game reads into this file
   bool WritesRecords = true;          // best scores and stages reached are written back
+  bool WritesStagesReached = true;    // false: a replay keeps the player's continue points
   StagesReached Reached;              // where the stage games last ended
   // The title's demos, one after another when the title has stood this
   // many frames with nothing pressed (none: never).

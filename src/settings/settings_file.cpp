@@ -1,6 +1,9 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <utility>
 
 #include "shell/data_file.h"
 #include "shell/quoted.h"
@@ -8,11 +11,12 @@
 namespace pomute {
 namespace {
 
+constexpr const char* kSpace = " \t\r";
+
 std::string Trimmed(const std::string& text) {
-  const char* space = " \t\r";
-  const size_t first = text.find_first_not_of(space);
+  const size_t first = text.find_first_not_of(kSpace);
   if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(space) - first + 1);
+  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
 std::string Lower(std::string text) {
@@ -54,167 +58,344 @@ std::vector<std::string> KeyNames(const std::string& value) {
   }
 }
 
-struct Reader {
-  const KeyNameCheck& knownKey;
-  Settings& out;
-  std::string section;
-  std::string problem;
+// The settings a line may set, in the order the file lists them: seven of
+// [display], [game] and [sound], then one a game key in [keys].
+constexpr int KeysFirst = 7;
+constexpr int EntryCount = KeysFirst + GameKeyCount;
 
-  bool Fail(std::string what) {
-    problem = std::move(what);
+GameKey KeyOf(int id) { return static_cast<GameKey>(id - KeysFirst); }
+
+const char* SectionOf(int id) {
+  if (id < 3) return "display";
+  if (id < 4) return "game";
+  if (id < KeysFirst) return "sound";
+  return "keys";
+}
+
+std::string NameOf(int id) {
+  static constexpr const char* names[KeysFirst] = {"scale", "fit",    "fullscreen",  "language",
+                                                   "mute",  "volume", "music-volume"};
+  return id < KeysFirst ? names[id] : GameKeyName(KeyOf(id));
+}
+
+bool IsSection(const std::string& name) {
+  return name == "display" || name == "game" || name == "sound" || name == "keys";
+}
+
+int EntryOf(const std::string& section, const std::string& name) {
+  for (int id = 0; id < EntryCount; ++id) {
+    if (section == SectionOf(id) && name == NameOf(id)) return id;
+  }
+  return -1;
+}
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& n : names) joined += (joined.empty() ? "" : ", ") + n;
+  return joined;
+}
+
+// The value of a setting as the file writes it.
+std::string ValueText(int id, const Settings& s) {
+  auto flag = [](bool v) { return std::string(v ? "yes" : "no"); };
+  switch (id) {
+    case 0: return std::to_string(s.Scale);
+    case 1: return flag(s.Fit);
+    case 2: return flag(s.Fullscreen);
+    case 3: return s.Language.empty() ? "auto" : s.Language;
+    case 4: return flag(s.Sound.Muted);
+    case 5: return std::to_string(s.Sound.Volume);
+    case 6: return std::to_string(s.Sound.MusicVolume);
+    default: return JoinedNames(s.Keys.Of(KeyOf(id)));
+  }
+}
+
+// Sets a setting other than a key from its value; false with `problem`.
+bool Apply(int id, const std::string& value, Settings& out, std::string& problem) {
+  const std::string where = std::string("[") + SectionOf(id) + "] " + NameOf(id);
+  auto flag = [&](bool& field) {
+    if (ReadFlag(value, field)) return true;
+    problem = where + " takes yes or no, not " + Quoted(value);
     return false;
-  }
-
-  bool Entry(const std::string& name, const std::string& value) {
-    const std::string where = "[" + section + "] " + name;
-    auto flag = [&](bool& field) { return ReadFlag(value, field) || Fail(where + " takes yes or no, not " + Quoted(value)); };
-    auto number = [&](int& field, int lo, int hi) {
-      return ReadNumber(value, lo, hi, field) ||
-             Fail(where + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                  ", not " + Quoted(value));
-    };
-    if (section == "display") {
-      if (name == "scale") return number(out.Scale, 1, 8);
-      if (name == "fit") return flag(out.Fit);
-      if (name == "fullscreen") return flag(out.Fullscreen);
-    } else if (section == "game") {
-      if (name == "language") {
-        const std::string v = Lower(value);
-        if (v != "ja" && v != "en" && v != "auto") return Fail(where + " takes ja, en or auto, not " + Quoted(value));
-        out.Language = v == "auto" ? "" : v;
-        return true;
+  };
+  auto number = [&](int& field, int lo, int hi) {
+    if (ReadNumber(value, lo, hi, field)) return true;
+    problem = where + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
+              Quoted(value);
+    return false;
+  };
+  switch (id) {
+    case 0: return number(out.Scale, 1, 8);
+    case 1: return flag(out.Fit);
+    case 2: return flag(out.Fullscreen);
+    case 3: {
+      const std::string v = Lower(value);
+      if (v != "ja" && v != "en" && v != "auto") {
+        problem = where + " takes ja, en or auto, not " + Quoted(value);
+        return false;
       }
-    } else if (section == "sound") {
-      if (name == "mute") return flag(out.Sound.Muted);
-      if (name == "volume") return number(out.Sound.Volume, 0, 100);
-      if (name == "music-volume") return number(out.Sound.MusicVolume, 0, 100);
-    } else if (section == "keys") {
-      for (int k = 0; k < GameKeyCount; ++k) {
-        const auto key = static_cast<GameKey>(k);
-        if (name != GameKeyName(key)) continue;
-        std::vector<std::string> names = KeyNames(value);
-        for (const std::string& n : names) {
-          if (n.empty()) return Fail(where + " names no key");
-          if (!knownKey(n)) return Fail(where + ": there is no key named " + Quoted(n));
-        }
-        out.Keys.Of(key) = std::move(names);
-        return true;
-      }
-    } else {
-      return Fail(Quoted(name) + " stands before any [section]");
+      out.Language = v == "auto" ? "" : v;
+      return true;
     }
-    return Fail("[" + section + "] has no setting " + Quoted(name));
+    case 4: return flag(out.Sound.Muted);
+    case 5: return number(out.Sound.Volume, 0, 100);
+    default: return number(out.Sound.MusicVolume, 0, 100);
   }
+}
 
-  // One key may stand for one game key only.
-  bool KeysApart() {
-    for (int a = 0; a < GameKeyCount; ++a) {
-      for (int b = a; b < GameKeyCount; ++b) {
-        const auto& first = out.Keys.Keys[static_cast<size_t>(a)];
-        const auto& second = out.Keys.Keys[static_cast<size_t>(b)];
-        for (size_t i = 0; i < first.size(); ++i) {
-          for (size_t j = a == b ? i + 1 : 0; j < second.size(); ++j) {
-            if (!SameKeyName(first[i], second[j])) continue;
-            const std::string whom = a == b ? std::string(GameKeyName(static_cast<GameKey>(a))) + " twice"
-                                            : std::string(GameKeyName(static_cast<GameKey>(a))) + " and " +
-                                                  GameKeyName(static_cast<GameKey>(b));
-            return Fail("[keys] binds " + Quoted(first[i]) + " to " + whom);
-          }
-        }
-      }
-    }
-    return true;
-  }
-};
-
-}  // namespace
-
-bool ParseSettings(const std::string& text, const KeyNameCheck& knownKey, Settings& out, std::string& error) {
-  Settings read;
-  Reader reader{knownKey, read, "", ""};
-  size_t start = SkipByteOrderMark(text);
-  int lineNo = 0;
-  // The line of each game key's last binding, to name a clash.
-  int keysLine = 0;
-  while (start < text.size()) {
-    ++lineNo;
-    const size_t end = std::min(text.find('\n', start), text.size());
-    const std::string line = Trimmed(text.substr(start, end - start));
-    start = end + 1;
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    bool ok = true;
-    if (line.front() == '[') {
-      if (line.back() != ']') {
-        ok = reader.Fail("a section heading must end with ]");
-      } else {
-        reader.section = Lower(Trimmed(line.substr(1, line.size() - 2)));
-        if (reader.section != "display" && reader.section != "game" && reader.section != "sound" &&
-            reader.section != "keys")
-          ok = reader.Fail("there is no section " + Quoted("[" + reader.section + "]"));
-      }
-    } else if (const size_t eq = line.find('='); eq == std::string::npos) {
-      ok = reader.Fail("expected 'name = value' or a [section], not " + Quoted(line));
-    } else {
-      std::string value = line.substr(eq + 1);
-      // A # after a space starts a comment.
-      const size_t comment = std::min(value.find(" #"), value.find("\t#"));
-      if (comment != std::string::npos) value.erase(comment);
-      ok = reader.Entry(Lower(Trimmed(line.substr(0, eq))), Trimmed(value));
-      if (reader.section == "keys") keysLine = lineNo;
-    }
-    if (!ok) {
-      error = "line " + std::to_string(lineNo) + ": " + reader.problem;
-      out = Settings{};
+// The keys of a [keys] line; false with `problem`.
+bool ReadKeys(int id, const std::string& value, const KeyNameCheck& knownKey, std::vector<std::string>& names,
+              std::string& problem) {
+  const std::string where = "[keys] " + NameOf(id);
+  names = KeyNames(value);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].empty()) {
+      problem = where + " names no key";
       return false;
     }
+    if (!knownKey(names[i])) {
+      problem = where + ": there is no key named " + Quoted(names[i]);
+      return false;
+    }
+    for (size_t j = 0; j < i; ++j) {
+      if (SameKeyName(names[j], names[i])) {
+        problem = "[keys] binds " + Quoted(names[j]) + " to " + NameOf(id) + " twice";
+        return false;
+      }
+    }
   }
-  if (!reader.KeysApart()) {
-    error = "line " + std::to_string(keysLine) + ": " + reader.problem;
-    out = Settings{};
-    return false;
-  }
-  out = std::move(read);
   return true;
 }
 
+// One line of the file as read.
+struct FileLine {
+  enum class Kind { Blank, Heading, Setting };  // comments are blank
+  Kind What = Kind::Blank;
+  size_t Start = 0;           // the line's first byte in the text
+  size_t End = 0;             // past its last byte, its line end excluded
+  bool Broken = false;        // the line ends without a line break (the text's last)
+  std::string Section;        // the section it stands in (a heading: its own); "" before any, "?" unknown
+  int Id = -1;                // a setting line's setting, -1 for none
+  bool Counts = false;        // a heading or a setting line that counts (not skipped, not overridden by a clash)
+  size_t ValueStart = 0, ValueEnd = 0;  // a setting line's value in the text
+};
+
+struct SettingsDocument {
+  std::vector<FileLine> Lines;
+  Settings Values;
+  std::vector<SkippedLine> Skipped;
+};
+
+SettingsDocument ReadDocument(const std::string& text, const KeyNameCheck& knownKey) {
+  SettingsDocument d;
+  // Each game key's lines that set it, in order: the last one counts.
+  std::array<std::vector<std::pair<size_t, std::vector<std::string>>>, GameKeyCount> keyLines;
+  std::string section;
+  auto skip = [&](size_t index, std::string what) {
+    d.Skipped.push_back(SkippedLine{static_cast<int>(index + 1), std::move(what)});
+  };
+  for (size_t start = SkipByteOrderMark(text); start < text.size();) {
+    FileLine line;
+    line.Start = start;
+    const size_t lf = text.find('\n', start);
+    line.End = lf == std::string::npos ? text.size() : lf;
+    line.Broken = lf == std::string::npos;
+    start = line.Broken ? text.size() : lf + 1;
+    const size_t index = d.Lines.size();
+    const std::string raw = text.substr(line.Start, line.End - line.Start);
+    const size_t first = raw.find_first_not_of(kSpace);
+    line.Section = section;
+    if (first == std::string::npos || raw[first] == '#' || raw[first] == ';') {
+      d.Lines.push_back(line);
+      continue;
+    }
+    const size_t last = raw.find_last_not_of(kSpace);
+    const std::string trimmed = raw.substr(first, last - first + 1);
+    if (trimmed.front() == '[') {
+      line.What = FileLine::Kind::Heading;
+      section = "?";
+      if (trimmed.back() != ']') {
+        skip(index, "a section heading must end with ]");
+      } else {
+        const std::string name = Lower(Trimmed(trimmed.substr(1, trimmed.size() - 2)));
+        if (IsSection(name)) {
+          section = name;
+          line.Counts = true;
+        } else {
+          skip(index, "there is no section " + Quoted("[" + name + "]"));
+        }
+      }
+      line.Section = section;
+      d.Lines.push_back(line);
+      continue;
+    }
+    line.What = FileLine::Kind::Setting;
+    d.Lines.push_back(line);
+    FileLine& setting = d.Lines.back();
+    if (section == "?") continue;  // under an unknown section: skipped with it
+    const size_t eq = trimmed.find('=');
+    if (eq == std::string::npos) {
+      skip(index, "expected 'name = value' or a [section], not " + Quoted(trimmed));
+      continue;
+    }
+    const std::string name = Lower(Trimmed(trimmed.substr(0, eq)));
+    if (section.empty()) {
+      skip(index, Quoted(name) + " stands before any [section]");
+      continue;
+    }
+    setting.Id = EntryOf(section, name);
+    if (setting.Id < 0) {
+      skip(index, "[" + section + "] has no setting " + Quoted(name));
+      continue;
+    }
+    // The value, in the text: after the '=', up to a comment (a # after a
+    // space), blanks taken off both ends.
+    size_t valueStart = first + eq + 1;
+    size_t valueEnd = last + 1;
+    const std::string rest = raw.substr(valueStart, valueEnd - valueStart);
+    const size_t comment = std::min(rest.find(" #"), rest.find("\t#"));
+    if (comment != std::string::npos) valueEnd = valueStart + comment;
+    while (valueStart < valueEnd && (raw[valueStart] == ' ' || raw[valueStart] == '\t')) ++valueStart;
+    while (valueEnd > valueStart && std::string_view(kSpace).find(raw[valueEnd - 1]) != std::string_view::npos)
+      --valueEnd;
+    setting.ValueStart = line.Start + valueStart;
+    setting.ValueEnd = line.Start + valueEnd;
+    const std::string value = raw.substr(valueStart, valueEnd - valueStart);
+    std::string problem;
+    if (setting.Id >= KeysFirst) {
+      std::vector<std::string> names;
+      if (!ReadKeys(setting.Id, value, knownKey, names, problem)) {
+        skip(index, problem);
+        continue;
+      }
+      keyLines[static_cast<size_t>(setting.Id - KeysFirst)].emplace_back(index, std::move(names));
+    } else if (!Apply(setting.Id, value, d.Values, problem)) {
+      skip(index, problem);
+      continue;
+    }
+    setting.Counts = true;
+  }
+  // A key may stand for one game key only, the defaults included: of two
+  // bindings that share a key, the later line is skipped (and the game key
+  // falls back on its line before, or its default), until none do.
+  const KeyBindings defaults;
+  auto binding = [&](int k) -> std::pair<long, const std::vector<std::string>*> {
+    const auto& lines = keyLines[static_cast<size_t>(k)];
+    if (lines.empty()) return {-1, &defaults.Keys[static_cast<size_t>(k)]};
+    return {static_cast<long>(lines.back().first), &lines.back().second};
+  };
+  for (bool clashed = true; clashed;) {
+    clashed = false;
+    for (int a = 0; a < GameKeyCount && !clashed; ++a) {
+      for (int b = a + 1; b < GameKeyCount && !clashed; ++b) {
+        const auto [lineA, namesA] = binding(a);
+        const auto [lineB, namesB] = binding(b);
+        for (const std::string& key : *namesA) {
+          const bool shared = std::any_of(namesB->begin(), namesB->end(),
+                                          [&](const std::string& other) { return SameKeyName(key, other); });
+          if (!shared) continue;
+          const int later = lineA > lineB ? a : b;
+          const size_t index = static_cast<size_t>(std::max(lineA, lineB));
+          skip(index, "[keys] binds " + Quoted(key) + " to " + GameKeyName(static_cast<GameKey>(a)) + " and " +
+                          GameKeyName(static_cast<GameKey>(b)));
+          d.Lines[index].Counts = false;
+          keyLines[static_cast<size_t>(later)].pop_back();
+          clashed = true;
+          break;
+        }
+      }
+    }
+  }
+  for (int k = 0; k < GameKeyCount; ++k) d.Values.Keys.Keys[static_cast<size_t>(k)] = *binding(k).second;
+  std::stable_sort(d.Skipped.begin(), d.Skipped.end(),
+                   [](const SkippedLine& x, const SkippedLine& y) { return x.Line < y.Line; });
+  return d;
+}
+
+// `text` with setting `id` set to `value` (see MergeSettings).
+std::string WithSetting(const std::string& text, int id, const std::string& value, const KeyNameCheck& knownKey) {
+  const SettingsDocument d = ReadDocument(text, knownKey);
+  const auto& lines = d.Lines;
+  std::string out = text;
+  for (size_t i = lines.size(); i-- > 0;) {
+    if (lines[i].What == FileLine::Kind::Setting && lines[i].Id == id && lines[i].Counts) {
+      out.replace(lines[i].ValueStart, lines[i].ValueEnd - lines[i].ValueStart, value);
+      return out;
+    }
+  }
+  const std::string lineEnd = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  const std::string setting = NameOf(id) + " = " + value;
+  const std::string section = SectionOf(id);
+  // At the end of the section's last heading, after its last setting line
+  // (comments after it belong, as often as not, to the next section).
+  for (size_t h = lines.size(); h-- > 0;) {
+    if (lines[h].What != FileLine::Kind::Heading || !lines[h].Counts || lines[h].Section != section) continue;
+    size_t after = h;
+    for (size_t i = h + 1; i < lines.size() && lines[i].What != FileLine::Kind::Heading; ++i) {
+      if (lines[i].What == FileLine::Kind::Setting) after = i;
+    }
+    if (lines[after].Broken) {
+      out.insert(lines[after].End, lineEnd + setting + lineEnd);
+    } else {
+      out.insert(lines[after].End + 1, setting + lineEnd);
+    }
+    return out;
+  }
+  if (!out.empty() && out.back() != '\n') out += lineEnd;
+  if (!lines.empty()) out += lineEnd;
+  out += "[" + section + "]" + lineEnd + setting + lineEnd;
+  return out;
+}
+
+}  // namespace
+
+Settings ParseSettings(const std::string& text, const KeyNameCheck& knownKey, std::vector<SkippedLine>& skipped) {
+  SettingsDocument d = ReadDocument(text, knownKey);
+  skipped.insert(skipped.end(), d.Skipped.begin(), d.Skipped.end());
+  return std::move(d.Values);
+}
+
 std::string SettingsText(const Settings& s) {
-  auto flag = [](bool v) { return v ? "yes" : "no"; };
   std::string text =
       "# pomute's settings, written by the game when one changes in it (F11, M,\n"
       "# the menu). Edit them while the game is not running; the command line\n"
-      "# wins over them for one run.\n\n[display]\n";
-  text += "scale = " + std::to_string(s.Scale) + "\n";
-  text += std::string("fit = ") + flag(s.Fit) + "\n";
-  text += std::string("fullscreen = ") + flag(s.Fullscreen) + "\n\n[game]\n";
-  text += "language = " + (s.Language.empty() ? std::string("auto") : s.Language) + "\n\n[sound]\n";
-  text += std::string("mute = ") + flag(s.Sound.Muted) + "\n";
-  text += "volume = " + std::to_string(s.Sound.Volume) + "\n";
-  text += "music-volume = " + std::to_string(s.Sound.MusicVolume) + "\n\n";
-  text += "# Keys by SDL's names (Left, Z, Space, Return, Keypad 4, F1...);\n"
-          "# several keys for one game key are joined by commas.\n[keys]\n";
-  for (int k = 0; k < GameKeyCount; ++k) {
-    const auto key = static_cast<GameKey>(k);
-    std::string names;
-    for (const std::string& n : s.Keys.Of(key)) names += (names.empty() ? "" : ", ") + n;
-    text += std::string(GameKeyName(key)) + " = " + names + "\n";
+      "# wins over them for one run.\n";
+  const char* section = "";
+  for (int id = 0; id < EntryCount; ++id) {
+    if (std::string(section) != SectionOf(id)) {
+      section = SectionOf(id);
+      text += "\n";
+      if (id == KeysFirst)
+        text += "# Keys by SDL's names (Left, Z, Space, Return, Keypad 4, F1...);\n"
+                "# several keys for one game key are joined by commas.\n";
+      text += std::string("[") + section + "]\n";
+    }
+    text += NameOf(id) + " = " + ValueText(id, s) + "\n";
   }
   return text;
 }
 
+std::string MergeSettings(const std::string& text, const Settings& before, const Settings& after,
+                          const KeyNameCheck& knownKey) {
+  std::string merged = text;
+  for (int id = 0; id < EntryCount; ++id) {
+    const std::string value = ValueText(id, after);
+    if (value != ValueText(id, before)) merged = WithSetting(merged, id, value, knownKey);
+  }
+  return merged;
+}
+
 SettingsLoad LoadSettings(const std::filesystem::path& path, const KeyNameCheck& knownKey, Settings& out,
-                          std::string& error) {
+                          std::vector<SkippedLine>& skipped, std::string& error) {
   out = Settings{};
   if (path.empty() || KindOfPath(path) == PathKind::Missing) return SettingsLoad::Missing;
   std::string text;
   std::string why;
   if (!ReadDataFile(path, DataFileRules{MaxSettingsBytes}, text, why)) {
     error = path.string() + ": " + why;
-    return SettingsLoad::Broken;
+    return SettingsLoad::Unreadable;
   }
-  if (!ParseSettings(text, knownKey, out, why)) {
-    error = path.string() + ": " + why;
-    return SettingsLoad::Broken;
-  }
+  out = ParseSettings(text, knownKey, skipped);
   return SettingsLoad::Loaded;
 }
 

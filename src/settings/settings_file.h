@@ -7,40 +7,53 @@
 //               help, menu = one or more key names, joined by commas
 //
 // Lines starting with # or ; are comments, and so is the rest of a line
-// from a # that follows a space. Settings left out keep their
-// defaults. A file with anything else in it is broken as a whole: it is
-// named with its line, the defaults are used and the file is left alone.
+// from a # that follows a space. Settings left out keep their defaults,
+// and a setting given twice takes its last line. A line the game cannot
+// use (an unknown name or section, a bad value, a key bound twice) is
+// skipped and named with its line; every other line still counts. The
+// lines under an unknown section are skipped with it.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "settings/settings.h"
+#include "shell/skipped_line.h"
 
 namespace pomute {
 
 // Says whether a key name names a key the platform knows.
 using KeyNameCheck = std::function<bool(const std::string& name)>;
 
-// Reads the text of a settings file into `out` (starting from the
-// defaults). On a problem returns false, leaves `out` at the defaults and
-// sets `error` to "line N: what is wrong".
-bool ParseSettings(const std::string& text, const KeyNameCheck& knownKey, Settings& out, std::string& error);
+// Reads the text of a settings file, starting from the defaults. Each line
+// skipped is added to `skipped`, in the file's order.
+Settings ParseSettings(const std::string& text, const KeyNameCheck& knownKey, std::vector<SkippedLine>& skipped);
 
 // The text of a file holding every setting.
 std::string SettingsText(const Settings& settings);
 
+// `text` (a settings file's bytes) with the settings that differ between
+// `before` and `after` set to `after`'s: a setting's line that counts gets
+// the new value in place of its old one (the rest of the line, a comment
+// included, kept); a setting without one gets a line at the end of its
+// section (the section added at the end when the file has none). Every
+// other line, comments and skipped lines included, stays as it was.
+std::string MergeSettings(const std::string& text, const Settings& before, const Settings& after,
+                          const KeyNameCheck& knownKey);
+
 // Far more than any settings file needs.
 constexpr size_t MaxSettingsBytes = 64 * 1024;
 
-enum class SettingsLoad { Missing, Loaded, Broken };
+enum class SettingsLoad { Missing, Loaded, Unreadable };
 
-// Reads the file at `path`. A missing file gives the defaults; a broken
-// one the defaults too, and `error` says, in one line starting with the
-// path, where and what is wrong.
+// Reads the file at `path` into `out` (the defaults for a missing file).
+// One that cannot be read at all (a folder, too large, no permission)
+// gives the defaults too, and `error` says in one line, starting with the
+// path, what is wrong.
 SettingsLoad LoadSettings(const std::filesystem::path& path, const KeyNameCheck& knownKey, Settings& out,
-                          std::string& error);
+                          std::vector<SkippedLine>& skipped, std::string& error);
 
 // $XDG_CONFIG_HOME/pomute/settings.ini, or ~/.config/pomute/settings.ini
 // when the variable is unset, empty or not an absolute path. Empty when

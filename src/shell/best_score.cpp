@@ -10,6 +10,7 @@
 
 #include "shell/data_file.h"
 #include "shell/game.h"
+#include "shell/save_lock.h"
 
 namespace pomute {
 
@@ -107,23 +108,29 @@ bool SaveBestScore(const GameState& s, const BestScoreRead& read, const std::fil
   const auto slot = BestScoreFor(s.GameMode);
   if (!slot) return true;
   const std::filesystem::path path = saveDir / slot->RelativePath;
-  const int64_t best = read.What == BestScoreRead::Found::Number ? read.Value : 0;
-  if (!(s.Player.Score > best)) return true;
-  // What stands there now guards the file (the value to beat stays the
-  // one read when the mode was chosen): one that cannot be read, then or
-  // now, is never replaced, and one malformed now is kept aside.
-  // Anything but a plain file there (a link, say) is left to the writer,
-  // which refuses it.
-  struct stat st {};
-  const bool plain = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  const BestScoreRead now = plain ? ReadBestScoreFile(path) : BestScoreRead{};
-  const BestScoreRead& unreadable = read.What == BestScoreRead::Found::Unreadable ? read : now;
-  if (unreadable.What == BestScoreRead::Found::Unreadable) {
+  const int64_t score = s.Player.Score;
+  const int64_t chosen = read.What == BestScoreRead::Found::Number ? read.Value : 0;
+  auto refuse = [&](const BestScoreRead& unreadable) {
     std::fprintf(stderr, "pomute: the best score was not saved: %s: %s (a file that cannot be read is never replaced)\n",
                  path.c_str(), unreadable.Why.c_str());
     return false;
-  }
-  if (now.What == BestScoreRead::Found::Malformed && !KeepMalformed(path, now.Why)) return false;
+  };
+  if (!(score > chosen)) return true;
+  // One that could not be read when the mode was chosen is never replaced.
+  if (read.What == BestScoreRead::Found::Unreadable) return refuse(read);
+  // The file as it stands now decides too, under the lock, so that a
+  // higher best another game saved meanwhile stays: the file keeps the
+  // larger of the two. One that cannot be read now is never replaced
+  // either, and one malformed now is kept aside. Anything but a plain file
+  // there (a link, say) is read through but left to the writer, which
+  // refuses it.
+  const SaveLock lock(path.parent_path());
+  const BestScoreRead now = ReadBestScoreFile(path);
+  if (now.What == BestScoreRead::Found::Unreadable) return refuse(now);
+  if (now.What == BestScoreRead::Found::Number && !(score > now.Value)) return true;
+  struct stat st {};
+  const bool plain = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (plain && now.What == BestScoreRead::Found::Malformed && !KeepMalformed(path, now.Why)) return false;
   std::string error;
   if (!ReplaceFileAtomically(path, BestScoreText(s.Player.Score), error)) {
     std::fprintf(stderr, "pomute: the best score was not saved: %s\n", error.c_str());

@@ -50,22 +50,23 @@ constexpr size_t MaxBestScoreBytes = 4096;
 // The bytes a stored score is written as: its digits, then CR LF.
 std::string BestScoreText(int32_t score);
 
-// Writes Player.Score to the current mode's file when it beats `read` (what
-// the title read when the mode was chosen, even if the file changed since:
-// of two games that both beat it, the later one to end writes), replacing
-// the file atomically so that it is never left empty or half-written. An
-// unreadable file is never replaced: the save is skipped with one line. A
-// malformed one is first kept as NAME.bad (replacing an older one), with
-// one line. A failure prints one line and play goes on. Returns false only
-// when a save was due and did not happen.
+// Writes Player.Score to the current mode's file when it beats both
+// `read` (what the title read when the mode was chosen) and what the file
+// holds at that moment, read again under a lock on the folder: the file
+// keeps the larger of the two, so that of two games of one mode played at
+// once the better stays, whichever ends last. Replaces the file atomically
+// so that it is never left empty or half-written. A file that cannot be
+// read (when the mode was chosen or now) is never replaced: the save is
+// skipped with one line. A malformed one is first kept as NAME.bad
+// (replacing an older one), with one line. A failure prints one line and
+// play goes on. Returns false only when a save was due and did not happen.
 bool SaveBestScore(const GameState& s, const BestScoreRead& read, const std::filesystem::path& saveDir);
 
-// The same against the 16-bit best held in the state, as if read from the
-// file.
+// The same with the 16-bit best held in the state taken as what was read.
 bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir);
 
-// Into the game's own user_data folder (game.SaveDir), against what the
-// title read for the mode (game.ChosenBest) or, for a game the title did not
+// Into the game's own user_data folder (game.SaveDir), with what the title
+// read for the mode (game.ChosenBest) or, for a game the title did not
 // start, the best held in the state; unless the game keeps no best scores
 // (then nothing is written).
 bool SaveBestScore(const Game& game);

@@ -54,6 +54,11 @@ struct Game {
   // so that it plays the same whatever the player has scored and leaves
   // the player's records as they were; the overlay marks it as a demo.
   bool IsDemo = false;
+  // False for a run whose input is a script (a recording replayed,
+  // headless or in the window): it continues from the stages reached that
+  // the recording noted and writes none back, so that the player's own
+  // continue points stay as they were.
+  bool WritesStagesReached = true;
   // Where each stage mode's latest game ended, for a continue from the
   // title (read at start-up from user_data, or from a recording's head).
   StagesReached Reached;

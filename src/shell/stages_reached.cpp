@@ -1,5 +1,6 @@
 #include "shell/stages_reached.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "shell/data_file.h"
 #include "shell/game.h"
 #include "shell/game_state.h"
+#include "shell/save_lock.h"
 
 namespace pomute {
 
@@ -55,6 +57,45 @@ std::optional<StagesReached> ParsePairs(std::istream& words) {
   return reached;
 }
 
+// One line of the file, its line end taken off: the mode (an index into
+// kModes) and its stage, or nothing for a line that is not one "NAME N".
+struct FileLine {
+  int Mode;
+  int16_t Stage;
+};
+std::optional<FileLine> ParseLine(const std::string& line) {
+  std::istringstream in(line);
+  const auto pairs = ParsePairs(in);
+  if (!pairs) return std::nullopt;
+  std::optional<FileLine> only;
+  for (size_t i = 0; i < std::size(kModes); ++i) {
+    if (pairs->Stage[i] == 0) continue;
+    if (only) return std::nullopt;  // two pairs on one line
+    only = FileLine{static_cast<int>(i), pairs->Stage[i]};
+  }
+  return only;
+}
+
+// The file's lines, each with its own line end (the last may have none).
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = SkipByteOrderMark(text); start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+std::string WithoutLineEnd(std::string line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
+std::string LineOf(int mode, int16_t stage) {
+  return std::string(kModes[mode].Name) + " " + std::to_string(stage) + "\r\n";
+}
+
 }  // namespace
 
 int16_t ContinueStage(const StagesReached& reached, int16_t mode) {
@@ -63,14 +104,42 @@ int16_t ContinueStage(const StagesReached& reached, int16_t mode) {
 }
 
 StagesReached ParseStagesReached(const std::string& text) {
-  std::istringstream in(text.substr(SkipByteOrderMark(text)));
-  return ParsePairs(in).value_or(StagesReached{});
+  StagesReached reached;
+  std::array<bool, 4> seen{};
+  for (const std::string& line : Lines(text)) {
+    const auto read = ParseLine(WithoutLineEnd(line));
+    if (!read || seen[static_cast<size_t>(read->Mode)]) continue;
+    seen[static_cast<size_t>(read->Mode)] = true;
+    reached.Stage[static_cast<size_t>(read->Mode)] = read->Stage;
+  }
+  return reached;
+}
+
+std::string MergeStageReached(const std::string& text, int16_t mode, int16_t stage) {
+  const int m = IndexOf(mode);
+  if (m < 0) return text;
+  std::string merged = text.substr(0, SkipByteOrderMark(text));
+  bool placed = stage == 0;
+  for (const std::string& line : Lines(text)) {
+    const auto read = ParseLine(WithoutLineEnd(line));
+    if (!read || read->Mode != m) {
+      merged += line;
+      continue;
+    }
+    if (!placed) merged += LineOf(m, stage);
+    placed = true;
+  }
+  if (!placed) {
+    if (!merged.empty() && merged.back() != '\n') merged += "\r\n";
+    merged += LineOf(m, stage);
+  }
+  return merged;
 }
 
 std::string StagesReachedText(const StagesReached& reached) {
   std::string text;
   for (size_t i = 0; i < std::size(kModes); ++i) {
-    if (reached.Stage[i] != 0) text += std::string(kModes[i].Name) + " " + std::to_string(reached.Stage[i]) + "\r\n";
+    if (reached.Stage[i] != 0) text += LineOf(static_cast<int>(i), reached.Stage[i]);
   }
   return text;
 }
@@ -78,7 +147,7 @@ std::string StagesReachedText(const StagesReached& reached) {
 StagesReached ReadStagesReached(const std::filesystem::path& saveDir) {
   std::string text;
   std::string why;
-  if (!ReadDataFile(saveDir / StagesReachedFile, DataFileRules{4096}, text, why)) return StagesReached{};
+  if (!ReadDataFile(saveDir / StagesReachedFile, DataFileRules{MaxStagesReachedBytes}, text, why)) return StagesReached{};
   return ParseStagesReached(text);
 }
 
@@ -121,16 +190,32 @@ std::optional<StagesReached> StagesReachedInHead(const std::vector<std::string>&
 void NoteStageReached(Game& game, int16_t mode, int16_t stageNo, bool clearedAll) {
   const int i = IndexOf(mode);
   if (i < 0) return;
-  int16_t& kept = game.Reached.Stage[static_cast<size_t>(i)];
-  const int16_t before = kept;
+  int16_t stage;
   if (clearedAll) {
-    kept = 0;
+    stage = 0;
   } else if (stageNo + 1 >= 2 && stageNo + 1 <= kModes[i].LastStage) {
-    kept = static_cast<int16_t>(stageNo + 1);
+    stage = static_cast<int16_t>(stageNo + 1);
+  } else {
+    return;  // ended at stage 1: what was there stays
   }
-  if (kept == before || game.IsDemo || !game.WritesRecords) return;
+  game.Reached.Stage[static_cast<size_t>(i)] = stage;
+  if (game.IsDemo || !game.WritesRecords || !game.WritesStagesReached) return;
+  // This mode's line merged into the file as it stands now, under the
+  // lock, so that what another game sharing the folder saved stays.
+  const std::filesystem::path path = game.SaveDir / StagesReachedFile;
+  const SaveLock lock(path.parent_path());
+  std::string text;
+  std::string why;
+  if (KindOfPath(path) != PathKind::Missing && !ReadDataFile(path, DataFileRules{MaxStagesReachedBytes}, text, why)) {
+    std::fprintf(stderr,
+                 "pomute: the stage reached was not saved: %s: %s (a file that cannot be read is never replaced)\n",
+                 path.c_str(), why.c_str());
+    return;
+  }
+  const std::string merged = MergeStageReached(text, mode, stage);
+  if (merged == text) return;
   std::string error;
-  if (!ReplaceFileAtomically(game.SaveDir / StagesReachedFile, StagesReachedText(game.Reached), error))
+  if (!ReplaceFileAtomically(path, merged, error))
     std::fprintf(stderr, "pomute: the stage reached was not saved: %s\n", error.c_str());
 }
 

@@ -33,13 +33,22 @@ constexpr char StagesReachedFile[] = "user_data/つづき.txt";
 // the mode is not a stage mode).
 int16_t ContinueStage(const StagesReached& reached, int16_t mode);
 
-// Reads the bytes of the file. Anything but the lines above (an unknown
-// name, a name twice, a stage outside the mode's) reads as none at all.
+// Far more than the four lines need.
+constexpr size_t MaxStagesReachedBytes = 4096;
+
+// Reads the bytes of the file. A line that is not one of the lines above
+// (an unknown name, a stage outside the mode's, two on one line) is
+// skipped, and so is a mode's second line; every other line counts.
 StagesReached ParseStagesReached(const std::string& text);
 std::string StagesReachedText(const StagesReached& reached);
 
-// Reads the file under `saveDir`; a missing, unreadable or bad file, or
-// anything but a plain small file, reads as none.
+// The file's bytes with `mode`'s line replaced by one for `stage` (in the
+// place of its first line, else at the end), or taken out for stage 0.
+// Every other line, the ones that cannot be read included, stays as it was.
+std::string MergeStageReached(const std::string& text, int16_t mode, int16_t stage);
+
+// Reads the file under `saveDir`; a missing or unreadable file, or anything
+// but a plain small file, reads as none.
 StagesReached ReadStagesReached(const std::filesystem::path& saveDir);
 
 // The same as one line for a recording's head ("stages 5 extra 2"; "none"),
@@ -57,8 +66,10 @@ std::optional<StagesReached> StagesReachedInHead(const std::vector<std::string>&
 
 // A stage game has ended at `stageNo` (from 0; for a cleared last stage,
 // one past it): updates game.Reached and, for a game that keeps its
-// records, replaces the file atomically. A failed write prints one line and
-// play goes on.
+// records, merges the mode's line into the file as it stands at that
+// moment (what other games sharing the folder saved stays), replacing it
+// atomically. A file that is there but cannot be read is never replaced.
+// A failed write prints one line and play goes on.
 void NoteStageReached(Game& game, int16_t mode, int16_t stageNo, bool clearedAll);
 
 }  // namespace pomute
