@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 #include "platform/bmp_header.h"
-#include "platform/sdl_bitmap.h"
+#include "platform/stb_bitmap.h"
 
 using namespace pomute;
 
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Fail("a header past the limits passed", std::to_string(header.Width) + " x " + std::to_string(header.Height));
   Surface picture;
   std::string error;
-  if (DecodeBmpWithSdl(std::string(reinterpret_cast<const char*>(data), size), picture, error)) {
+  if (DecodeBmpWithStb(std::string(reinterpret_cast<const char*>(data), size), picture, error)) {
     if (picture.Width() != header.Width || picture.Height() != header.Height)
       fuzz::Fail("decoded to another size than the header's", std::to_string(picture.Width()) + " x " +
                                                                  std::to_string(picture.Height()));

@@ -11,7 +11,7 @@
 
 #include "gfx/sheets.h"
 #include "gfx/surface.h"
-#include "platform/sdl_bitmap.h"
+#include "platform/stb_bitmap.h"
 
 namespace pomute {
 namespace {
@@ -24,7 +24,7 @@ class Assets : public ::testing::Test {
     sheets_ = new SpriteSheets;
     for (auto& [file, surface] : SheetLoadOrder(*sheets_)) {
       std::string error;
-      if (!LoadBmpWithSdl(DataDir / file.RelativePath, *surface, error))
+      if (!LoadBmpWithStb(DataDir / file.RelativePath, *surface, error))
         failures_ += std::string(file.RelativePath) + ": " + error + "\n";
     }
   }

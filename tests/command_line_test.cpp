@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "bounded_run.h"
 #include "test_support.h"
@@ -114,31 +117,115 @@ TEST(InputScript, HoldsEachLinesKeysForItsCount) {
 }
 
 // Frames asked in any order, far apart or back again, find the same line as
-// frames asked one after another.
+// frames asked one after another, whether the script was given as text,
+// read again from its file or kept from a pipe.
 TEST(InputScript, FindsTheLineOfAnyFrameInAnyOrder) {
-  std::string text;
+  std::string text = "# a comment before the first line\n";
   std::vector<int> keyOfFrame;  // 0: Z, 1: X, 2: nothing
   const char* names[] = {"Z", "X", "-"};
-  for (int line = 0; line < 3000; ++line) {
-    // Two lines in a row alike: they join into one run.
+  for (int line = 0; line < 12000; ++line) {
+    // Two lines in a row alike, and a comment now and then.
     const int frames = 1 + (line * 7) % 5, key = (line / 2) % 3;
-    text += std::to_string(frames) + " " + names[key] + "\n";
+    text += std::to_string(frames) + " " + names[key] + (line % 97 == 0 ? "  # a note\n" : "\n");
     keyOfFrame.insert(keyOfFrame.end(), static_cast<size_t>(frames), key);
   }
-  InputScript script;
-  std::string error;
-  ASSERT_TRUE(script.Parse(text, error)) << error;
-  ASSERT_EQ(script.TotalFrames(), static_cast<int64_t>(keyOfFrame.size()));
-  auto check = [&](int64_t f) {
-    const int key = keyOfFrame[static_cast<size_t>(f)];
-    return script.KeyStateAt(f, VkZ) == (key == 0 ? INT16_MIN : 0) &&
-           script.KeyStateAt(f, VkX) == (key == 1 ? INT16_MIN : 0);
+  testing::ScratchDir dir;
+  const auto path = dir.Path() / "script.txt";
+  testing::WriteFile(path, text);
+  const struct {
+    const char* how;
+    std::function<bool(InputScript&, std::string&)> load;
+  } sources[] = {
+      {"as text", [&](InputScript& s, std::string& e) { return s.Parse(text, e); }},
+      {"from a file", [&](InputScript& s, std::string& e) { return s.Load(path, e); }},
+      {"through a pipe",
+       [&](InputScript& s, std::string& e) {
+         int ends[2];
+         if (::pipe(ends) != 0) return false;
+         std::thread writer([&] {
+           for (size_t done = 0; done < text.size();) {
+             const ssize_t n = ::write(ends[1], text.data() + done, text.size() - done);
+             if (n <= 0) break;
+             done += static_cast<size_t>(n);
+           }
+           ::close(ends[1]);
+         });
+         const bool loaded = s.Load("/dev/fd/" + std::to_string(ends[0]), e);
+         writer.join();
+         ::close(ends[0]);
+         return loaded;
+       }},
   };
-  int wrong = 0;
-  for (int64_t f = 0; f < script.TotalFrames(); ++f) wrong += !check(f);
-  for (int64_t f = script.TotalFrames() - 1; f >= 0; f -= 3) wrong += !check(f);
-  for (int64_t i = 0, f = 0; i < 5000; ++i, f = (f * 7919 + 104729) % script.TotalFrames()) wrong += !check(f);
-  EXPECT_EQ(wrong, 0);
+  for (const auto& source : sources) {
+    SCOPED_TRACE(source.how);
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(source.load(script, error)) << error;
+    ASSERT_EQ(script.TotalFrames(), static_cast<int64_t>(keyOfFrame.size()));
+    EXPECT_EQ(script.LeadingComments(), std::vector<std::string>{"a comment before the first line"});
+    auto check = [&](int64_t f) {
+      const int key = keyOfFrame[static_cast<size_t>(f)];
+      return script.KeyStateAt(f, VkZ) == (key == 0 ? INT16_MIN : 0) &&
+             script.KeyStateAt(f, VkX) == (key == 1 ? INT16_MIN : 0);
+    };
+    int wrong = 0;
+    for (int64_t f = 0; f < script.TotalFrames(); ++f) wrong += !check(f);
+    for (int64_t f = script.TotalFrames() - 1; f >= 0; f -= 3) wrong += !check(f);
+    for (int64_t i = 0, f = 0; i < 5000; ++i, f = (f * 7919 + 104729) % script.TotalFrames()) wrong += !check(f);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(script.StepAt(script.TotalFrames()));
+  }
+}
+
+// The script is read again from its file as the game goes: a file written
+// over where it stands is noticed, said once, and plays no more; one
+// replaced by a new file (as editors save) plays on as it was loaded.
+TEST(InputScript, AFileChangedWhileItIsPlayedIsNoticed) {
+  testing::ScratchDir dir;
+  const auto path = dir.Path() / "script.txt";
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += i % 2 ? "1 Z\n" : "1 X\n";
+  const struct {
+    const char* how;
+    std::function<void()> change;
+    bool playsOn;
+  } cases[] = {
+      {"written over in place",
+       [&] {
+         std::string other = text;
+         std::replace(other.begin(), other.end(), 'X', 'Z');
+         std::FILE* f = std::fopen(path.c_str(), "r+");
+         std::fwrite(other.data(), 1, other.size(), f);
+         std::fclose(f);
+       },
+       false},
+      {"replaced by a new file",
+       [&] {
+         testing::WriteFile(dir.Path() / "new.txt", "5 -\n");
+         std::filesystem::rename(dir.Path() / "new.txt", path);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    testing::WriteFile(path, text);
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(path, error)) << error;
+    c.change();
+    ::testing::internal::CaptureStderr();
+    int x = 0;
+    for (int64_t f = 0; f < script.TotalFrames(); ++f) x += script.KeyStateAt(f, VkX) < 0;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (c.playsOn) {
+      EXPECT_EQ(x, 15000);
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(x, 0);
+      EXPECT_EQ(said, "pomute: --input " + path.string() +
+                          ": changed while it was played; nothing more is played from it\n");
+    }
+  }
 }
 
 TEST(InputScript, NamesTheBadLine) {

@@ -14,7 +14,7 @@
 #include "end_to_end.h"
 #include "gfx/sheets.h"
 #include "overlay/overlay.h"
-#include "platform/sdl_bitmap.h"
+#include "platform/stb_bitmap.h"
 
 namespace pomute {
 namespace {
@@ -78,7 +78,7 @@ class EnglishSheets : public ::testing::Test {
       for (auto& [file, surface] :
            SheetLoadOrder(sheets_[set], set == 0 ? Language::Japanese : Language::English)) {
         std::string error;
-        if (!LoadBmpWithSdl(std::filesystem::path(POMUTE_DATA_DIR) / file.RelativePath, *surface, error))
+        if (!LoadBmpWithStb(std::filesystem::path(POMUTE_DATA_DIR) / file.RelativePath, *surface, error))
           failures_ += std::string(file.RelativePath) + ": " + error + "\n";
       }
     }

@@ -58,8 +58,8 @@ TEST_F(ScrollerEndToEnd, TheRouteWalksJumpsAndSwingsToTheGoalAndBackToTheTitle) 
   // The banner's opaque pixels stand in the picture as the value sheet has them.
   Surface sheet, mask;
   std::string error;
-  ASSERT_TRUE(LoadBmpWithSdl(data / "ビットマップ/数字等.bmp", sheet, error)) << error;
-  ASSERT_TRUE(LoadBmpWithSdl(data / "ビットマップ/数字等_mask.bmp", mask, error)) << error;
+  ASSERT_TRUE(LoadBmpWithStb(data / "ビットマップ/数字等.bmp", sheet, error)) << error;
+  ASSERT_TRUE(LoadBmpWithStb(data / "ビットマップ/数字等_mask.bmp", mask, error)) << error;
   const Picture picture = ReadPng(shot);
   ASSERT_EQ(picture.Width, 768);
   int opaque = 0, matching = 0;

@@ -1,11 +1,10 @@
-// The browser build decodes bitmaps with stb_image, the window with SDL:
-// both must give the same pixels for every sheet, and refuse a broken file
-// in the same words.
+// The one bitmap decoder of every build: the pixels of every kind of BMP
+// the sheets may be saved as, and broken files refused in one line.
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/sdl_bitmap.h"
+#include "platform/bmp_header.h"
 #include "platform/stb_bitmap.h"
 #include "test_support.h"
 
@@ -44,39 +43,12 @@ std::string MakeBmp(int w, int h, int bits, bool topDown, const std::function<ui
   return b;
 }
 
-void ExpectSamePixels(const Surface& a, const Surface& b, const std::string& what) {
-  ASSERT_EQ(a.Width(), b.Width()) << what;
-  ASSERT_EQ(a.Height(), b.Height()) << what;
-  int differing = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x) differing += a.At(x, y) != b.At(x, y);
-  EXPECT_EQ(differing, 0) << what << ": pixels differ, first at "
-                          << [&] {
-                               for (int y = 0; y < a.Height(); ++y)
-                                 for (int x = 0; x < a.Width(); ++x)
-                                   if (a.At(x, y) != b.At(x, y))
-                                     return std::to_string(x) + "," + std::to_string(y);
-                               return std::string("-");
-                             }();
+// The colour MakeBmp gives palette entry i.
+Pixel PaletteColour(uint32_t i) {
+  return Rgb(static_cast<int>(i * 13 % 256), static_cast<int>(255 - i), static_cast<int>((i * 77) & 255));
 }
 
-TEST(StbBitmap, EveryShippedSheetDecodesLikeSdl) {
-  int sheets = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(POMUTE_DATA_DIR "/ビットマップ")) {
-    if (entry.is_directory()) continue;  // the English set
-    Surface viaStb, viaSdl;
-    std::string error;
-    ASSERT_TRUE(LoadBmpWithStb(entry.path(), viaStb, error)) << entry.path() << ": " << error;
-    ASSERT_TRUE(LoadBmpWithSdl(entry.path(), viaSdl, error)) << entry.path() << ": " << error;
-    ExpectSamePixels(viaStb, viaSdl, entry.path().filename().string());
-    ++sheets;
-  }
-  EXPECT_EQ(sheets, 11 + 5);  // and the English five that carry words
-}
-
-// 16-bit pictures are left out: the two libraries widen a 5-bit channel to
-// 8 bits with different roundings (16 becomes 132 in one, 131 in the other).
-TEST(StbBitmap, PalettedAndTrueColourPicturesDecodeLikeSdl) {
+TEST(StbBitmap, PalettedAndTrueColourPicturesDecodeToTheirPixels) {
   auto pattern = [](int x, int y) { return static_cast<uint32_t>(x * 2654435761u ^ y * 40503u); };
   const struct {
     int bits;
@@ -88,33 +60,56 @@ TEST(StbBitmap, PalettedAndTrueColourPicturesDecodeLikeSdl) {
   };
   for (const auto& c : cases) {
     const std::string what = std::to_string(c.bits) + " bits" + (c.topDown ? ", top-down" : "");
-    const std::string bytes = MakeBmp(13, 7, c.bits, c.topDown, [&](int x, int y) { return pattern(x, y) & c.mask; });
-    Surface viaStb, viaSdl;
-    std::string stbError, sdlError;
-    ASSERT_TRUE(DecodeBmpWithSdl(bytes, viaSdl, sdlError)) << what << ": " << sdlError;
-    ASSERT_TRUE(DecodeBmpWithStb(bytes, viaStb, stbError)) << what << ": " << stbError;
-    ExpectSamePixels(viaStb, viaSdl, what);
+    auto value = [&](int x, int y) { return pattern(x, y) & c.mask; };
+    Surface out;
+    std::string error;
+    ASSERT_TRUE(DecodeBmpWithStb(MakeBmp(13, 7, c.bits, c.topDown, value), out, error)) << what << ": " << error;
+    ASSERT_EQ(out.Width(), 13) << what;
+    ASSERT_EQ(out.Height(), 7) << what;
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < 7; ++y) {
+      for (int x = 0; x < 13; ++x) {
+        const Pixel want = c.bits <= 8 ? PaletteColour(value(x, y)) : value(x, y);
+        if (out.At(x, y) == want) continue;
+        if (differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+      }
+    }
+    EXPECT_EQ(differing, 0) << what << ": pixels differ, first at " << first;
   }
 }
 
-TEST(StbBitmap, BrokenFilesAreRefusedInTheSameWords) {
+TEST(StbBitmap, BrokenFilesAreRefusedInOneLine) {
   const std::string good = MakeBmp(4, 4, 24, false, [](int, int) { return 0x123456u; });
-  std::string shortened = good.substr(0, good.size() - 5);
   std::string notBmp = good;
   notBmp[0] = 'P';
   std::string hugeClaim = good;
   hugeClaim[18 + 2] = 1;  // width 65540
-  for (const auto& [name, bytes] : {std::pair<const char*, std::string>{"cut short", shortened},
-                                    {"not BM", notBmp},
-                                    {"huge", hugeClaim},
-                                    {"empty", ""},
-                                    {"header only", good.substr(0, 30)}}) {
+  std::string runLength = MakeBmp(4, 4, 8, false, [](int, int) { return 3u; });
+  runLength[30] = 1;  // RLE8, which the decoder does not read
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    bool ByTheHeader;  // refused by the header check, before decoding
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() - 5), true},
+      {"not BM", notBmp, true},
+      {"huge", hugeClaim, true},
+      {"empty", "", true},
+      {"header only", good.substr(0, 30), true},
+      {"run-length coded", runLength, false},
+  };
+  for (const auto& c : cases) {
     Surface out;
-    std::string stbError, sdlError;
-    EXPECT_FALSE(DecodeBmpWithStb(bytes, out, stbError)) << name;
-    EXPECT_FALSE(DecodeBmpWithSdl(bytes, out, sdlError)) << name;
-    EXPECT_EQ(stbError, sdlError) << name;
-    EXPECT_FALSE(stbError.empty()) << name;
+    std::string error;
+    EXPECT_FALSE(DecodeBmpWithStb(c.Bytes, out, error)) << c.Name;
+    EXPECT_FALSE(error.empty()) << c.Name;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.Name << ": " << error;
+    const std::string header =
+        CheckBmpHeader(reinterpret_cast<const unsigned char*>(c.Bytes.data()), c.Bytes.size());
+    if (c.ByTheHeader) {
+      EXPECT_EQ(error, header) << c.Name;
+    }
   }
 }
 

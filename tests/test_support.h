@@ -15,7 +15,6 @@
 #include "gfx/sheets.h"
 #include "gfx/surface.h"
 #include "shell/platform.h"
-#include "platform/sdl_bitmap.h"
 #include "platform/stb_bitmap.h"
 
 namespace pomute::testing {

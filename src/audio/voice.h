@@ -26,7 +26,8 @@ class Voice {
 
  private:
   enum class Stage : uint8_t { Off, Rise, Hold, Fall };
-  int32_t WaveAt();
+  template <Wave Shape>
+  void RenderWave(int32_t* mix, int count);
 
   Stage stage_ = Stage::Off;
   Wave shape_ = Wave::Pulse50;

@@ -22,6 +22,19 @@ void CopyPlayState(GameState& to, const GameState& from) {
   std::memcpy(out + last, in + last, sizeof(GameState) - last);
 }
 
+void PlayState::Take(const GameState& from) {
+  static_assert(std::is_trivially_copyable_v<GameState> && std::is_standard_layout_v<GameState>);
+  const auto* in = reinterpret_cast<const unsigned char*>(&from);
+  std::memcpy(bytes_.data(), in, BoardsFrom);
+  std::memcpy(bytes_.data() + BoardsFrom, in + BoardsTo, sizeof(GameState) - BoardsTo);
+}
+
+void PlayState::Into(GameState& to) const {
+  auto* out = reinterpret_cast<unsigned char*>(&to);
+  std::memcpy(out, bytes_.data(), BoardsFrom);
+  std::memcpy(out + BoardsTo, bytes_.data() + BoardsFrom, sizeof(GameState) - BoardsTo);
+}
+
 void Lookahead::Start(const GameState& from) {
   if (primed_) {
     CopyPlayState(game_.State, from);
@@ -29,6 +42,15 @@ void Lookahead::Start(const GameState& from) {
     game_.State = from;
     primed_ = true;
   }
+  Restart();
+}
+
+void Lookahead::Start(const PlayState& from) {
+  from.Into(game_.State);
+  Restart();
+}
+
+void Lookahead::Restart() {
   GameState& s = game_.State;
   s.BestStages = s.BestCount = s.BestHidden = s.BestExtra = s.BestHybrid = INT16_MAX;
   frames_ = 0;
@@ -40,6 +62,9 @@ void Lookahead::Step(Keys keys) {
   ++frames_;
 }
 
-void DropPictures(Game& game) { game.Sheets = SpriteSheets{}; }
+void DropPictures(Game& game) {
+  game.Sheets = SpriteSheets{};
+  game.Picture.Shown = false;
+}
 
 }  // namespace pomute::autoplay

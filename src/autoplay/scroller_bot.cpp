@@ -37,9 +37,10 @@ struct Link {
 
 std::vector<Keys> ScrollerBot::Search(const GameState& s, size_t beam, bool& deep) {
   const size_t most = beam * std::size(Choices);
-  if (parents_.size() < most) parents_.resize(most);
+  if (parents_.size() < beam) parents_.resize(beam);
   if (children_.size() < most) children_.resize(most);
-  parents_[0] = s;  // whole: the look-ahead may take its stored boards from it
+  look_.Start(s);  // whole: the look-ahead may take its stored boards from it
+  parents_[0].Take(s);
   size_t alive = 1;
   std::vector<std::vector<Link>> links;  // links[d][i]: play i after step d + 1
   int goal = -1;                         // the play that struck the goal in the last step
@@ -59,7 +60,12 @@ std::vector<Keys> ScrollerBot::Search(const GameState& s, size_t beam, bool& dee
         }
         framesLooked_ += look_.Frames();
         if (hit) continue;
-        CopyPlayState(children_[grown.size()], look_.State());
+        Grown& child = children_[grown.size()];
+        const GameState& now = look_.State();
+        child.State.Take(now);
+        child.ScrollX = now.ScrollX;
+        child.JumpTicks = now.RunScrollerMode.JumpTicks;
+        child.SwingCooldown = now.RunScrollerMode.SwingCooldown;
         grown.push_back({static_cast<int>(p), keys});
         if (struck) {
           goal = static_cast<int>(grown.size()) - 1;
@@ -80,12 +86,11 @@ std::vector<Keys> ScrollerBot::Search(const GameState& s, size_t beam, bool& dee
       });
       std::map<std::tuple<int, int, int>, int> seen;
       for (const size_t i : order) {
-        const GameState& c = children_[i];
-        const ScrollerFrameState& f = c.RunScrollerMode;
-        int& count = seen[{c.ScrollX, f.JumpTicks, f.SwingCooldown}];
+        const Grown& c = children_[i];
+        int& count = seen[{c.ScrollX, c.JumpTicks, c.SwingCooldown}];
         if (count >= PerPlace) continue;
         ++count;
-        CopyPlayState(parents_[kept.size()], c);
+        parents_[kept.size()] = c.State;
         kept.push_back(grown[i]);
         if (kept.size() >= beam) break;
       }

@@ -33,10 +33,17 @@ class ScrollerBot {
 
   Lookahead& look_;
   std::deque<Keys> plan_;
+  // A play grown by one step, with what it is sorted and sifted by.
+  struct Grown {
+    PlayState State;
+    int16_t ScrollX = 0;
+    int16_t JumpTicks = 0;
+    int16_t SwingCooldown = 0;
+  };
   // The plays of the step being grown and of the step before, kept from
   // look to look so that the states are not allocated again each time.
-  std::vector<GameState> parents_;
-  std::vector<GameState> children_;
+  std::vector<PlayState> parents_;
+  std::vector<Grown> children_;
   long decisions_ = 0;
   long framesLooked_ = 0;
 };

@@ -1,8 +1,11 @@
 #include "engine/block_kinds.h"
 
+#include <array>
+
 #include "engine/batter_box.h"
 #include "engine/block_hit.h"
 #include "gfx/draw.h"
+#include "gfx/playfield.h"
 #include "gfx/panels.h"
 #include "modes/base_running.h"
 #include "shell/arith.h"
@@ -118,7 +121,14 @@ int PictureColumn(int16_t kind) {
 
 }  // namespace
 
-void DrawBoard(Game& game, int rows) {
+namespace {
+
+// The breaking blocks of rows 0..rows-1, drawn and counted down; the
+// standing ones are copied too when `standing`. A picture nobody sees
+// is not drawn at all: only the countdowns run.
+void DrawAndAdvanceBoard(Game& game, int rows, bool standing) {
+  const bool shown = game.Picture.Shown;
+  standing = standing && shown;
   GameState& s = game.State;
   Surface& back = game.Picture.BackBuffer;
   const SpriteSheets& sheets = game.Sheets;
@@ -131,7 +141,7 @@ void DrawBoard(Game& game, int rows) {
       const int column = PictureColumn(s.Grid.Kind[i]);
       if (s.Grid.Breaking[i] >= 1) {
         // The breaking picture shows the kind, also on the uniform tiles.
-        if (column >= 0) {
+        if (column >= 0 && shown) {
           DrawMasked(back, 64 * j, 16 * k, 64, 16, sheets.Picblockbmp[0], sheets.Picblockbmp[1],
                      64 * column, 16, 64, 16);
         }
@@ -140,7 +150,7 @@ void DrawBoard(Game& game, int rows) {
           if (s.Grid.Kind[i] == 15) ++blasts;
           s.Grid.Kind[i] = 0;
         }
-      } else if (column >= 0) {
+      } else if (column >= 0 && standing) {
         if (uniform) {
           Blit(back, 64 * j, 16 * k, 64, 16, sheets.Piccharbmp[0], 256, 32, RasterOp::Copy);
         } else {
@@ -150,6 +160,41 @@ void DrawBoard(Game& game, int rows) {
     }
   }
   if (blasts > 0) game.Events.Report(GameEvent::BombBlast, blasts);
+}
+
+}  // namespace
+
+void DrawBoard(Game& game, int rows) { DrawAndAdvanceBoard(game, rows, true); }
+
+void DrawGroundAndBoard(Game& game, int rows) {
+  const SpriteSheets& sheets = game.Sheets;
+  if (!game.Picture.Shown) {
+    DrawAndAdvanceBoard(game, rows, false);
+    return;
+  }
+  if (!PlayfieldCache::Usable(sheets)) {
+    Blit(game.Picture.BackBuffer, 0, 0, 512, 512, sheets.Picbackbmp, 0, 0, RasterOp::Copy);
+    DrawBoard(game, rows);
+    return;
+  }
+  // What each cell shows under the sprites: its standing block, or the
+  // background where it is empty, breaking or beyond the rows drawn.
+  const GameState& s = game.State;
+  const bool uniform = s.GameMode == ModeHidden;
+  const int drawn = rows > StageGrid::Rows ? StageGrid::Rows : rows;
+  std::array<int16_t, StageGrid::Cells> cells;
+  for (int k = 0; k < StageGrid::Rows; ++k) {
+    for (int j = 0; j < StageGrid::Cols; ++j) {
+      const int i = StageGrid::Index(k, j);
+      const int column = PictureColumn(s.Grid.Kind[i]);
+      int16_t shows = PlayfieldCache::NoBlock;
+      if (k < drawn && s.Grid.Breaking[i] < 1 && column >= 0)
+        shows = uniform ? PlayfieldCache::UniformTile : static_cast<int16_t>(column);
+      cells[static_cast<size_t>(i)] = shows;
+    }
+  }
+  game.Picture.Field.Draw(game.Picture.BackBuffer, sheets, cells);
+  DrawAndAdvanceBoard(game, rows, false);
 }
 
 }  // namespace pomute

@@ -27,4 +27,8 @@ int16_t StageCleared(const GameState& s);
 // break countdowns of those rows, emptying cells whose countdown runs out.
 void DrawBoard(Game& game, int rows);
 
+// The background whole and DrawBoard over it, as one: the same picture,
+// drawn from the playfield's cache where the sheets allow it.
+void DrawGroundAndBoard(Game& game, int rows);
+
 }  // namespace pomute

@@ -31,7 +31,9 @@ void Number(Game& game, int16_t x, int16_t y, int16_t size, int32_t value, int32
   DrawNumber(game.Picture.Picture1, game.Sheets, x, y, size, size, Shown(value), digits);
 }
 
-void ClearPanel(Game& game) { game.Picture.Picture1.Fill(PanelColour); }
+void ClearPanel(Game& game) {
+  if (game.Picture.Shown) game.Picture.Picture1.Fill(PanelColour);
+}
 
 void RepaintPanel(Game& game) { ++game.Picture.PanelRedraws; }
 

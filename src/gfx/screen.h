@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "gfx/playfield.h"
 #include "gfx/surface.h"
 #include "shell/language.h"
 
@@ -25,9 +26,16 @@ struct Screen {
   Surface BackBuffer{Width, Height, WindowColour};
   Surface Picture1{257, 513, PanelColour};
   bool PanelVisible = false;
+  // False for a game whose picture nobody ever sees (the bot's): the
+  // drivers then leave out the drawing that only makes pixels, and still
+  // do all that drawing changes in the game (countdowns, animations).
+  bool Shown = true;
   // How many times a layout has repainted the status panel; it keeps its
   // picture in between, so this grows only on the events that change it.
   int64_t PanelRedraws = 0;
+  // The playfield's background and standing blocks, kept composed for
+  // the back buffer's left 512 x 512 (drawn by DrawGroundAndBoard).
+  PlayfieldCache Field;
   // What lies over the picture in the window and the browser, or null
   // when nothing does. Never part of the picture itself: Compose leaves it
   // out, ComposeInto puts it over.

@@ -36,27 +36,80 @@ constexpr Pixel Rgb(int r, int g, int b) {
 constexpr Pixel Black = Rgb(0, 0, 0);
 constexpr Pixel White = Rgb(255, 255, 255);
 
+// A surface also keeps account of what was written into it, so that a
+// picture redrawn every frame can copy again only what the frame before
+// drew over: the bands of BandHeight rows written since the last
+// TakeWrittenBands, and a version that changes with every write.
 class Surface {
  public:
+  static constexpr int BandHeight = 16;
+  // Bands counted; rows further down all count as the last band.
+  static constexpr int Bands = 32;
+  using BandSet = uint32_t;
+  static constexpr BandSet AllBands = ~BandSet{0};
+
   Surface() = default;
   Surface(int width, int height, Pixel fill = Black)
       : width_(width), height_(height),
         pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+  Surface(const Surface& other);
+  Surface(Surface&& other) noexcept;
+  Surface& operator=(const Surface& other);
+  Surface& operator=(Surface&& other) noexcept;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
 
   Pixel At(int x, int y) const { return pixels_[Offset(x, y)]; }
-  void Set(int x, int y, Pixel p) { pixels_[Offset(x, y)] = p; }
+  void Set(int x, int y, Pixel p) {
+    Wrote(y, y + 1);
+    pixels_[Offset(x, y)] = p;
+  }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
-  Pixel* Row(int y) { return pixels_.data() + Offset(0, y); }
+  // Whoever takes a row to write into it counts as writing it.
+  Pixel* Row(int y) {
+    Wrote(y, y + 1);
+    return pixels_.data() + Offset(0, y);
+  }
   const Pixel* Row(int y) const { return pixels_.data() + Offset(0, y); }
   const std::vector<Pixel, PageAlignedAllocator<Pixel>>& Pixels() const { return pixels_; }
 
   void Fill(Pixel p);
 
+  // Notes rows [from, to) as written: their bands, and a new version.
+  void Wrote(int from, int to) {
+    written_ |= BandsOf(from, to);
+    version_ = NextVersion();
+  }
+  // The bands written since the last call (all of them for a new surface).
+  BandSet TakeWrittenBands() {
+    const BandSet bands = written_;
+    written_ = 0;
+    ++takes_;
+    return bands;
+  }
+  // How many times TakeWrittenBands was called: whoever took the bands
+  // last knows the surface only while this stays as he left it.
+  uint64_t Takes() const { return takes_; }
+  // Differs after every write, and between any two surfaces.
+  uint64_t Version() const { return version_; }
+
+  // The bands that rows [from, to) fall in.
+  static BandSet BandsOf(int from, int to) {
+    if (to <= from || to <= 0) return 0;
+    const int first = from < 0 ? 0 : (from / BandHeight < Bands ? from / BandHeight : Bands - 1);
+    const int last = (to - 1) / BandHeight < Bands ? (to - 1) / BandHeight : Bands - 1;
+    const BandSet upToLast = last == Bands - 1 ? AllBands : (BandSet{1} << (last + 1)) - 1;
+    return upToLast & ~((BandSet{1} << first) - 1);
+  }
+
+  // Pixels of row y for the blits, which note what they write themselves.
+  Pixel* RowToWrite(int y) { return pixels_.data() + Offset(0, y); }
+
  private:
+  static uint64_t NextVersion();
+
   std::size_t Offset(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
   }
@@ -64,6 +117,9 @@ class Surface {
   int width_ = 0;
   int height_ = 0;
   std::vector<Pixel, PageAlignedAllocator<Pixel>> pixels_;
+  BandSet written_ = AllBands;
+  uint64_t takes_ = 0;
+  uint64_t version_ = NextVersion();
 };
 
 enum class RasterOp { Copy, And, Or };

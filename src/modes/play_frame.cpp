@@ -44,8 +44,7 @@ bool BatterMeetsBall(GameState& s) {
 }
 
 void DrawPlayfield(Game& game, int rows, int16_t& ballFrame) {
-  Blit(game.Picture.BackBuffer, 0, 0, 512, 512, game.Sheets.Picbackbmp, 0, 0, RasterOp::Copy);
-  DrawBoard(game, rows);
+  DrawGroundAndBoard(game, rows);
   DrawBall(game, ballFrame);
   DrawBatterBody(game);
   DrawBat(game);

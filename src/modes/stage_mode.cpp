@@ -133,8 +133,7 @@ void Draw(Game& game) {
   const SpriteSheets& sheets = game.Sheets;
   const BatterRecord& p = s.Player;
 
-  Blit(back, 0, 0, 512, 512, sheets.Picbackbmp, 0, 0, RasterOp::Copy);
-  DrawBoard(game, StageGrid::Rows);
+  DrawGroundAndBoard(game, StageGrid::Rows);
   DrawBall(game, m.BallFrame);
   // The extra and hybrid stages leave after-images of the batter's walk.
   if (s.GameMode == ModeExtra || s.GameMode == ModeHybrid) {

@@ -9,17 +9,21 @@
 // held for COUNT frames; "#" starts a comment. After the script nothing is
 // held and no joystick answers.
 //
-// A script is read as a stream, a line at a time, and only its runs are
-// held (16 bytes each), so that a day's recording is read in seconds and
-// small memory.
+// A script is read as a stream, a line at a time, and is then read again
+// as the game goes, from the file itself (or, for a pipe, from a private
+// copy of what came through it), so that a day's recording takes seconds
+// to check and little memory however large it is: only a bookmark every
+// few kilobytes is held.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/platform.h"
@@ -85,30 +89,40 @@ class InputScript {
 
  private:
   friend class ScriptLineReader;
+  struct Source;
 
-  // Equal lines in a row join into one run.
+  // What one line holds.
   struct Run {
-    uint32_t Frames;  // the top bit: a joystick answers
-    uint32_t Bits;    // the button mask, or bit i for kScriptKeys[i] held
-    uint16_t X, Y;
-    uint16_t JoyKeys;  // beside a joystick: bit i for kScriptKeys[i] held
+    uint32_t Bits = 0;     // the button mask, or bit i for kScriptKeys[i] held
+    uint16_t X = 0, Y = 0;
+    uint16_t JoyKeys = 0;  // beside a joystick: bit i for kScriptKeys[i] held
+    bool Joystick = false;
   };
   static_assert(std::size(kScriptKeys) <= 16, "JoyKeys holds a bit for each key");
-  static constexpr uint32_t kJoystickBit = 0x80000000u;
-  static constexpr size_t kCheckpointEvery = 256;
+
+  // Where the script is being read as the game goes: the line in force
+  // and the frames it covers, and the bytes read ahead.
+  struct Cursor {
+    uint64_t Next = 0;       // where the next line starts
+    int64_t Start = 0, End = 0;
+    Run Line;
+    std::string Buffer;      // bytes read ahead, from BufferAt on
+    uint64_t BufferAt = 0;
+    bool Broken = false;     // the file changed or failed under the game
+  };
 
   void Clear();
-  void Add(int64_t frames, const Run& what);
+  // One line's words, its comment taken off: `frames` 0 for an empty line.
+  static bool ParseLine(std::string_view line, int64_t& frames, Run& run, std::string& why);
   const Run* RunAt(int64_t frame) const;
+  bool NextLine(std::string& line) const;
+  void Break(const std::string& why) const;
   static uint32_t KeysOf(const Run& run);
 
-  std::vector<Run> runs_;
-  std::vector<int64_t> checkpoints_;  // first frame of runs_[k * kCheckpointEvery]
+  std::shared_ptr<const Source> source_;
   std::vector<std::string> leading_;
   int64_t total_ = 0;
-  // The run found last and its first frame: the next frame is found at once.
-  mutable size_t cursor_ = 0;
-  mutable int64_t cursorStart_ = 0;
+  mutable Cursor cursor_;
 };
 
 }  // namespace pomute

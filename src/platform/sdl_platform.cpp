@@ -14,8 +14,8 @@
 #include "gfx/compose.h"
 #include "platform/gamepad_mappings.h"
 #include "platform/letterbox.h"
+#include "platform/stb_bitmap.h"
 #include "platform/stop_signals.h"
-#include "platform/sdl_bitmap.h"
 #include "platform/x11_shared_picture.h"
 
 namespace pomute {
@@ -281,7 +281,7 @@ class SdlPlatform final : public RunHost {
   }
 
   bool LoadBitmap(const std::filesystem::path& path, Surface& out, std::string& error) override {
-    return LoadBmpWithSdl(path, out, error);
+    return LoadBmpWithStb(path, out, error);
   }
 
   void Present(const Screen& screen) override {

@@ -1,6 +1,7 @@
-// BMP decoding without SDL, through stb_image: the browser build decodes
-// the sheets this way. The header is checked exactly as the SDL loader
-// checks it, so a broken file is named in the same words.
+// BMP decoding through stb_image, the one decoder of every build: the
+// window, the headless runner and the browser see exactly the same pixels,
+// and name a broken file in the same words. The header is checked first,
+// so a file claiming to be huge costs nothing.
 #pragma once
 
 #include <filesystem>

@@ -113,6 +113,36 @@ void WaitForFrame(Game& game) {
   }
 }
 
+// Whether the driver about to run draws over every pixel the frame shows,
+// so that clearing the back buffer first would only be drawn over again:
+// the title and the side-scroller draw the whole picture; the block-breaking
+// modes the whole playfield, with the status panel over the rest.
+bool DriverCoversPicture(const Game& game) {
+  const SpriteSheets& sheets = game.Sheets;
+  const auto covers = [](const Surface& s, int w, int h) { return s.Width() >= w && s.Height() >= h; };
+  switch (game.State.GameMode) {
+    case ModeTitle:
+      return covers(sheets.Pictitlebmp, Screen::Width, Screen::Height);
+    case ModeScroller:
+      return covers(sheets.Picscrollbmp, Screen::Width, Screen::Height) && game.State.ScrollX >= 0;
+    case ModeStages:
+    case ModeHidden:
+    case ModeExtra:
+    case ModeHybrid:
+    case ModeBlockCount:
+    case ModeBaseball:
+      return game.Picture.PanelVisible && covers(sheets.Picbackbmp, Screen::PanelX, Screen::Height);
+    default:
+      return false;
+  }
+}
+
+// Clears the back buffer before a frame that runs its driver, unless the
+// driver covers it all anyway or nobody sees it.
+void ClearForDriver(Game& game) {
+  if (game.Picture.Shown && !DriverCoversPicture(game)) game.Picture.BackBuffer.Fill(WindowColour);
+}
+
 bool GameHeld(const Game& game) { return game.Companion != nullptr && game.Companion->HoldsGame(); }
 
 // The frame once FrameDue has released it; `held`: the companion holds the
@@ -141,7 +171,7 @@ bool RunReleasedFrame(Game& game, FrameTimes* times, bool held) {
 
 bool RunFrame(Game& game, FrameTimes* times) {
   const bool held = GameHeld(game);
-  if (!held) game.Picture.BackBuffer.Fill(WindowColour);
+  if (!held) ClearForDriver(game);
   WaitForFrame(game);
   return RunReleasedFrame(game, times, held);
 }
@@ -149,7 +179,7 @@ bool RunFrame(Game& game, FrameTimes* times) {
 FrameTick RunFrameIfDue(Game& game, FrameTimes* times) {
   if (!FrameDue(game.State, game.Machine, 60)) return FrameTick::NotDue;
   const bool held = GameHeld(game);
-  if (!held) game.Picture.BackBuffer.Fill(WindowColour);
+  if (!held) ClearForDriver(game);
   return RunReleasedFrame(game, times, held) ? FrameTick::Ran : FrameTick::Closed;
 }
 

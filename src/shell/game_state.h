@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "shell/game_random.h"
 
@@ -294,4 +295,261 @@ struct GameState {
   GameRandom Random;
 };
 
+// Every field of the state, once each, under its name in the state dump.
+// VisitFields(record, visit) calls visit(name, field) for each field of a
+// record, in the order the record declares them; a field that is a record
+// or an array is passed whole, for the visitor to go on into. The record
+// may be const or not, so the one list serves whatever reads the state
+// (the dump, and through it the demos' digests) and whatever changes it.
+// A field added to a record is added to its list here too; the test of
+// the lists fails until it is.
+template <typename R, typename Record>
+concept MaybeConst = std::is_same_v<std::remove_const_t<R>, Record>;
+
+template <MaybeConst<PadState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Button", r.Button);
+  visit("Direction", r.Direction);
+}
+
+template <MaybeConst<BatterRecord> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("X", r.X);
+  visit("Y", r.Y);
+  visit("Right", r.Right);
+  visit("Bottom", r.Bottom);
+  visit("SwingAngle", r.SwingAngle);
+  visit("Bunting", r.Bunting);
+  visit("SwingKind", r.SwingKind);
+  visit("InReach", r.InReach);
+  visit("HitCooldown", r.HitCooldown);
+  visit("TrailX", r.TrailX);
+  visit("Lives", r.Lives);
+  visit("Score", r.Score);
+  visit("Stunned", r.Stunned);
+}
+
+template <MaybeConst<BallRecord> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("X", r.X);
+  visit("Y", r.Y);
+  visit("Right", r.Right);
+  visit("Bottom", r.Bottom);
+  visit("Cells", r.Cells);
+  visit("NorthCol", r.NorthCol);
+  visit("NorthRow", r.NorthRow);
+  visit("WestCol", r.WestCol);
+  visit("WestRow", r.WestRow);
+  visit("SouthCol", r.SouthCol);
+  visit("SouthRow", r.SouthRow);
+  visit("EastCol", r.EastCol);
+  visit("EastRow", r.EastRow);
+  visit("Rebounded", r.Rebounded);
+  visit("AngleBeforeHit", r.AngleBeforeHit);
+  visit("Angle", r.Angle);
+  visit("Speed", r.Speed);
+}
+
+template <MaybeConst<StageGrid> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Top", r.Top);
+  visit("Bottom", r.Bottom);
+  visit("Kind", r.Kind);
+  visit("Breaking", r.Breaking);
+}
+
+template <MaybeConst<TeamScore> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Bases", r.Bases);
+  visit("Runs", r.Runs);
+}
+
+template <MaybeConst<ActorRecord> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Kind", r.Kind);
+  visit("X", r.X);
+  visit("Y", r.Y);
+  visit("Right", r.Right);
+  visit("Bottom", r.Bottom);
+  visit("ScreenX", r.ScreenX);
+  visit("ScreenY", r.ScreenY);
+  visit("ShotActive", r.ShotActive);
+  visit("ShotX", r.ShotX);
+  visit("ShotY", r.ShotY);
+  visit("ShotRight", r.ShotRight);
+  visit("ShotBottom", r.ShotBottom);
+  visit("ShotScreenX", r.ShotScreenX);
+  visit("ShotScreenY", r.ShotScreenY);
+}
+
+template <MaybeConst<FrameLimiterState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Now", r.Now);
+  visit("NextDue", r.NextDue);
+  visit("Started", r.Started);
+}
+
+template <MaybeConst<TitleState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Cursor", r.Cursor);
+  visit("HoldTicks", r.HoldTicks);
+  visit("Released", r.Released);
+}
+
+template <MaybeConst<ScrollerFrameState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Ready", r.Ready);
+  visit("Goal", r.Goal);
+  visit("GoalTicks", r.GoalTicks);
+  visit("AnimFrame", r.AnimFrame);
+  visit("AnimDivider", r.AnimDivider);
+  visit("SwingTicks", r.SwingTicks);
+  visit("JumpTicks", r.JumpTicks);
+  visit("SwingCooldown", r.SwingCooldown);
+}
+
+template <MaybeConst<ActorMotionState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Phase", r.Phase);
+  visit("FallSpeed", r.FallSpeed);
+  visit("Falling", r.Falling);
+}
+
+template <MaybeConst<ShakeState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("ShiftA", r.ShiftA);
+  visit("ShiftB", r.ShiftB);
+  visit("Active", r.Active);
+}
+
+template <MaybeConst<MoveBallState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("StepX", r.StepX);
+  visit("StepY", r.StepY);
+  visit("RepeatHits", r.RepeatHits);
+}
+
+template <MaybeConst<RecordTrailState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Slot", r.Slot);
+  visit("Divider", r.Divider);
+}
+
+template <MaybeConst<RaiseBatterState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("RiseDivider", r.RiseDivider);
+}
+
+template <MaybeConst<RunStageModeState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("RoundReady", r.RoundReady);
+  visit("IntroOn", r.IntroOn);
+  visit("IntroTicks", r.IntroTicks);
+  visit("ClearOn", r.ClearOn);
+  visit("ClearTicks", r.ClearTicks);
+  visit("OverOn", r.OverOn);
+  visit("OverTicks", r.OverTicks);
+  visit("Cleared", r.Cleared);
+  visit("BallLost", r.BallLost);
+  visit("Crushed", r.Crushed);
+  visit("FlinchTicks", r.FlinchTicks);
+  visit("BallFrame", r.BallFrame);
+}
+
+template <MaybeConst<RunBlockCountModeState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Ready", r.Ready);
+  visit("IntroOn", r.IntroOn);
+  visit("IntroTicks", r.IntroTicks);
+  visit("OverOn", r.OverOn);
+  visit("OverTicks", r.OverTicks);
+  visit("Restruck", r.Restruck);
+  visit("BallLost", r.BallLost);
+  visit("BallFrame", r.BallFrame);
+}
+
+template <MaybeConst<RunBaseballModeState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Ready", r.Ready);
+  visit("IntroOn", r.IntroOn);
+  visit("IntroTicks", r.IntroTicks);
+  visit("Half", r.Half);
+  visit("HalfOn", r.HalfOn);
+  visit("HalfTicks", r.HalfTicks);
+  visit("InPlay", r.InPlay);
+  visit("Delay", r.Delay);
+  visit("Result", r.Result);
+  visit("ResultOn", r.ResultOn);
+  visit("ResultTicks", r.ResultTicks);
+  visit("BallFrame", r.BallFrame);
+}
+
+template <MaybeConst<AdvanceStageState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("LifePoints", r.LifePoints);
+}
+
+// The game-wide variables, then each procedure's counters and the random
+// generator. The stored stage sets are not in this list: see
+// VisitStoredBoards.
+template <MaybeConst<GameState> R, typename Visit>
+void VisitFields(R& r, Visit&& visit) {
+  visit("Pad", r.Pad);
+  visit("Player", r.Player);
+  visit("Ball", r.Ball);
+  visit("GameMode", r.GameMode);
+  visit("BallLive", r.BallLive);
+  visit("Grid", r.Grid);
+  visit("StepReady", r.StepReady);
+  visit("StageNo", r.StageNo);
+  visit("LastHitCol", r.LastHitCol);
+  visit("LastHitRow", r.LastHitRow);
+  visit("BombPlaced", r.BombPlaced);
+  visit("HalfDealt", r.HalfDealt);
+  visit("BestStages", r.BestStages);
+  visit("BestCount", r.BestCount);
+  visit("BestHidden", r.BestHidden);
+  visit("BestExtra", r.BestExtra);
+  visit("BestHybrid", r.BestHybrid);
+  visit("Teams", r.Teams);
+  visit("Inning", r.Inning);
+  visit("TitleReady", r.TitleReady);
+  visit("BatLeft", r.BatLeft);
+  visit("BatTop", r.BatTop);
+  visit("BatRight", r.BatRight);
+  visit("BatBottom", r.BatBottom);
+  visit("HeroLeft", r.HeroLeft);
+  visit("HeroTop", r.HeroTop);
+  visit("HeroRight", r.HeroRight);
+  visit("HeroBottom", r.HeroBottom);
+  visit("Swinging", r.Swinging);
+  visit("Jumping", r.Jumping);
+  visit("Actors", r.Actors);
+  visit("ScrollX", r.ScrollX);
+  visit("ActorsPrimed", r.ActorsPrimed);
+
+  visit("FrameLimiter", r.FrameLimiter);
+  visit("Title", r.Title);
+  visit("Shake", r.Shake);
+  visit("RunScrollerMode", r.RunScrollerMode);
+  visit("AnimateActors", r.AnimateActors);
+  visit("MoveBall", r.MoveBall);
+  visit("RecordTrail", r.RecordTrail);
+  visit("RaiseBatter", r.RaiseBatter);
+  visit("RunStageMode", r.RunStageMode);
+  visit("AdvanceStage", r.AdvanceStage);
+  visit("RunBlockCountMode", r.RunBlockCountMode);
+  visit("RunBaseballMode", r.RunBaseballMode);
+  visit("Random", r.Random);
+}
+
+// The stored stage sets, the boards each stage mode copies into Grid as it
+// reaches them. They are read from the data files at start-up and never
+// changed by play, so the dump and the digests leave them out.
+template <MaybeConst<GameState> R, typename Visit>
+void VisitStoredBoards(R& r, Visit&& visit) {
+  visit("Stages", r.Stages);
+  visit("HybridStages", r.HybridStages);
+  visit("ExtraStages", r.ExtraStages);
+}
 }  // namespace pomute

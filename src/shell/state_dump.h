@@ -1,7 +1,9 @@
 // The game state as JSON, under the names the game uses for it: records as
 // nested objects, arrays as arrays, each procedure's counters under its
 // owner, plus whether the status panel is shown and how many frames ran.
-// The stored stage sets are left out.
+// What it holds is the lists of fields beside GameState (VisitFields), so
+// a field added to the state is dumped, and digested, once it is listed;
+// the stored stage sets are left out.
 #pragma once
 
 #include <filesystem>

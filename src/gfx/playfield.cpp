@@ -1,0 +1,79 @@
+#include "gfx/playfield.h"
+
+#include "gfx/sheets.h"
+
+namespace pomute {
+
+namespace {
+
+constexpr int CellWidth = 64;
+constexpr int CellHeight = 16;
+
+}  // namespace
+
+bool PlayfieldCache::Usable(const SpriteSheets& sheets) {
+  return sheets.Picbackbmp.Width() >= Size && sheets.Picbackbmp.Height() >= Size;
+}
+
+Surface::BandSet PlayfieldCache::Compose(const SpriteSheets& sheets,
+                                         const std::array<int16_t, StageGrid::Cells>& cells) {
+  const Surface& background = sheets.Picbackbmp;
+  const Surface& blocks = sheets.Picblockbmp[0];
+  const Surface& tile = sheets.Piccharbmp[0];
+  Surface::BandSet changed = 0;
+  if (layer_.Width() != Size || backgroundVersion_ != background.Version() ||
+      blocksVersion_ != blocks.Version() || tileVersion_ != tile.Version()) {
+    layer_ = Surface(Size, Size);
+    Blit(layer_, 0, 0, Size, Size, background, 0, 0, RasterOp::Copy);
+    shown_.fill(NoBlock);
+    backgroundVersion_ = background.Version();
+    blocksVersion_ = blocks.Version();
+    tileVersion_ = tile.Version();
+    changed = Surface::AllBands;
+  }
+  for (int r = 0; r < StageGrid::Rows; ++r) {
+    for (int c = 0; c < StageGrid::Cols; ++c) {
+      const int i = StageGrid::Index(r, c);
+      const int16_t want = cells[static_cast<size_t>(i)];
+      if (want == shown_[static_cast<size_t>(i)]) continue;
+      const int x = CellWidth * c;
+      const int y = CellHeight * r;
+      Blit(layer_, x, y, CellWidth, CellHeight, background, x, y, RasterOp::Copy);
+      if (want == UniformTile) {
+        Blit(layer_, x, y, CellWidth, CellHeight, tile, 256, 32, RasterOp::Copy);
+      } else if (want >= 0) {
+        Blit(layer_, x, y, CellWidth, CellHeight, blocks, CellWidth * want, 0, RasterOp::Copy);
+      }
+      shown_[static_cast<size_t>(i)] = want;
+      changed |= Surface::BandsOf(y, y + CellHeight);
+    }
+  }
+  return changed;
+}
+
+void PlayfieldCache::Draw(Surface& back, const SpriteSheets& sheets,
+                          const std::array<int16_t, StageGrid::Cells>& cells) {
+  static_assert(CellHeight == Surface::BandHeight && StageGrid::Rows == Surface::Bands);
+  const bool known = back_ == &back && back.Takes() == backTakes_;
+  Surface::BandSet bands = back.TakeWrittenBands() | Compose(sheets, cells);
+  if (!known) bands = Surface::AllBands;
+  // Runs of neighbouring bands go in one copy each.
+  for (int b = 0; b < Surface::Bands;) {
+    if ((bands & (Surface::BandSet{1} << b)) == 0) {
+      ++b;
+      continue;
+    }
+    int end = b;
+    while (end < Surface::Bands && (bands & (Surface::BandSet{1} << end)) != 0) ++end;
+    const int y = b * Surface::BandHeight;
+    const int h = (end - b) * Surface::BandHeight;
+    Blit(back, 0, y, Size, h, layer_, 0, y, RasterOp::Copy);
+    b = end;
+  }
+  // What this frame draws over the playfield from here on is marked anew.
+  back.TakeWrittenBands();
+  back_ = &back;
+  backTakes_ = back.Takes();
+}
+
+}  // namespace pomute
