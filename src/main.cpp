@@ -258,6 +258,7 @@ int main(int argc, char** argv) {
   setup.WritesStagesReached = !scripted;  // a replay keeps the player's continue points
   // The command line's language, else the settings file's, else the locale's.
   setup.Speaks = LanguageOfRun(*cl, settings.Stored());
+  setup.SkippedSettings = settings.Skipped();
 
   Run run(*host);
   if (const int status = run.Start(std::move(setup), error); status != 0) {

@@ -42,6 +42,7 @@ int Run::Start(RunSetup setup, std::string& error) {
   if (!font.Load(setup.ProgramDir / "データ" / "フォント.txt", error)) return 1;
   overlay_ = std::make_unique<Overlay>(setup.Speaks, std::move(font));
   overlay_->WatchSound(setup.Sound);
+  overlay_->TellSkippedSettings(setup.SkippedSettings);
   game_->Companion = overlay_.get();
   game_->Reached = setup.Reached;
   if (gate_) {

@@ -27,6 +27,7 @@
 #include "run/pause.h"
 #include "run/run_host.h"
 #include "shell/frame_loop.h"
+#include "shell/skipped_line.h"
 #include "shell/stages_reached.h"
 
 namespace pomute {
@@ -87,6 +88,9 @@ struct RunSetup {
   std::vector<std::filesystem::path> Demos;
   int64_t DemoIdleFrames = 0;
   Language Speaks = Language::Japanese;
+  // The settings file's lines skipped at start-up, which the overlay names
+  // for a few seconds.
+  std::vector<SkippedLine> SkippedSettings;
   bool PauseOnFocusLoss = true;
   // The sound settings the overlay shows and the mute key changes (null:
   // none), and who is told the new state after each press of the mute key.

@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
   // The page's ?lang=, else the settings' language, else the browser's
   // (which the page's environment holds as LANG).
   setup.Speaks = LanguageOfRun(*cl, stored);
+  setup.SkippedSettings = runner->Settings.Skipped();
   setup.Sound = &runner->Sound;
   // M writes the new state into the settings kept in the browser's storage.
   setup.MuteChanged = [](bool muted) { runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; }); };
