@@ -61,11 +61,19 @@ int16_t Mixer::Limit(int32_t in) {
   const size_t slot = lookAt_;
   const int32_t delayed = ahead_[slot];
   ahead_[slot] = in;
-  cut_[slot] = 65536 - need;
+  const int32_t cut = 65536 - need;
+  // The deepest cut ahead is looked for again only when it has gone out.
+  const bool deeper = cut >= cut_[deepest_];
+  cut_[slot] = cut;
+  if (deeper) {
+    deepest_ = slot;
+  } else if (slot == deepest_) {
+    deepest_ = static_cast<size_t>(std::max_element(cut_.begin(), cut_.end()) - cut_.begin());
+  }
   lookAt_ = (slot + 1) % LookAhead;
   // The gain the loudest sample still ahead needs; the gain glides down to it
   // before that sample goes out, and creeps back up once it has gone.
-  const int32_t target = 65536 - *std::max_element(cut_.begin(), cut_.end());
+  const int32_t target = 65536 - cut_[deepest_];
   if (target < limiterGain_) {
     limiterGain_ -= ((limiterGain_ - target) >> LimiterAttackShift) + 1;
     limiterGain_ = std::max(limiterGain_, target);

@@ -56,6 +56,7 @@ class Mixer {
   std::array<int32_t, LookAhead> ahead_{};  // the samples still to go out
   std::array<int32_t, LookAhead> cut_{};    // how much gain each of them must lose
   size_t lookAt_ = 0;
+  size_t deepest_ = 0;  // where the deepest of those cuts is
   int32_t lastIn_ = 0;            // the DC filter's memory
   int32_t lastOut_ = 0;
 };
