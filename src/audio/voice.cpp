@@ -199,27 +199,41 @@ template <Wave Shape>
 void Voice::RenderWave(int32_t* mix, int count) {
   constexpr bool noisy = Shape == Wave::Noise || Shape == Wave::MetalNoise;
   constexpr int tap = Shape == Wave::MetalNoise ? 6 : 1;
-  for (int i = 0; i < count && stage_ != Stage::Off; ++i) {
-    switch (stage_) {
+  // The voice's state in locals for the loop: the samples written into
+  // `mix` could otherwise be the voice's own fields, for all the compiler
+  // knows, and every field would be read again after every sample.
+  Stage stage = stage_;
+  uint32_t phase = phase_;
+  uint32_t step = step_;
+  int32_t level = level_;
+  int32_t sweep = sweep_;
+  int32_t sweepClock = sweepClock_;
+  uint32_t noise = noise_;
+  int32_t noiseLow = noiseLow_;
+  std::array<const int16_t*, 3> table = table_;
+  const int32_t decay = decay_;
+  const int32_t volume = volume_;
+  for (int i = 0; i < count && stage != Stage::Off; ++i) {
+    switch (stage) {
       case Stage::Rise:
-        level_ += RiseStep;
-        if (level_ >= FullLevel) {
-          level_ = FullLevel;
-          stage_ = Stage::Hold;
+        level += RiseStep;
+        if (level >= FullLevel) {
+          level = FullLevel;
+          stage = Stage::Hold;
         }
         break;
       case Stage::Hold:
-        level_ -= decay_;
-        if (level_ <= 0) {
-          level_ = 0;
-          stage_ = Stage::Off;
+        level -= decay;
+        if (level <= 0) {
+          level = 0;
+          stage = Stage::Off;
         }
         break;
       case Stage::Fall:
-        level_ -= FallStep;
-        if (level_ <= 0) {
-          level_ = 0;
-          stage_ = Stage::Off;
+        level -= FallStep;
+        if (level <= 0) {
+          level = 0;
+          stage = Stage::Off;
         }
         break;
       case Stage::Off:
@@ -232,52 +246,62 @@ void Voice::RenderWave(int32_t* mix, int count) {
       // weighed by how long it stood, not the bit that stands at its end:
       // a noise clocked faster than the samples would otherwise fold its
       // highs down, and a slow one would step like an unfiltered pulse.
-      const uint64_t span = static_cast<uint64_t>(step_) << 6;
-      const uint64_t advanced = static_cast<uint64_t>(phase_) + span;
+      const uint64_t span = static_cast<uint64_t>(step) << 6;
+      const uint64_t advanced = static_cast<uint64_t>(phase) + span;
       auto clocks = static_cast<uint32_t>(advanced >> 32);
       int64_t sum = 0;
-      uint64_t from = phase_;
+      uint64_t from = phase;
       for (; clocks > 0; --clocks) {
-        sum += ((noise_ & 1u) != 0 ? 1 : -1) * static_cast<int64_t>((uint64_t{1} << 32) - from);
+        sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>((uint64_t{1} << 32) - from);
         from = 0;
-        const uint32_t bit = (noise_ ^ (noise_ >> tap)) & 1u;
-        noise_ = (noise_ >> 1) | (bit << 14);
+        const uint32_t bit = (noise ^ (noise >> tap)) & 1u;
+        noise = (noise >> 1) | (bit << 14);
       }
-      phase_ = static_cast<uint32_t>(advanced);
-      sum += ((noise_ & 1u) != 0 ? 1 : -1) * static_cast<int64_t>(static_cast<uint64_t>(phase_) - from);
-      const int32_t averaged = span == 0 ? ((noise_ & 1u) != 0 ? TableOne : -TableOne)
+      phase = static_cast<uint32_t>(advanced);
+      sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>(static_cast<uint64_t>(phase) - from);
+      const int32_t averaged = span == 0 ? ((noise & 1u) != 0 ? TableOne : -TableOne)
                                          : static_cast<int32_t>(sum * TableOne / static_cast<int64_t>(span));
       // And a gentle low-pass (about 8 kHz): the average alone still leaves
       // a noise clocked near the sample rate sharp enough to ring over its
       // samples' peaks once played back.
-      noiseLow_ += ((averaged - noiseLow_) * 5) / 8;
-      wave = noiseLow_;
+      noiseLow += ((averaged - noiseLow) * 5) / 8;
+      wave = noiseLow;
     } else {
-      phase_ += step_;
+      phase += step;
       if constexpr (Shape == Wave::Triangle) {
-        wave = TriangleSample(phase_);
+        wave = TriangleSample(phase);
       } else if constexpr (Shape == Wave::Organ) {
         // Pipes at the note, its octave and the octave above that.
-        wave = (TableSample(table_[0], phase_) * 16 + TableSample(table_[1], phase_ << 1) * 10 +
-                TableSample(table_[2], phase_ << 2) * 6) / 32;
+        wave = (TableSample(table[0], phase) * 16 + TableSample(table[1], phase << 1) * 10 +
+                TableSample(table[2], phase << 2) * 6) / 32;
       } else {
-        wave = TableSample(table_[0], phase_);
+        wave = TableSample(table[0], phase);
       }
     }
-    const int32_t gain = (volume_ * 8 * level_) >> 8;  // up to 30720: about Peak at full volume
+    const int32_t gain = (volume * 8 * level) >> 8;  // up to 30720: about Peak at full volume
     mix[i] += (wave * gain) >> 16;
-    if (sweep_ != 0 && ++sweepClock_ >= SweepPeriod) {
-      sweepClock_ = 0;
-      const int64_t next = static_cast<int64_t>(step_) + static_cast<int64_t>(step_) * sweep_ / 1024;
+    if (sweep != 0 && ++sweepClock >= SweepPeriod) {
+      sweepClock = 0;
+      const int64_t next = static_cast<int64_t>(step) + static_cast<int64_t>(step) * sweep / 1024;
       if (next < LowestStep || next > HighestStep) {
-        stage_ = Stage::Fall;
-        sweep_ = 0;
+        stage = Stage::Fall;
+        sweep = 0;
       } else {
-        step_ = static_cast<uint32_t>(next);
+        step = static_cast<uint32_t>(next);
+        step_ = step;
         ChooseTables();
+        table = table_;
       }
     }
   }
+  stage_ = stage;
+  phase_ = phase;
+  step_ = step;
+  level_ = level;
+  sweep_ = sweep;
+  sweepClock_ = sweepClock;
+  noise_ = noise;
+  noiseLow_ = noiseLow;
 }
 
 }  // namespace pomute
