@@ -134,7 +134,13 @@ int16_t RaiseBatter(GameState& s, BatterRecord& b) {
     case ModeStages:
     case ModeHidden:
     case ModeExtra:
-    case ModeHybrid:
+    case ModeHybrid: {
+      // Most frames no block reaches down to him: one quick look at the
+      // whole board first.
+      int reached = 0;
+      for (size_t i = 0; i < StageGrid::Cells; ++i)
+        reached |= static_cast<int>(s.Grid.Kind[i] != 0) & static_cast<int>(s.Grid.Bottom[i] >= b.Bottom);
+      if (reached == 0) return 0;
       for (int row = 0; row < StageGrid::Rows; ++row) {
         for (int col = 0; col < StageGrid::Cols; ++col) {
           const int i = StageGrid::Index(row, col);
@@ -147,6 +153,7 @@ int16_t RaiseBatter(GameState& s, BatterRecord& b) {
         }
       }
       return 0;
+    }
     case ModeBaseball:
       return b.Y < 396 ? 1 : 0;
     default:

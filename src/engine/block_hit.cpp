@@ -98,23 +98,31 @@ bool DeepContact(GameState& s, bool north, bool south, bool west, bool east) {
 
 bool ProbeIn(double row, double col, int r, int c) { return row == r && col == c; }
 
+// The board cell whose row and column a probe holds, if it holds one.
+std::optional<Cell> ProbeCell(double row, double col) {
+  if (!(row >= 0 && row < StageGrid::Rows && col >= 0 && col < StageGrid::Cols)) return std::nullopt;
+  const int r = static_cast<int>(row);
+  const int c = static_cast<int>(col);
+  if (r != row || c != col) return std::nullopt;
+  return Cell{r, c};
+}
+
 }  // namespace
 
 std::optional<Cell> ResolveBlockHit(GameState& s) {
   if (s.StepReady == 0) return std::nullopt;
   BallRecord& b = s.Ball;
 
+  // The first standing block of the board, row by row from the top and
+  // left to right, that one of the four probes lies in: of the probes'
+  // cells, the one that comes first in that order.
   std::optional<Cell> hit;
-  for (int r = 0; r < StageGrid::Rows && !hit; ++r) {
-    for (int c = 0; c < StageGrid::Cols; ++c) {
-      const int i = StageGrid::Index(r, c);
-      if (s.Grid.Kind[i] < 1 || s.Grid.Breaking[i] != 0) continue;
-      if (ProbeIn(b.NorthRow, b.NorthCol, r, c) || ProbeIn(b.SouthRow, b.SouthCol, r, c) ||
-          ProbeIn(b.WestRow, b.WestCol, r, c) || ProbeIn(b.EastRow, b.EastCol, r, c)) {
-        hit = Cell{r, c};
-        break;
-      }
-    }
+  for (const auto& probe : {ProbeCell(b.NorthRow, b.NorthCol), ProbeCell(b.SouthRow, b.SouthCol),
+                            ProbeCell(b.WestRow, b.WestCol), ProbeCell(b.EastRow, b.EastCol)}) {
+    if (!probe) continue;
+    const int i = StageGrid::Index(probe->Row, probe->Col);
+    if (s.Grid.Kind[i] < 1 || s.Grid.Breaking[i] != 0) continue;
+    if (!hit || probe->Row < hit->Row || (probe->Row == hit->Row && probe->Col < hit->Col)) hit = probe;
   }
   if (!hit) return std::nullopt;
   const int r = hit->Row;

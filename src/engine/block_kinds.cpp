@@ -130,6 +130,12 @@ void DrawAndAdvanceBoard(Game& game, int rows, bool standing) {
   const bool shown = game.Picture.Shown;
   standing = standing && shown;
   GameState& s = game.State;
+  if (!standing) {
+    // Most frames nothing is breaking: one quick look at the whole board.
+    int breaking = 0;
+    for (size_t i = 0; i < StageGrid::Cells; ++i) breaking |= static_cast<int>(s.Grid.Breaking[i] >= 1);
+    if (breaking == 0) return;
+  }
   Surface& back = game.Picture.BackBuffer;
   const SpriteSheets& sheets = game.Sheets;
   const bool uniform = s.GameMode == ModeHidden;

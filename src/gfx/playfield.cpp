@@ -1,5 +1,7 @@
 #include "gfx/playfield.h"
 
+#include <cstring>
+
 #include "gfx/sheets.h"
 
 namespace pomute {
@@ -10,6 +12,59 @@ constexpr int CellWidth = 64;
 constexpr int CellHeight = 16;
 
 }  // namespace
+
+void CopyBands(Surface& back, const Surface& picture, int width, Surface::BandSet bands) {
+  for (int b = 0; b < Surface::Bands;) {
+    if ((bands & (Surface::BandSet{1} << b)) == 0) {
+      ++b;
+      continue;
+    }
+    int end = b;
+    while (end < Surface::Bands && (bands & (Surface::BandSet{1} << end)) != 0) ++end;
+    const int y = b * Surface::BandHeight;
+    const int h = (end - b) * Surface::BandHeight;
+    Blit(back, 0, y, width, h, picture, 0, y, RasterOp::Copy);
+    b = end;
+  }
+}
+
+void StillPicture::Draw(Surface& back, const Surface& picture, int width, int height) {
+  const bool known = back_ == &back && back.Takes() == backTakes_ && picture_ == &picture &&
+                     picture.Version() == pictureVersion_;
+  Surface::BandSet bands = back.TakeWrittenBands();
+  if (!known) bands = Surface::AllBands;
+  // Only the rows asked for: the last band may reach below them.
+  if (height < Surface::Bands * Surface::BandHeight) bands &= Surface::BandsOf(0, height);
+  if (bands == Surface::AllBands || height % Surface::BandHeight != 0) {
+    if (bands != 0) Blit(back, 0, 0, width, height, picture, 0, 0, RasterOp::Copy);
+  } else {
+    CopyBands(back, picture, width, bands);
+  }
+  back.TakeWrittenBands();
+  back_ = &back;
+  backTakes_ = back.Takes();
+  picture_ = &picture;
+  pictureVersion_ = picture.Version();
+}
+
+bool RepeatingBackdrop::Usable(const Surface& tile) { return tile.Width() >= Width && tile.Height() >= Height; }
+
+void RepeatingBackdrop::Draw(Surface& back, const Surface& tile, int from) {
+  if (tile_ != &tile || tileVersion_ != tile.Version()) {
+    for (int y = 1; y < Height; ++y)
+      sameAsAbove_[static_cast<size_t>(y)] = std::memcmp(tile.Row(y), tile.Row(y - 1), sizeof(Pixel) * Width) == 0;
+    tile_ = &tile;
+    tileVersion_ = tile.Version();
+  }
+  for (int y = 0; y < Height; ++y) {
+    if (sameAsAbove_[static_cast<size_t>(y)]) {
+      Blit(back, 0, y, Width, 1, back, 0, y - 1, RasterOp::Copy);
+    } else {
+      Blit(back, Width - from, y, from, 1, tile, 0, y, RasterOp::Copy);
+      Blit(back, 0, y, Width - from, 1, tile, from, y, RasterOp::Copy);
+    }
+  }
+}
 
 bool PlayfieldCache::Usable(const SpriteSheets& sheets) {
   return sheets.Picbackbmp.Width() >= Size && sheets.Picbackbmp.Height() >= Size;
@@ -57,19 +112,7 @@ void PlayfieldCache::Draw(Surface& back, const SpriteSheets& sheets,
   const bool known = back_ == &back && back.Takes() == backTakes_;
   Surface::BandSet bands = back.TakeWrittenBands() | Compose(sheets, cells);
   if (!known) bands = Surface::AllBands;
-  // Runs of neighbouring bands go in one copy each.
-  for (int b = 0; b < Surface::Bands;) {
-    if ((bands & (Surface::BandSet{1} << b)) == 0) {
-      ++b;
-      continue;
-    }
-    int end = b;
-    while (end < Surface::Bands && (bands & (Surface::BandSet{1} << end)) != 0) ++end;
-    const int y = b * Surface::BandHeight;
-    const int h = (end - b) * Surface::BandHeight;
-    Blit(back, 0, y, Size, h, layer_, 0, y, RasterOp::Copy);
-    b = end;
-  }
+  CopyBands(back, layer_, Size, bands);
   // What this frame draws over the playfield from here on is marked anew.
   back.TakeWrittenBands();
   back_ = &back;

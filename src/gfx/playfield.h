@@ -17,6 +17,48 @@ namespace pomute {
 
 struct SpriteSheets;
 
+// Copies the bands `bands` of the top-left width x (bands) of `picture`
+// into the same place of `back`, neighbouring bands in one copy.
+void CopyBands(Surface& back, const Surface& picture, int width, Surface::BandSet bands);
+
+// Keeps the top of a back buffer showing a still picture under sprites
+// that move: each Draw copies again only the bands of rows written since
+// the last one, or the whole when someone else has taken the back
+// buffer's bands since or the picture is another.
+class StillPicture {
+ public:
+  // Makes the top-left width x height of `back` show the same of
+  // `picture`, as copying it whole would.
+  void Draw(Surface& back, const Surface& picture, int width, int height);
+
+ private:
+  const Surface* back_ = nullptr;
+  uint64_t backTakes_ = 0;
+  const Surface* picture_ = nullptr;
+  uint64_t pictureVersion_ = 0;
+};
+
+// The side-scroller's background: a tile that repeats every 768 pixels,
+// shown from one of its columns. A row of the tile that repeats the row
+// above it is copied from the row just drawn above it in the back buffer,
+// which is far quicker than from the tile at an offset.
+class RepeatingBackdrop {
+ public:
+  static constexpr int Width = 768;
+  static constexpr int Height = 512;
+
+  // Whether `tile` covers the whole view (768 x 512 at least).
+  static bool Usable(const Surface& tile);
+  // Draws the view whose left column is the tile's column `from`
+  // (0..767): its columns from `from` on, then those before.
+  void Draw(Surface& back, const Surface& tile, int from);
+
+ private:
+  std::array<bool, Height> sameAsAbove_{};
+  const Surface* tile_ = nullptr;
+  uint64_t tileVersion_ = 0;
+};
+
 class PlayfieldCache {
  public:
   static constexpr int Size = 512;

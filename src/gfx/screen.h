@@ -36,6 +36,10 @@ struct Screen {
   // The playfield's background and standing blocks, kept composed for
   // the back buffer's left 512 x 512 (drawn by DrawGroundAndBoard).
   PlayfieldCache Field;
+  // The title's picture under its cursor, and the side-scroller's
+  // background, kept likewise.
+  StillPicture Title;
+  RepeatingBackdrop Backdrop;
   // What lies over the picture in the window and the browser, or null
   // when nothing does. Never part of the picture itself: Compose leaves it
   // out, ComposeInto puts it over.

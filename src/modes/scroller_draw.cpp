@@ -19,18 +19,25 @@ void StepAnimationClock(ScrollerFrameState& f) {
 
 // The tile repeats every 768 pixels: its columns from ScrollX mod 768 on
 // fill the left of the view, the columns before them the rest.
-void DrawBackground(const GameState& s, const Surface& tile, Surface& back) {
+void DrawBackground(const GameState& s, const Surface& tile, Surface& back, RepeatingBackdrop* backdrop) {
   const int m = s.ScrollX % ViewWidth;
+  if (backdrop != nullptr && m >= 0 && RepeatingBackdrop::Usable(tile) && back.Width() == ViewWidth &&
+      back.Height() == RepeatingBackdrop::Height) {
+    backdrop->Draw(back, tile, m);
+    return;
+  }
   Blit(back, ViewWidth - m, 0, m, 512, tile, 0, 0, RasterOp::Copy);
   Blit(back, 0, 0, ViewWidth - m, 512, tile, m, 0, RasterOp::Copy);
 }
 
 }  // namespace
 
-void DrawScroller(GameState& s, const SpriteSheets& sheets, Surface& back, int16_t swingTicks) {
+void DrawScroller(GameState& s, const SpriteSheets& sheets, Surface& back, int16_t swingTicks,
+                  RepeatingBackdrop* backdrop, bool shown) {
   ScrollerFrameState& f = s.RunScrollerMode;
   StepAnimationClock(f);
-  DrawBackground(s, sheets.Picscrollbmp, back);
+  if (!shown) return;
+  DrawBackground(s, sheets.Picscrollbmp, back, backdrop);
 
   const Surface& chars = sheets.Piccharbmp[0];
   const Surface& charMask = sheets.Piccharbmp[1];

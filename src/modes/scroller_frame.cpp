@@ -127,7 +127,7 @@ void RunScrollerMode(Game& game) {
     PlayScrollerStep(s);
     ReportStep(game, before);
   }
-  DrawScroller(s, game.Sheets, game.Picture.BackBuffer, f.SwingTicks);
+  DrawScroller(s, game.Sheets, game.Picture.BackBuffer, f.SwingTicks, &game.Picture.Backdrop, game.Picture.Shown);
   if (f.Goal == 1) {
     // Held once it has waited long enough, so it never leaves 16 bits.
     if (f.GoalTicks < FinishWait) ++f.GoalTicks;

@@ -93,8 +93,14 @@ void RunTitle(Game& game) {
     if (s.GameMode != ModeTitle) game.Events.Report(GameEvent::TitleContinue, s.GameMode);
   }
 
+  if (!game.Picture.Shown) return;
   Surface& back = game.Picture.BackBuffer;
-  Blit(back, 0, 0, Screen::Width, Screen::Height, game.Sheets.Pictitlebmp, 0, 0, RasterOp::Copy);
+  const Surface& title = game.Sheets.Pictitlebmp;
+  if (title.Width() >= Screen::Width && title.Height() >= Screen::Height) {
+    game.Picture.Title.Draw(back, title, Screen::Width, Screen::Height);
+  } else {
+    Blit(back, 0, 0, Screen::Width, Screen::Height, title, 0, 0, RasterOp::Copy);
+  }
   DrawMasked(back, 70, TitleCursorY(t.Cursor), 48, 48, game.Sheets.Piccharbmp[0],
              game.Sheets.Piccharbmp[1], 32, 32, 32, 32);
 }
