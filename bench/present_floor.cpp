@@ -2,12 +2,15 @@
 // 768 x 512 picture into the window's own pixels and hands them to the
 // display, with frames paced like the game's (start at least 17 ms apart,
 // sleeping between polls of the clock). Nothing else runs. Compare its CPU
-// share with `pomute --frames N --stats` on the same display.
+// share with `pomute --frames N --stats` on the same display. At --scale 2
+// each pixel is written as a 2 x 2 square into a window twice the size, as
+// the game's window does at that scale.
 //
-// usage: pomute_present_floor [--frames N]   (default 600)
+// usage: pomute_present_floor [--frames N] [--scale N]   (default 600, 1)
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,11 +35,15 @@ double CpuSeconds() {
 
 int main(int argc, char** argv) {
   long frames = 600;
+  int scale = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+      scale = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+      if (scale < 1 || scale > 8) scale = 1;
     } else {
-      std::fprintf(stderr, "usage: %s [--frames N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--frames N] [--scale N]\n", argv[0]);
       return 2;
     }
   }
@@ -47,7 +54,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_Window* window = SDL_CreateWindow("present floor", SDL_WINDOWPOS_UNDEFINED,
-                                        SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
+                                        SDL_WINDOWPOS_UNDEFINED, kWidth * scale, kHeight * scale, 0);
   SDL_Surface* target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
   if (target == nullptr || target->format->BytesPerPixel != 4) {
     std::fprintf(stderr, "present_floor: no 32-bit window surface: %s\n", SDL_GetError());
@@ -79,8 +86,17 @@ int main(int argc, char** argv) {
     }
     auto* pixels = static_cast<Uint8*>(target->pixels);
     for (int y = 0; y < kHeight; ++y) {
-      std::memcpy(pixels + static_cast<size_t>(y) * target->pitch, &picture[static_cast<size_t>(y) * kWidth],
-                  kWidth * sizeof(Uint32));
+      const Uint32* in = &picture[static_cast<size_t>(y) * kWidth];
+      auto* out = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(y) * scale * target->pitch);
+      if (scale == 1) {
+        std::memcpy(out, in, kWidth * sizeof(Uint32));
+        continue;
+      }
+      for (int x = 0; x < kWidth; ++x) std::fill_n(out + x * scale, scale, in[x]);
+      for (int copy = 1; copy < scale; ++copy) {
+        std::memcpy(reinterpret_cast<Uint8*>(out) + static_cast<size_t>(copy) * target->pitch, out,
+                    static_cast<size_t>(kWidth) * scale * sizeof(Uint32));
+      }
     }
     SDL_UpdateWindowSurface(window);
   }

@@ -10,6 +10,7 @@ bash scripts/install-deps.sh clang libclang-rt-14-dev cmake make pkg-config libs
 CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DPOMUTE_SANITIZE=ON -DPOMUTE_FUZZERS=ON -DPOMUTE_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j "$(nproc)"
+clang -shared -fPIC -O1 -o build-asan/keep_libraries_loaded.so scripts/keep_libraries_loaded.c
 source scripts/sanitizer_env.sh
 # The bot's whole games run five to ten times slower here than natively
 # (the normal and hybrid games over ten minutes on two cores, the

@@ -1,6 +1,7 @@
 // Composing the window's picture into foreign pixels, and the paused marker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "gfx/compose.h"
@@ -44,6 +45,114 @@ TEST(ComposeInto, MatchesTheComposedPictureAtEveryScale) {
       EXPECT_EQ(wrong, 0);
     }
   }
+}
+
+// A target that keeps its pixels from frame to frame, as a window's do,
+// and what composing each frame into it afresh would have left there.
+class KeptTarget {
+ public:
+  explicit KeptTarget(int scale)
+      : scale_(scale), pitch_(Screen::Width * scale + 3), pixels_(static_cast<size_t>(pitch_) * Screen::Height * scale, 0) {}
+
+  const std::vector<RowComposer::Band>& Compose(RowComposer& rows, const Screen& screen,
+                                                RowComposer::Rows which = RowComposer::Rows::All) {
+    return rows.Compose(screen, pixels_.data(), pitch_, scale_, which);
+  }
+  // The picture rows whose pixels differ from a fresh composition.
+  std::vector<int> WrongRows(const Screen& screen) const {
+    std::vector<Pixel> fresh(pixels_.size(), 0);
+    ComposeInto(screen, fresh.data(), pitch_, scale_);
+    std::vector<int> wrong;
+    for (int y = 0; y < Screen::Height; ++y) {
+      const auto from = static_cast<std::ptrdiff_t>(y) * scale_ * pitch_;
+      if (!std::equal(fresh.begin() + from, fresh.begin() + from + scale_ * pitch_, pixels_.begin() + from))
+        wrong.push_back(y);
+    }
+    return wrong;
+  }
+
+ private:
+  int scale_;
+  int pitch_;
+  std::vector<Pixel> pixels_;
+};
+
+std::vector<int> RowsOf(const std::vector<RowComposer::Band>& bands) {
+  std::vector<int> rows;
+  for (const RowComposer::Band& band : bands) {
+    for (int y = band.First; y < band.End; ++y) rows.push_back(y);
+  }
+  return rows;
+}
+
+std::vector<int> Range(int first, int end) {
+  std::vector<int> rows;
+  for (int y = first; y < end; ++y) rows.push_back(y);
+  return rows;
+}
+
+// Frame after frame, the kept target shows exactly what a fresh
+// composition would, and only the rows that changed are written.
+TEST(RowComposer, WritesOnlyTheRowsThatChangedAndKeepsThePictureRight) {
+  struct Step {
+    const char* What;
+    void (*Change)(Screen&, OverlayLayer&);
+    std::vector<int> Written;
+  };
+  const std::vector<Step> steps = {
+      {"the first frame", [](Screen&, OverlayLayer&) {}, Range(0, Screen::Height)},
+      {"the same picture again", [](Screen&, OverlayLayer&) {}, {}},
+      {"one pixel of the back buffer", [](Screen& s, OverlayLayer&) { s.BackBuffer.Set(3, 100, 0x123456); }, {100}},
+      {"a pixel the panel hides", [](Screen& s, OverlayLayer&) { s.BackBuffer.Set(600, 101, 0x654321); }, {}},
+      {"a pixel of the panel", [](Screen& s, OverlayLayer&) { s.Picture1.Set(5, 102, 0x111111); }, {102}},
+      {"the panel hidden", [](Screen& s, OverlayLayer&) { s.PanelVisible = false; }, Range(0, Screen::Height)},
+      {"a half-clear box laid over", [](Screen&, OverlayLayer& l) { l.Fill(l.Use(10, 20, 50, 3), Argb(128, 255, 0, 0)); },
+       {20, 21, 22}},
+      {"the picture under the box", [](Screen& s, OverlayLayer&) { s.BackBuffer.Set(30, 21, 0x00FF00); }, {21}},
+      {"the picture beside the box", [](Screen& s, OverlayLayer&) { s.BackBuffer.Set(700, 22, 0x00FF00); }, {22}},
+      {"the box's own pixels", [](Screen&, OverlayLayer& l) { l.Set(11, 20, Argb(255, 0, 0, 255)); }, {20}},
+      {"the box grown", [](Screen&, OverlayLayer& l) { l.Use(10, 20, 60, 4); }, {20, 21, 22, 23}},
+      {"the layer cleared", [](Screen&, OverlayLayer& l) { l.Clear(); }, {20, 21, 22, 23}},
+  };
+  for (const int scale : {1, 2}) {
+    Screen screen = MarkedScreen(true);
+    OverlayLayer layer;
+    screen.Overlay = &layer;
+    RowComposer rows;
+    KeptTarget target(scale);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(::testing::Message() << "scale " << scale << ": " << step.What);
+      step.Change(screen, layer);
+      EXPECT_EQ(RowsOf(target.Compose(rows, screen)), step.Written);
+      EXPECT_EQ(target.WrongRows(screen), std::vector<int>{});
+    }
+    SCOPED_TRACE(::testing::Message() << "scale " << scale << ": forgotten");
+    rows.Forget();
+    EXPECT_EQ(RowsOf(target.Compose(rows, screen)), Range(0, Screen::Height));
+  }
+}
+
+// For a target that only stands in for the rows under the overlay, the
+// other rows are never written, and a row the overlay comes back to is
+// written again even when it looks as before.
+TEST(RowComposer, TheCoveredRowsAloneWhenAsked) {
+  Screen screen = MarkedScreen(false);
+  OverlayLayer layer;
+  screen.Overlay = &layer;
+  layer.Fill(layer.Use(0, 5, 100, 2), Argb(200, 0, 0, 0));
+  RowComposer rows;
+  KeptTarget target(1);
+  EXPECT_EQ(RowsOf(target.Compose(rows, screen, RowComposer::Rows::Covered)), (std::vector<int>{5, 6}));
+  EXPECT_TRUE(rows.Covered(5));
+  EXPECT_FALSE(rows.Covered(7));
+  screen.BackBuffer.Set(1, 300, 0x999999);
+  EXPECT_EQ(RowsOf(target.Compose(rows, screen, RowComposer::Rows::Covered)), std::vector<int>{});
+  const OverlayLayer* kept = screen.Overlay;
+  screen.Overlay = nullptr;
+  EXPECT_EQ(RowsOf(target.Compose(rows, screen, RowComposer::Rows::Covered)), std::vector<int>{});
+  EXPECT_FALSE(rows.Covered(5));
+  screen.Overlay = kept;
+  EXPECT_EQ(RowsOf(target.Compose(rows, screen, RowComposer::Rows::Covered)), (std::vector<int>{5, 6}));
 }
 
 TEST(PausedMarker, DrawsInkOnAPlateInsideItsBoxOnlyInEitherLanguage) {

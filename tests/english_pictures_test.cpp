@@ -181,7 +181,8 @@ TEST_F(EnglishSheets, TheTitlesBestScoresStandRightAfterTheirLabel) {
 // The shipped data, with a normal and a hybrid board of our own: every
 // kind that carries a mark along the top two rows, so that the board's
 // words stand in known cells and a game's course does not hang on how the
-// shipped boards are laid out.
+// shipped boards are laid out. The extra stages hold a board without a
+// target, cleared as soon as play starts.
 struct EnglishScenes : EndToEnd {
   EnglishScenes() {
     std::filesystem::remove_all(data);
@@ -193,13 +194,16 @@ struct EnglishScenes : EndToEnd {
     });
     testing::WriteFile(data / "データ/ブロックデータ.txt", board);
     testing::WriteFile(data / "データ/ハイブリッドブロックデータ.txt", board);
+    testing::WriteFile(data / "データ/エキストラブロックデータ.txt",
+                       testing::StageFileText(9, [](int, int r, int c) { return r == 0 ? 8 + c % 7 : 0; }));
   }
 };
 
-// From the title: `downs` presses of Down, then Z.
+// From the title: `downs` presses of Down (Up for a negative number), then Z.
 std::string Choose(int downs) {
   std::string script = "5 -\n";
   for (int i = 0; i < downs; ++i) script += "1 DOWN\n8 -\n";
+  for (int i = 0; i > downs; --i) script += "1 UP\n8 -\n";
   return script + "1 Z\n";
 }
 
@@ -234,8 +238,12 @@ std::vector<Box> MarkedCells(const nlohmann::json& dump) {
 }
 
 TEST_F(EnglishScenes, ShowOtherWordsInTheSamePlacesAndLeaveTheSameDump) {
-  std::string giveUp = Choose(0);  // a normal stage, the ball never hit
-  for (int i = 0; i < 40; ++i) giveUp += "60 -\n1 Z\n";
+  // A normal stage and a baseball game where the ball is never hit.
+  std::string giveUp = Choose(0), giveUpBaseball = Choose(4);
+  for (int i = 0; i < 40; ++i) {
+    giveUp += "60 -\n1 Z\n";
+    giveUpBaseball += "60 -\n1 Z\n";
+  }
   const std::string route = testing::ReadFile(std::filesystem::path(POMUTE_SOURCE_DIR) / "tests/scroller_route.txt");
   const int toGoal = Frames(route.substr(0, route.find("# goal")));
 
@@ -243,26 +251,31 @@ TEST_F(EnglishScenes, ShowOtherWordsInTheSamePlacesAndLeaveTheSameDump) {
     const char* Name;
     std::string Script;
     int Frames;
-    const char* Flag;  // the dump's field that says the scene is on screen
+    std::vector<const char*> Flags;  // the dump's fields, each 1, that say the scene is on screen
     std::vector<Box> MustDiffer;
     std::vector<Box> MayDiffer;
   };
   const Scene scenes[] = {
-      {"title", "", 2, "/TitleReady", TitleWords(), {}},
-      {"normal stage, play ball", Choose(0), Frames(Choose(0)) + 30, "/RunStageMode/IntroOn",
+      {"title", "", 2, {"/TitleReady"}, TitleWords(), {}},
+      {"normal stage, play ball", Choose(0), Frames(Choose(0)) + 30, {"/RunStageMode/IntroOn"},
        Join(kStagePanel, {kBanner, kWordRows}), {}},
-      {"game over", giveUp, 1800, "/RunStageMode/OverOn", Join(kStagePanel, {kBanner}), {kWordRows}},
-      {"block count", Choose(1), Frames(Choose(1)) + 30, "/RunBlockCountMode/IntroOn",
+      {"game over", giveUp, 1800, {"/RunStageMode/OverOn"}, Join(kStagePanel, {kBanner}), {kWordRows}},
+      {"extra stage cleared", Choose(-1), Frames(Choose(-1)) + 85, {"/RunStageMode/ClearOn"},
+       Join(kStagePanel, {kBanner}), {}},
+      {"block count", Choose(1), Frames(Choose(1)) + 30, {"/RunBlockCountMode/IntroOn"},
        {Panel(0, 0, 64, 32), Panel(160, 0, 64, 32), Panel(160, 32, 64, 32), kBanner}, {}},
-      {"baseball, play ball", Choose(4), Frames(Choose(4)) + 30, "/RunBaseballMode/IntroOn",
+      {"baseball, play ball", Choose(4), Frames(Choose(4)) + 30, {"/RunBaseballMode/IntroOn"},
        {Panel(32, 140, 32, 32), Panel(80, 100, 64, 32), Panel(176, 100, 64, 32), Panel(30, 60, 160, 32), kBanner},
        {}},
-      {"baseball, top half", Choose(4), Frames(Choose(4)) + 80, "/RunBaseballMode/HalfOn",
+      {"baseball, top half", Choose(4), Frames(Choose(4)) + 80, {"/RunBaseballMode/HalfOn"},
        {Panel(32, 140, 32, 32), Panel(80, 100, 64, 32), Panel(176, 100, 64, 32), Panel(30, 60, 160, 32), kBanner},
        {}},
-      {"hybrid stage", Choose(5), Frames(Choose(5)) + 30, "/RunStageMode/IntroOn",
+      {"baseball, bottom half", giveUpBaseball, 500, {"/RunBaseballMode/HalfOn", "/RunBaseballMode/Half"},
+       {Panel(32, 140, 32, 32), Panel(80, 100, 64, 32), Panel(176, 100, 64, 32), Panel(30, 60, 160, 32), kBanner},
+       {}},
+      {"hybrid stage", Choose(5), Frames(Choose(5)) + 30, {"/RunStageMode/IntroOn"},
        Join(kStagePanel, {Panel(32, 140, 64, 32), kBanner, kWordRows}), {}},
-      {"side-scroller's finish", route, toGoal + 40, "/RunScrollerMode/Goal", {{192, 400, 64, 32}}, {}},
+      {"side-scroller's finish", route, toGoal + 40, {"/RunScrollerMode/Goal"}, {{192, 400, 64, 32}}, {}},
   };
   for (const Scene& scene : scenes) {
     SCOPED_TRACE(scene.Name);
@@ -281,7 +294,9 @@ TEST_F(EnglishScenes, ShowOtherWordsInTheSamePlacesAndLeaveTheSameDump) {
       ASSERT_EQ(pictures[set].Width, 768);
     }
     EXPECT_EQ(dumps[0], dumps[1]) << "the rules saw the same game";
-    ASSERT_EQ(dumps[0].at(nlohmann::json::json_pointer(scene.Flag)), 1) << "the scene is not on screen";
+    for (const char* flag : scene.Flags) {
+      ASSERT_EQ(dumps[0].at(nlohmann::json::json_pointer(flag)), 1) << flag << ": the scene is not on screen";
+    }
     // The baseball board is dealt at random: its marks stand where the dump says.
     const std::vector<Box> cells = MarkedCells(dumps[0]);
     const std::vector<Box> words = Join(Join(scene.MustDiffer, scene.MayDiffer), cells);

@@ -20,13 +20,11 @@ void WidenRow(Pixel* out, const Pixel* in, int count, int scale) {
   }
 }
 
-struct Span {
-  int From, To;
-};
+using Span = RowComposer::Span;
 
 // The stretches of row y that the layer's boxes cover, each pixel once,
 // left to right; returns how many.
-int CoveredSpans(const OverlayLayer& layer, int y, std::array<Span, OverlayLayer::MaxBoxes>& spans) {
+int CoveredSpans(const OverlayLayer& layer, int y, RowComposer::RowSpans& spans) {
   int count = 0;
   for (int i = 0; i < layer.BoxCount(); ++i) {
     const LayerBox& b = layer.Box(i);
@@ -45,12 +43,9 @@ int CoveredSpans(const OverlayLayer& layer, int y, std::array<Span, OverlayLayer
   return merged;
 }
 
-// Lays row y of the layer over a composed row (scaled by `scale`); `out`
-// already holds the picture under it.
-void LayScaledRowOver(Pixel* out, const OverlayLayer& layer, int y, int scale) {
-  std::array<Span, OverlayLayer::MaxBoxes> spans;
-  const int count = CoveredSpans(layer, y, spans);
-  const Pixel* over = layer.Row(y);
+// Lays the covered stretches of one overlay row over a composed row
+// (scaled by `scale`); `out` already holds the picture under it.
+void LaySpansOver(Pixel* out, const Pixel* over, const RowComposer::RowSpans& spans, int count, int scale) {
   for (int i = 0; i < count; ++i) {
     for (int x = spans[static_cast<size_t>(i)].From; x < spans[static_cast<size_t>(i)].To; ++x) {
       if ((over[x] >> 24) == 0) continue;
@@ -59,6 +54,30 @@ void LayScaledRowOver(Pixel* out, const OverlayLayer& layer, int y, int scale) {
     }
   }
 }
+
+// Lays row y of the layer over a composed row (scaled by `scale`); `out`
+// already holds the picture under it.
+void LayScaledRowOver(Pixel* out, const OverlayLayer& layer, int y, int scale) {
+  RowComposer::RowSpans spans;
+  const int count = CoveredSpans(layer, y, spans);
+  LaySpansOver(out, layer.Row(y), spans, count, scale);
+}
+
+bool SameRow(const Pixel* a, const Pixel* b, int count) {
+  return std::memcmp(a, b, static_cast<size_t>(count) * sizeof(Pixel)) == 0;
+}
+
+// Row y of a kept picture, made (unwritten) when first needed.
+Pixel* KeepRow(std::unique_ptr<Pixel[]>& rows, int y) {
+  if (!rows) rows.reset(new Pixel[static_cast<size_t>(Screen::Width) * Screen::Height]);
+  return rows.get() + static_cast<std::ptrdiff_t>(y) * Screen::Width;
+}
+const Pixel* KeptRow(const std::unique_ptr<Pixel[]>& rows, int y) {
+  return rows.get() + static_cast<std::ptrdiff_t>(y) * Screen::Width;
+}
+
+// The width of the back buffer's part of a row; the panel has the rest.
+int BackWidth(const Screen& screen) { return screen.PanelVisible ? Screen::PanelX : Screen::Width; }
 
 }  // namespace
 
@@ -97,5 +116,86 @@ bool RowCovered(const OverlayLayer& layer, int y) {
 }
 
 void LayRowOver(Pixel* row, const OverlayLayer& layer, int y) { LayScaledRowOver(row, layer, y, 1); }
+
+const std::vector<RowComposer::Band>& RowComposer::Compose(const Screen& screen, Pixel* target,
+                                                          std::ptrdiff_t pitchPixels, int scale, Rows rows) {
+  scale = std::max(1, scale);
+  if (scale != scale_) {
+    Forget();
+    scale_ = scale;
+  }
+  if (spans_.empty()) {
+    spans_.resize(Screen::Height);
+    spanCounts_.resize(Screen::Height, 0);
+  }
+  const OverlayLayer* layer = screen.Overlay != nullptr && !screen.Overlay->Empty() ? screen.Overlay : nullptr;
+  bands_.clear();
+  for (int y = 0; y < Screen::Height; ++y) {
+    const auto row = static_cast<size_t>(y);
+    RowSpans spans;
+    const int count = layer != nullptr ? CoveredSpans(*layer, y, spans) : 0;
+    const uint8_t covered = count > 0 ? 1 : 0;
+    if (rows == Rows::Covered && covered == 0) {
+      known_[row] = 0;
+      covered_[row] = 0;
+      continue;
+    }
+    Pixel* out = target + static_cast<std::ptrdiff_t>(y) * scale * pitchPixels;
+    if (known_[row] != 0 && covered_[row] == covered && !RowChanged(screen, layer, out, y, spans, count)) continue;
+    WriteRow(screen, layer, out, pitchPixels, y, spans, count);
+    known_[row] = 1;
+    covered_[row] = covered;
+    if (!bands_.empty() && bands_.back().End == y) {
+      bands_.back().End = y + 1;
+    } else {
+      bands_.push_back(Band{y, y + 1});
+    }
+  }
+  return bands_;
+}
+
+// Whether row y, which the target holds, would now be written otherwise.
+bool RowComposer::RowChanged(const Screen& screen, const OverlayLayer* layer, const Pixel* out, int y,
+                             const RowSpans& spans, int count) const {
+  const auto row = static_cast<size_t>(y);
+  const int backWidth = BackWidth(screen);
+  const int panelWidth = Screen::Width - backWidth;
+  if (count > 0) {
+    if (spanCounts_[row] != count || !std::equal(spans.begin(), spans.begin() + count, spans_[row].begin()))
+      return true;
+    if (!SameRow(layer->Row(y), KeptRow(over_, y), Screen::Width)) return true;
+  }
+  // Unscaled and uncovered, the target's row is the picture's own; else
+  // the picture under it was kept.
+  const Pixel* held = count == 0 && scale_ == 1 ? out : KeptRow(under_, y);
+  return !SameRow(screen.BackBuffer.Row(y), held, backWidth) ||
+         (panelWidth > 0 && !SameRow(screen.Picture1.Row(y), held + backWidth, panelWidth));
+}
+
+void RowComposer::WriteRow(const Screen& screen, const OverlayLayer* layer, Pixel* out, std::ptrdiff_t pitchPixels,
+                           int y, const RowSpans& spans, int count) {
+  const auto row = static_cast<size_t>(y);
+  const int backWidth = BackWidth(screen);
+  const int panelWidth = Screen::Width - backWidth;
+  if (count == 0 && scale_ == 1) {
+    WidenRow(out, screen.BackBuffer.Row(y), backWidth, 1);
+    if (panelWidth > 0) WidenRow(out + backWidth, screen.Picture1.Row(y), panelWidth, 1);
+    return;
+  }
+  Pixel* under = KeepRow(under_, y);
+  std::memcpy(under, screen.BackBuffer.Row(y), static_cast<size_t>(backWidth) * sizeof(Pixel));
+  if (panelWidth > 0)
+    std::memcpy(under + backWidth, screen.Picture1.Row(y), static_cast<size_t>(panelWidth) * sizeof(Pixel));
+  WidenRow(out, under, Screen::Width, scale_);
+  if (count > 0) {
+    Pixel* over = KeepRow(over_, y);
+    std::memcpy(over, layer->Row(y), static_cast<size_t>(Screen::Width) * sizeof(Pixel));
+    spans_[row] = spans;
+    spanCounts_[row] = static_cast<uint8_t>(count);
+    LaySpansOver(out, over, spans, count, scale_);
+  }
+  const size_t rowBytes = static_cast<size_t>(Screen::Width) * static_cast<size_t>(scale_) * sizeof(Pixel);
+  for (int copy = 1; copy < scale_; ++copy) std::memcpy(out + copy * pitchPixels, out, rowBytes);
+}
 
 }  // namespace pomute

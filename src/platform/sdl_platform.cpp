@@ -72,24 +72,6 @@ void FixOldStyleTitle(SDL_Window* window) {
   dlclose(xlib);
 }
 
-// Whether an OpenGL renderer is really a rasteriser running on the
-// processor (as under a virtual display with no graphics card). Drawing one
-// textured picture through it costs several times what plain copies do.
-bool DrawsOnProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  constexpr unsigned kGlRenderer = 0x1F01;
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
-  if (name == nullptr) return false;
-  const std::string device(reinterpret_cast<const char*>(name));
-  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-    if (device.find(software) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // Whether SDL, finding no display, fell back to a driver that draws into
 // memory only: the game would then run on in a window nobody can see.
 // Those drivers stay usable when SDL_VIDEODRIVER asks for them.
@@ -126,6 +108,12 @@ class SdlPlatform final : public Platform {
   }
 
   bool Open(const WindowOptions& options, std::string& error) {
+    // The picture goes straight into the window's own pixels, which on X
+    // the display reads from shared memory: the least work there is, and
+    // no graphics library (OpenGL and the drivers it loads, tens of
+    // megabytes and tens of milliseconds) is loaded to do it. SDL reads
+    // this when the window's pixels are first asked for.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = std::string("cannot start the video system: ") + SDL_GetError();
       return false;
@@ -159,34 +147,24 @@ class SdlPlatform final : public Platform {
       return false;
     }
 
-    // The game paces its own frames, so presenting must not wait for the
-    // display's refresh. A renderer is used only when a graphics card does
-    // its work; otherwise the picture goes straight into the window's own
-    // pixels, which is the least work the processor can do.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ != nullptr && DrawsOnProcessor(renderer_)) {
-      SDL_DestroyRenderer(renderer_);
-      renderer_ = nullptr;
-    }
-    if (renderer_ != nullptr) {
-      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   Screen::Width, Screen::Height);
-      if (texture_ == nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-      }
-    }
-    if (renderer_ == nullptr) {
-      // The window's pixels as they are, handed to the display without
-      // going through a renderer of SDL's.
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      if (SDL_GetWindowSurface(window_) == nullptr) {
-        error = std::string("cannot draw into the window: ") + SDL_GetError();
-        return false;
-      }
+    // Only a display system that gives no window pixels of their own
+    // draws through a renderer. It must not wait for the display's
+    // refresh: the game paces its own frames.
+    if (SDL_GetWindowSurface(window_) != nullptr) {
       // Better still, unscaled on an X display: no copy at all.
       shared_ = X11SharedPicture::Create(window_);
+    } else {
+      const std::string noSurface = SDL_GetError();
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (renderer_ != nullptr) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     Screen::Width, Screen::Height);
+      }
+      if (texture_ == nullptr) {
+        error = "cannot draw into the window: " + noSurface;
+        return false;
+      }
     }
     // Only now: making the renderer may have remade the window underneath,
     // which forgets both of these.
@@ -461,7 +439,7 @@ class SdlPlatform final : public Platform {
   // Without one: the picture is composed, scaled by a whole multiple,
   // straight into the window's pixels; the black bars around it are
   // painted only when the window's pixels are new or were lost, and only
-  // the picture's rectangle goes to the display otherwise.
+  // the picture's rows that changed go to the display otherwise.
   void PresentIntoWindow(const Screen& screen, bool mayShare) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
@@ -473,24 +451,42 @@ class SdlPlatform final : public Platform {
     }
     const bool fitted = Fitted();
     const bool fits = surface->w >= Screen::Width && surface->h >= Screen::Height && !fitted;
-    // Shared, the back buffer itself is what the display shows: only while
-    // nothing lies over it.
-    if (mayShare && screen.Overlay == nullptr && shared_ != nullptr && !barsDirty_ && fits &&
-        FitScale(surface->w, surface->h) == 1) {
+    // Shared, the back buffer itself is what the display shows.
+    if (mayShare && shared_ != nullptr && !barsDirty_ && fits && FitScale(surface->w, surface->h) == 1) {
       const SDL_Rect at = Centred(surface->w, surface->h, 1);
-      if (shared_->Present(screen, at.x, at.y)) return;
+      if (shared_->Present(screen, at.x, at.y)) {
+        // The window's pixels no longer hold what the display shows.
+        windowRows_.Forget();
+        return;
+      }
     }
-    if (barsDirty_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (shared_ != nullptr) shared_->Forget();
+    if (barsDirty_) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      windowRows_.Forget();
+    }
 
     SDL_Rect target;
     if (fits && surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface)) {
+      // Only the rows that changed since the last frame are written and
+      // handed to the display.
       target = Centred(surface->w, surface->h, FitScale(surface->w, surface->h));
+      const int scale = target.w / Screen::Width;
       const std::ptrdiff_t pitch = surface->pitch / static_cast<int>(sizeof(Pixel));
       Pixel* origin = static_cast<Pixel*>(surface->pixels) + target.y * pitch + target.x;
-      ComposeInto(screen, origin, pitch, target.w / Screen::Width);
+      const auto& bands = windowRows_.Compose(screen, origin, pitch, scale, RowComposer::Rows::All);
+      if (!barsDirty_) {
+        rects_.clear();
+        for (const RowComposer::Band& band : bands) {
+          rects_.push_back(SDL_Rect{target.x, target.y + band.First * scale, target.w, (band.End - band.First) * scale});
+        }
+        if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+        return;
+      }
     } else {
       // Another pixel layout, a window smaller than the picture or a
       // fullscreen with --fit: our own picture, converted and scaled by SDL.
+      windowRows_.Forget();
       target = fits ? Centred(surface->w, surface->h, FitScale(surface->w, surface->h)) : Shrunk(surface->w, surface->h);
       ComposeShown(screen, picture_);
       if (pictureSurface_ == nullptr) {
@@ -578,6 +574,8 @@ class SdlPlatform final : public Platform {
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
   bool barsDirty_ = true;               // the letterbox bars must be painted again
+  RowComposer windowRows_;              // what the window's pixels hold
+  std::vector<SDL_Rect> rects_;         // the rows of them handed to the display this frame
   Surface picture_;                     // our own picture, for the fallback path only
   SDL_Surface* pictureSurface_ = nullptr;
   bool shown_ = false;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/compose.h"
+
 namespace pomute {
 
 namespace {
@@ -39,6 +41,7 @@ class SharedPicture final : public X11SharedPicture {
   ~SharedPicture() override {
     Release(back_);
     Release(panel_);
+    Release(patch_);
     XFreeGC(display_, gc_);
     XSync(display_, False);
     // The game's back buffer keeps its pages: the segment was marked for
@@ -58,24 +61,59 @@ class SharedPicture final : public X11SharedPicture {
         return false;
       }
     }
+    if (x != x_ || y != y_) {
+      patchRows_.Forget();
+      x_ = x;
+      y_ = y;
+    }
     const int backWidth = screen.PanelVisible ? Screen::PanelX : Screen::Width;
+    const int panelWidth = Screen::Width - Screen::PanelX;
     if (screen.PanelVisible) {
-      if (panel_.Image == nullptr && !MakeShared(Screen::Width - Screen::PanelX, Screen::Height, panel_)) {
+      if (panel_.Image == nullptr && !MakeShared(panelWidth, Screen::Height, panel_)) {
         refused_ = true;
         return false;
       }
-      const int width = Screen::Width - Screen::PanelX;
+      // The panel keeps its picture for many frames: only rows that changed are copied.
       for (int row = 0; row < Screen::Height; ++row) {
-        std::memcpy(panel_.Image->data + static_cast<size_t>(row) * panel_.Image->bytes_per_line,
-                    screen.Picture1.Row(row), static_cast<size_t>(width) * sizeof(Pixel));
+        char* to = panel_.Image->data + static_cast<size_t>(row) * panel_.Image->bytes_per_line;
+        const size_t bytes = static_cast<size_t>(panelWidth) * sizeof(Pixel);
+        if (std::memcmp(to, screen.Picture1.Row(row), bytes) != 0) std::memcpy(to, screen.Picture1.Row(row), bytes);
       }
-      XShmPutImage(display_, window_, gc_, panel_.Image, 0, 0, x + Screen::PanelX, y, width, Screen::Height, False);
     }
-    XShmPutImage(display_, window_, gc_, back_.Image, 0, 0, x, y, backWidth, Screen::Height, False);
+    // The rows under the overlay, composed afresh only when they changed.
+    if (patch_.Image == nullptr && !MakeShared(Screen::Width, Screen::Height, patch_)) {
+      refused_ = true;
+      return false;
+    }
+    auto* patch = reinterpret_cast<Pixel*>(patch_.Image->data);
+    const auto& changed = patchRows_.Compose(screen, patch, patch_.Image->bytes_per_line / static_cast<int>(sizeof(Pixel)),
+                                             1, RowComposer::Rows::Covered);
+    // The other rows straight from the back buffer (and the panel's
+    // picture), in bands of rows.
+    for (int first = 0; first < Screen::Height;) {
+      int end = first;
+      while (end < Screen::Height && patchRows_.Covered(end) == patchRows_.Covered(first)) ++end;
+      if (!patchRows_.Covered(first)) {
+        const auto height = static_cast<unsigned>(end - first);
+        XShmPutImage(display_, window_, gc_, back_.Image, 0, first, x, y + first, static_cast<unsigned>(backWidth),
+                     height, False);
+        if (screen.PanelVisible) {
+          XShmPutImage(display_, window_, gc_, panel_.Image, 0, first, x + Screen::PanelX, y + first,
+                       static_cast<unsigned>(panelWidth), height, False);
+        }
+      }
+      first = end;
+    }
+    for (const RowComposer::Band& band : changed) {
+      XShmPutImage(display_, window_, gc_, patch_.Image, 0, band.First, x, y + band.First, Screen::Width,
+                   static_cast<unsigned>(band.End - band.First), False);
+    }
     // The next frame draws into these pages at once.
     XSync(display_, False);
     return true;
   }
+
+  void Forget() override { patchRows_.Forget(); }
 
  private:
   // Attaches the segment in `image` to the server; false if it refused.
@@ -150,7 +188,6 @@ class SharedPicture final : public X11SharedPicture {
     image.Segment.shmaddr = static_cast<char*>(memory);
     image.Segment.readOnly = True;
     image.Image->data = image.Segment.shmaddr;
-    ownsMemory_ = true;
     if (!Attach(image)) {
       shmdt(memory);
       return Abandon(image);
@@ -168,7 +205,7 @@ class SharedPicture final : public X11SharedPicture {
     if (image.Segment.shmaddr != nullptr) {
       XShmDetach(display_, &image.Segment);
       XSync(display_, False);
-      if (&image == &panel_ && ownsMemory_) shmdt(image.Segment.shmaddr);
+      if (&image != &back_) shmdt(image.Segment.shmaddr);
     }
     if (image.Image != nullptr) {
       image.Image->data = nullptr;  // the pixels are not the image's to free
@@ -183,9 +220,12 @@ class SharedPicture final : public X11SharedPicture {
   int depth_;
   GC gc_;
   SharedImage back_;
-  SharedImage panel_;
-  bool ownsMemory_ = false;  // the panel's segment is mapped by us alone
-  bool refused_ = false;     // sharing failed once: the window copies instead
+  SharedImage panel_;  // the status panel's strip, copied
+  SharedImage patch_;  // the rows under the overlay, composed
+  RowComposer patchRows_;
+  int x_ = -1;  // where the picture was last put in the window
+  int y_ = -1;
+  bool refused_ = false;  // sharing failed once: the window copies instead
 };
 
 }  // namespace
