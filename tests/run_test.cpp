@@ -90,6 +90,15 @@ struct RunTest : ::testing::Test {
     ASSERT_EQ(run.Start(std::move(setup), error), 0) << error;
     run.HearThrough(&heard);
   }
+  // A run whose title plays a demo of 120 frames after 30 idle ones.
+  void StartWithADemo() {
+    const std::filesystem::path demo = dir.Path() / "デモ" / "01-stages.txt";
+    WriteFile(demo, "# demo seed 5\n1 -\n1 Z\n118 -\n");
+    RunSetup setup = Options();
+    setup.Demos = {demo};
+    setup.DemoIdleFrames = 30;
+    Start(std::move(setup));
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) ASSERT_EQ(run.Step(), RunStep::Ran);
   }
@@ -256,12 +265,7 @@ TEST_F(RunTest, TheHelpOpenedFromAPauseGoesBackToThePauseWhenClosed) {
 // Over the title's help no demo starts, however long it stands; the idle
 // time counts afresh once it is closed.
 TEST_F(RunTest, NoDemoStartsWhileTheHelpStandsOverTheTitle) {
-  const std::filesystem::path demo = dir.Path() / "デモ" / "01-stages.txt";
-  WriteFile(demo, "# demo seed 5\n1 -\n1 Z\n118 -\n");
-  RunSetup setup = Options();
-  setup.Demos = {demo};
-  setup.DemoIdleFrames = 30;
-  Start(std::move(setup));
+  StartWithADemo();
   Frames(2);
   host.Keys[VkF1] = true;
   Frames(1);
@@ -314,12 +318,7 @@ TEST_F(RunTest, TheMuteKeyTurnsTheSoundOffAndOnAndSaysSoEachTime) {
 // The title's demos, stepped by the same run: heard as the game they show,
 // never paused, and back to the player's title at their end.
 TEST_F(RunTest, TheTitlesDemoRunsBesideThePlayersGameAndIsHeardButNeverPaused) {
-  const std::filesystem::path demo = dir.Path() / "デモ" / "01-stages.txt";
-  WriteFile(demo, "# demo seed 5\n1 -\n1 Z\n118 -\n");
-  RunSetup setup = Options();
-  setup.Demos = {demo};
-  setup.DemoIdleFrames = 30;
-  Start(std::move(setup));
+  StartWithADemo();
   Frames(30);
   ASSERT_TRUE(run.PlayingDemo());
   EXPECT_EQ(run.DemoNumber(), 1);
