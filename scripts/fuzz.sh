@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of a player's files for a short, fixed time each
 # (default 20 s; the first argument changes it), starting from the seeds in
-# fuzz/corpus. Needs the harnesses of scripts/sanitize.sh in build-asan.
+# fuzz/corpus (and the words in fuzz/HARNESS.dict, where there is one).
+# Needs the harnesses of scripts/sanitize.sh in build-asan.
 # A crash, leak, hang or broken promise fails the run and leaves the input
 # that caused it in build-asan/fuzz/findings/.
 set -euo pipefail
@@ -15,8 +16,11 @@ for harness in stage_file stage_text number_token best_score input_script bmp_he
   work=build-asan/fuzz/work/$harness
   mkdir -p "$work"
   echo "fuzzing $harness for $seconds s"
+  # A reader with words of its own has them listed for the fuzzer.
+  dict=()
+  [[ -f fuzz/$harness.dict ]] && dict=(-dict="fuzz/$harness.dict")
   if ! "build-asan/fuzz/${harness}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/$harness-" \
+      -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/$harness-" "${dict[@]}" \
       "$work" "fuzz/corpus/$harness" >"build-asan/fuzz/$harness.log" 2>&1; then
     tail -n 60 "build-asan/fuzz/$harness.log"
     echo "FUZZING FOUND A FAULT in $harness: see $findings/"

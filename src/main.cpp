@@ -259,6 +259,7 @@ int main(int argc, char** argv) {
   }
   Overlay overlay(language, std::move(font));
   overlay.WatchSound(&soundSettings);
+  overlay.TellSkippedSettings(settings.Skipped());
   game->Companion = &overlay;
   game->Reached = reached;
   Overlay demoOverlay(overlay.Speaks(), overlay.Font());

@@ -202,6 +202,19 @@ TEST(AutoplayStart, AMissingDataFolderOrTemporaryFolderIsOneLineAndStatus2) {
   }
 }
 
+// An empty TMPDIR is taken as unset: the private folder goes under /tmp.
+TEST(AutoplayStart, AnEmptyTemporaryFolderNameMeansTmp) {
+  testing::ScratchDir dir;
+  testing::MakeDataFolder(dir.Path() / "game");
+  const auto err = dir.Path() / "err.txt";
+  const std::string command = "TMPDIR= '" POMUTE_AUTOPLAY_EXECUTABLE "' --board 1 --frames-limit 300 --data '" +
+                              (dir.Path() / "game").string() + "' >/dev/null 2>'" + err.string() + "' </dev/null";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+  EXPECT_NE(WEXITSTATUS(raw), 2) << testing::ReadFile(err);
+  EXPECT_EQ(testing::ReadFile(err), "");
+}
+
 TEST_F(AutoplayFixture, ClearsABoardAloneAndAWholeGameFromTheTitle) {
   RunOptions run;
   run.ProgramDir = dir.Path();

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/gamepad_mappings.h"
@@ -73,6 +74,31 @@ TEST_F(VirtualPad, AFileOverTheSizeLimitIsSkippedWithOneLine) {
   EXPECT_NE(said.find("skipped"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_STREQ(SDL_GameControllerNameForIndex(index), "Just Right") << "the big file's layout is not read";
+}
+
+// Layouts for pads that are not there, each of its own GUID.
+std::string OtherLayouts(size_t count, const char* platform) {
+  std::string text;
+  char line[160];
+  for (size_t i = 0; i < count; ++i) {
+    std::snprintf(line, sizeof line, "05000000%08zx0000%012zx,Other %zu,a:b0,b:b1,platform:%s,\n", i, i, i, platform);
+    text += line;
+  }
+  return text;
+}
+
+TEST_F(VirtualPad, OnlyTheFirstFewThousandLayoutsForThisPlatformAreRead) {
+  const auto full = dir.Path() / "full.txt";
+  const auto more = dir.Path() / "more.txt";
+  // Another platform's lines do not count; this platform's fill the cap.
+  testing::WriteFile(full, OtherLayouts(2 * MaxGamepadMappings, "Windows") + OtherLayouts(MaxGamepadMappings - 1, "Linux") +
+                               Layout("The last that fits"));
+  testing::WriteFile(more, Layout("One too many") + OtherLayouts(100, "Linux"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadGamepadMappings({full, more}), static_cast<int>(MaxGamepadMappings));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "pomute: " + more.string() + ": more than 5000 pad layouts for Linux in all; the rest are skipped\n");
+  EXPECT_STREQ(SDL_GameControllerNameForIndex(index), "The last that fits");
 }
 
 TEST_F(VirtualPad, TheLaterFileWinsAndTheEnvironmentWinsOverBoth) {

@@ -229,6 +229,73 @@ TEST_F(OverlayFixture, ShowsEachKindOfGameEndOverTheTitleForAboutFourSeconds) {
   }
 }
 
+// A count past 32,767 against the whole best the title read, as the save
+// judges it, not against the 16 bits the panel shows.
+TEST_F(OverlayFixture, ANewBestIsJudgedAgainstTheWholeBestTheTitleRead) {
+  using Found = BestScoreRead::Found;
+  const struct {
+    const char* What;
+    Found Read;
+    int64_t Best;
+    int32_t Count;
+    bool NewBest;
+  } cases[] = {
+      {"under a best of 40000", Found::Number, 40000, 38957, false},
+      {"over it", Found::Number, 40000, 40001, true},
+      {"no file yet", Found::Nothing, 0, 38957, true},
+      {"a file that holds no number", Found::Malformed, 0, 38957, true},
+      {"a file that cannot be read, so nothing is saved", Found::Unreadable, 0, 38957, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Overlay overlay = Make(Language::English);
+    game.State.GameMode = ModeTitle;
+    game.ChosenBest = BestScoreRead{c.Read, c.Best, "", ModeBlockCount};
+    game.Events.Report(GameEvent::GameEnded, static_cast<int32_t>(GameEnd::GameOver), c.Count, ModeBlockCount,
+                       32767);
+    Frame(overlay);
+    EXPECT_EQ(Shows(Say(Words::NewBest, Language::English), InkGold, 2, {0, 270, 768, 90}), c.NewBest);
+  }
+}
+
+TEST_F(OverlayFixture, NamesTheSettingsFilesSkippedLinesForAFewSeconds) {
+  const std::vector<SkippedLine> skipped = {
+      {3, "[display] fit takes yes or no, not 'perhaps'"},
+      {5, "[sound] has no setting 'loudness'"},
+      {9, "[keys] left: there is no key named '" + std::string(200, 'Q') + "'"},  // cut to the picture's width
+      {12, "[keys] has no setting 'jump'"},
+      {14, "[game] has no setting 'speed'"},
+  };
+  const LayerBox foot{0, 400, 768, 112};
+  for (const Language language : {Language::English, Language::Japanese}) {
+    SCOPED_TRACE(language == Language::English ? "English" : "Japanese");
+    const std::vector<std::string> said = SkippedSettingsText(language, skipped);
+    ASSERT_EQ(said.size(), 4u);
+    if (language == Language::English) {
+      EXPECT_EQ(said[0], "settings.ini line 3 skipped: [display] fit takes yes or no, not 'perhaps'");
+      EXPECT_EQ(said[3], "and 2 more skipped");
+    } else {
+      EXPECT_EQ(said[1], "settings.ini の 5 行目を飛ばしました: [sound] has no setting 'loudness'");
+      EXPECT_EQ(said[3], "あと 2 行も飛ばしました");
+    }
+    Overlay overlay = Make(language);
+    game.State.GameMode = ModeTitle;
+    overlay.TellSkippedSettings(skipped);
+    Frame(overlay);
+    for (const size_t i : {0, 1, 3}) EXPECT_TRUE(Shows(said[i], InkWhite, 1, foot)) << said[i];
+    EXPECT_TRUE(Shows(said[2].substr(0, 40), InkWhite, 1, foot));
+    for (int f = 1; f < SkippedSettingsFrames; ++f) Frame(overlay);
+    EXPECT_TRUE(Shows(said[0], InkWhite, 1, foot)) << "still there on its last frame";
+    Frame(overlay);
+    EXPECT_FALSE(Shows(said[0], InkWhite, 1, foot)) << "gone after it";
+  }
+  // A file without skipped lines says nothing.
+  Overlay quiet = Make(Language::English);
+  quiet.TellSkippedSettings({});
+  Frame(quiet);
+  EXPECT_FALSE(Shows("skipped", InkWhite, 1, foot));
+}
+
 TEST_F(OverlayFixture, HoldsTheScrollersLastPictureWithOutForASecondOfTheTitle) {
   Overlay overlay = Make(Language::Japanese);
   game.State.GameMode = ModeTitle;  // the scroller ended this frame

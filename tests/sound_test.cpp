@@ -131,6 +131,8 @@ TEST(MusicText, BadTextIsNamedByItsLine) {
       {"tune a\nA v99\n", "line 2: volume needs a number from 0 to 15"},
       {"tune a\nA s-128\n", "line 2: sweep needs a number from -127 to 127"},
       {"tune a\nA l\n", "line 2: 'l' needs a length"},
+      {"tune a\nA c+++++++++++++\n", "line 2: a note's + and - move it more than an octave"},
+      {"tune a\nA o0 d-------------\n", "line 2: a note's + and - move it more than an octave"},
   };
   for (const Case& c : cases) {
     std::vector<Tune> tunes;
@@ -138,6 +140,23 @@ TEST(MusicText, BadTextIsNamedByItsLine) {
     EXPECT_FALSE(ReadTunes(c.Text, tunes, error)) << c.Text;
     EXPECT_EQ(error.rfind(c.Error, 0), 0u) << c.Text << " gave: " << error;
   }
+  // Hundreds of sharps on one note (which once shifted a step past its width).
+  std::vector<Tune> tunes;
+  std::string error;
+  EXPECT_FALSE(ReadTunes("tune a\nA c" + std::string(340, '+') + "\n", tunes, error));
+  EXPECT_EQ(error, "line 2: a note's + and - move it more than an octave");
+}
+
+TEST(MusicText, SharpsAndFlatsMoveANoteUpToAnOctave) {
+  std::vector<Tune> tunes;
+  std::string error;
+  ASSERT_TRUE(ReadTunes("tune t\nA c++++++++++++ o8 b++++++++++++ o0 c------------ c+-+-\n", tunes, error)) << error;
+  const auto& notes = tunes[0].Channels[0].Notes;
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_EQ(notes[0].Step, 2u * 23409859u);        // the C of octave 5
+  EXPECT_EQ(notes[1].Step, 32u * 44191930u);       // the B of octave 9
+  EXPECT_EQ(notes[2].Step, 23409859u >> 5);        // the C below octave 0
+  EXPECT_EQ(notes[3].Step, 23409859u >> 4);        // the C of octave 0
 }
 
 TEST(GameSoundFiles, AMissingOrBrokenFileIsNamedAndTheSoundStaysSilent) {

@@ -37,7 +37,8 @@ PLAYED_ROWS = 26
 # - the opener, cleared by a beginner (skill 1) in at least 2 of 8 seeds
 #   and at skill 3 in at least 6 of 8;
 # - the first five, each cleared at skill 5 in at least 4 of 5 seeds, from
-#   the one skill 3 clears most often to the one it clears least;
+#   the one skill 3 clears most often to the one it clears least (over 32
+#   seeds: 94, 63, 50, 38 and 31 %);
 # - then from the easiest to the hardest: cleared most often at skill 5,
 #   then at skills 8 and 10, then quickest for the strongest bot; the
 #   championship last. The last five are cleared at skill 5 in at most
@@ -430,7 +431,8 @@ WWWWWWWW
 
 # The first five climb as the normal ones do, for the same player: the plays
 # that open the locks lie low and are few, the targets and locks high over
-# bombs; ordered by how often the skill-3 bot clears them.
+# bombs; ordered by how often the skill-3 bot clears them (over 32 seeds:
+# 97, 88, 81, 47 and 34 %).
 HYBRID = [
     ("はじめてのホームラン", """
 ........

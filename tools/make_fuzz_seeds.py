@@ -69,6 +69,10 @@ def music_seeds():
         for tune in tunes:
             name = next(l.split()[1] for l in tune if l.startswith("tune "))
             write("music_text", f"{prefix}_{name}.mml", "\n".join(tune) + "\n")
+    # Long runs of sharps and flats on one note, which the seeds above
+    # never reach by mutation.
+    write("music_text", "sharps_and_flats.mml",
+          "tune t\nA o8 b" + "+" * 340 + "4 o0 c" + "-" * 340 + " c++++++++++++ o4 d+-+-\n")
 
 
 def read_bmp24(path):

@@ -26,5 +26,8 @@ trap 'rm -rf "$records"' EXIT
   grep -v '^#' "$records/stages-seed1.txt"
 } >"$shots/stage.txt"
 "$game" --headless --seed 1 --frames 60 --screenshot "$shots/title.png"
-"$game" --headless --seed 1 --input "$shots/stage.txt" --no-save --screenshot "$shots/stage.png"
-echo "wrote $shots/stage.txt, $shots/title.png and $shots/stage.png"
+"$game" --headless --seed 1 --input "$shots/stage.txt" --no-save --screenshot "$shots/stage.png" \
+  --dump-state "$records/stage.json"
+stage=$(( $(grep -o '"StageNo": [0-9]*' "$records/stage.json" | grep -o '[0-9]*$') + 1 ))
+echo "wrote $shots/stage.txt, $shots/title.png and $shots/stage.png (normal stage $stage in play:" \
+  "the metainfo's caption names it)"

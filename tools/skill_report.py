@@ -8,8 +8,9 @@ share cleared per board.
     /usr/bin/python3 tools/skill_report.py OUT.md OUT.png SKILL=BOARDS.csv:GAMES.csv...
 
 The CSV files are those pomute-autoplay --skill S writes with --csv: the
-boards played alone (--board all) and the whole games. Needs Debian's
-python3-matplotlib.
+boards played alone (--board all) and the whole games. The report opens
+with the curve the boards aim for (AIMS) and whether the plays measured
+meet it. Needs Debian's python3-matplotlib.
 """
 
 import csv
@@ -25,6 +26,24 @@ import matplotlib.pyplot as plt  # noqa: E402
 SETS = [("stages", "normal stages", 21), ("uniform", "uniform stages", 21), ("extra", "extra stages", 9),
         ("hybrid", "hybrid stages", 11)]
 FRAME_SECONDS = 0.017
+
+# The curve the first boards aim for, from a first-time player up, and the
+# last boards that stay hard: (mode, boards, skill, seeds, at least, at most),
+# each board of the range on its own, played with the first `seeds` seeds.
+AIMS = [
+    ("stages", range(1, 2), 1, 8, 2, 8),
+    ("stages", range(1, 2), 3, 8, 6, 8),
+    ("stages", range(1, 6), 5, 5, 4, 5),
+    ("stages", range(17, 22), 5, 5, 0, 2),
+    ("uniform", range(1, 2), 1, 8, 2, 8),
+    ("uniform", range(1, 2), 3, 8, 6, 8),
+    ("uniform", range(1, 6), 5, 5, 4, 5),
+    ("uniform", range(17, 22), 5, 5, 0, 2),
+    ("hybrid", range(1, 2), 1, 8, 2, 8),
+    ("hybrid", range(1, 2), 3, 8, 6, 8),
+    ("hybrid", range(1, 6), 5, 5, 4, 5),
+    ("hybrid", range(7, 12), 5, 5, 0, 2),
+]
 COLOURS = ["#c0392b", "#e6a23c", "#1f4e9c", "#2e8b57"]
 
 
@@ -55,16 +74,47 @@ def stages_reached(rows):
     return {m: sorted(v.values()) for m, v in reached.items()}
 
 
+def cleared_with_first_seeds(rows, mode, board, seeds):
+    """How many of the board's plays with its first `seeds` seeds cleared it,
+    and how many such plays there were."""
+    plays = sorted((int(r["seed"]), r["cleared"] == "1") for r in rows
+                   if r["mode"] == mode and int(r["board"]) == board)[:seeds]
+    return sum(won for _, won in plays), len(plays)
+
+
+def aim_lines(rows_by_skill):
+    titles = {m: t for m, t, _ in SETS}
+    lines = ["| aim | measured | met |", "|:---|:---|:---:|"]
+    for mode, boards, skill, seeds, least, most in AIMS:
+        which = f"board {boards[0]}" if len(boards) == 1 else f"each of boards {boards[0]}–{boards[-1]}"
+        bound = f"at least {least}" if most == seeds else f"at most {most}"
+        aim = f"{titles[mode]}: {which} cleared at skill {skill} in {bound} of {seeds} seeds"
+        rows = rows_by_skill.get(str(skill))
+        if rows is None:
+            lines.append(f"| {aim} | skill {skill} not measured | – |")
+            continue
+        counts = [cleared_with_first_seeds(rows, mode, b, seeds) for b in boards]
+        if any(n < seeds for _, n in counts):
+            lines.append(f"| {aim} | fewer than {seeds} seeds measured | – |")
+            continue
+        met = all(least <= c <= most for c, _ in counts)
+        lines.append(f"| {aim} | {', '.join(str(c) for c, _ in counts)} of {seeds} | {'yes' if met else '**no**'} |")
+    return lines
+
+
 def per_minute(lost, frames):
     return lost / (frames * FRAME_SECONDS / 60) if frames else 0.0
 
 
 def main(out_md, out_png, skill_files):
     skills = []
+    rows_by_skill = {}
     for entry in skill_files:
         skill, files = entry.split("=", 1)
         boards_csv, games_csv = files.split(":", 1)
-        skills.append((skill, board_figures(read(boards_csv)), stages_reached(read(games_csv))))
+        rows = read(boards_csv)
+        rows_by_skill[skill] = rows
+        skills.append((skill, board_figures(rows), stages_reached(read(games_csv))))
 
     lines = ["## Played as a person would", ""]
     lines.append(
@@ -77,6 +127,15 @@ def main(out_md, out_png, skill_files):
         "the stage a whole game from the title reaches, median over the seeds, with the range.")
     lines.append("")
     lines.append("![Share of plays that cleared each board, by skill](skill.png)")
+    lines.append("")
+    lines.append("### The curve aimed for")
+    lines.append("")
+    lines.append(
+        "The boards climb from a first-time player: the first board cleared even at skill 1, the "
+        "first five by a skill-5 player, the last ones still hard. Each board is counted on its own, "
+        "with the plays of the first seeds.")
+    lines.append("")
+    lines += aim_lines(rows_by_skill)
     lines.append("")
     for mode, title, count in SETS:
         lines.append(f"### {title}")

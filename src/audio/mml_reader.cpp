@@ -16,6 +16,7 @@ constexpr int MaxChannels = 8;
 constexpr size_t MaxExpandedLine = 1 << 16;  // a line's text once its repeats are unrolled
 constexpr size_t MaxNotesPerFile = 1 << 17;
 constexpr int MaxRepeatDepth = 4;
+constexpr int MaxSemitonesMoved = 12;  // by a note's sharps and flats
 
 // Phase steps of octave 4 from C to B at 48 kHz (440 Hz for A); octave o
 // shifts them by o - 4. Integers, so that every build plays the same pitches.
@@ -208,10 +209,16 @@ class CommandReader {
   bool ReadNote(char letter) {
     static constexpr int Semitones[7] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
     int semitone = Semitones[letter - 'a'];
+    // Sharps and flats move a note at most an octave, so that its pitch
+    // stays within the octaves a step can hold.
+    int moved = 0;
     while (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
-      semitone += text_[pos_] == '-' ? -1 : 1;
+      moved += text_[pos_] == '-' ? -1 : 1;
+      if (moved < -MaxSemitonesMoved || moved > MaxSemitonesMoved)
+        return Fail("a note's + and - move it more than an octave");
       ++pos_;
     }
+    semitone += moved;
     int ticks = 0;
     if (!ReadLength(ticks, true)) return false;
     if (++notesInFile_ > MaxNotesPerFile) return Fail("more than " + std::to_string(MaxNotesPerFile) + " notes in the file");

@@ -20,12 +20,13 @@ SaveFolder::~SaveFolder() {
 
 bool SaveFolder::Ready(std::string& error) {
   std::error_code ec;
-  // TMPDIR may name something missing or a file: said, never thrown.
-  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-  if (ec) {
-    const char* named = std::getenv("TMPDIR");
-    error = "cannot make a folder for the best scores: the temporary folder " +
-            Quoted(named != nullptr ? named : temp.string()) + " (TMPDIR) is not a folder";
+  // TMPDIR, unset or empty meaning /tmp; it may name something missing or
+  // a file: said, never thrown.
+  const char* named = std::getenv("TMPDIR");
+  const std::filesystem::path temp = named != nullptr && *named != '\0' ? named : "/tmp";
+  if (!std::filesystem::is_directory(temp, ec)) {
+    error = "cannot make a folder for the best scores: the temporary folder " + Quoted(temp.string()) +
+            " (TMPDIR) is not a folder";
     return false;
   }
   std::string pattern = (temp / "pomute-autoplay-XXXXXX").string();

@@ -23,10 +23,42 @@ OverlayKeys AllHeld() {
 
 bool KeepsBest(int16_t mode) { return BestScoreFor(mode).has_value(); }
 
+// The text, or as much of it as fits in `width` followed by "...", cut
+// between two characters.
+std::string CutToWidth(const Painter& paint, const std::string& text, int width) {
+  if (paint.Width(text) <= width) return text;
+  std::string cut = text;
+  while (!cut.empty() && paint.Width(cut + "...") > width) {
+    // The last character goes whole: its continuation bytes, then its first.
+    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+    if (!cut.empty()) cut.pop_back();
+  }
+  return cut + "...";
+}
+
 }  // namespace
 
 Overlay::Overlay(Language language, BitmapFont font) : language_(language), font_(std::move(font)) {
   DrawPauseNote();
+}
+
+void Overlay::TellSkippedSettings(const std::vector<SkippedLine>& lines) {
+  skippedSettings_ = lines;
+  skippedSettingsLeft_ = lines.empty() ? 0 : SkippedSettingsFrames;
+}
+
+std::vector<std::string> SkippedSettingsText(Language language, const std::vector<SkippedLine>& lines) {
+  auto with = [&](Words words, size_t number) {
+    std::string text = Say(words, language);
+    const size_t hash = text.find('#');
+    if (hash != std::string::npos) text.replace(hash, 1, std::to_string(number));
+    return text;
+  };
+  std::vector<std::string> said;
+  for (size_t i = 0; i < lines.size() && i < SkippedSettingsShown; ++i)
+    said.push_back(with(Words::SettingsLineSkipped, static_cast<size_t>(lines[i].Line)) + ": " + lines[i].What);
+  if (lines.size() > SkippedSettingsShown) said.push_back(with(Words::MoreSettingsSkipped, lines.size() - SkippedSettingsShown));
+  return said;
 }
 
 void Overlay::FollowFrame(Game& game) {
@@ -49,6 +81,7 @@ void Overlay::FollowFrame(Game& game) {
   missLeft_ = std::max(0, missLeft_ - 1);
   soundLeft_ = std::max(0, soundLeft_ - 1);
   continuedLeft_ = s.GameMode == ModeTitle ? 0 : std::max(0, continuedLeft_ - 1);
+  skippedSettingsLeft_ = std::max(0, skippedSettingsLeft_ - 1);
   ballX_ = static_cast<int>(s.Ball.X);
   ballY_ = static_cast<int>(s.Ball.Y);
   batterX_ = (s.Player.X + s.Player.Right) / 2;
@@ -141,6 +174,14 @@ void Overlay::FollowEvents(const Game& game) {
         r.End = e.Detail;
         r.Score = e.Value;
         r.NewBest = KeepsBest(r.Mode) && e.Value > e.Best;
+        // As the save judges it: against the whole best the title read (the
+        // event carries the 16 bits the panel shows), and none over a file
+        // that could not be read, which is never replaced.
+        if (game.ChosenBest.Mode == r.Mode) {
+          const BestScoreRead& read = game.ChosenBest;
+          const int64_t best = read.What == BestScoreRead::Found::Number ? read.Value : 0;
+          r.NewBest = KeepsBest(r.Mode) && read.What != BestScoreRead::Found::Unreadable && e.Value > best;
+        }
         r.Runs[0] = s.Teams[0].Runs;
         r.Runs[1] = s.Teams[1].Runs;
         result_ = r;
@@ -194,6 +235,7 @@ Scene Overlay::SceneOf(const Game& game) const {
   if (soundLeft_ > 0 && sound_ != nullptr) scene.Sound = sound_->Muted ? 1 : 2;
   scene.Continued = continuedLeft_ > 0 && s.GameMode != ModeTitle;
   scene.Demo = game.IsDemo;
+  scene.SkippedSettings = skippedSettingsLeft_ > 0;
   return scene;
 }
 
@@ -238,6 +280,18 @@ void Overlay::Draw(const Game& game) {
     const int width = paint.Width(mark, 2) + 16;
     paint.FramedPlate(512 - width - 8, 8, width, 2 * BitmapFont::Height + 8, PlateDim, PlateEdge);
     paint.Text(512 - width, 12, mark, InkGold, 2);
+  }
+  // The settings file's skipped lines, at the foot of the picture over
+  // whatever stands there, each cut to the picture's width.
+  if (scene.SkippedSettings) {
+    const std::vector<std::string> said = SkippedSettingsText(language_, skippedSettings_);
+    const int lineHeight = BitmapFont::Height + 2;
+    const int height = static_cast<int>(said.size()) * lineHeight + 10;
+    const int top = OverlayLayer::Height - 8 - height;
+    paint.FramedPlate(8, top, OverlayLayer::Width - 16, height, PlateSolid, InkRed);
+    for (size_t i = 0; i < said.size(); ++i)
+      paint.Text(16, top + 5 + static_cast<int>(i) * lineHeight, CutToWidth(paint, said[i], OverlayLayer::Width - 32),
+                 InkWhite);
   }
   if (scene.Sound != 0) {
     const char* mark = Say(scene.Sound == 1 ? Words::Muted : Words::Unmuted, language_);

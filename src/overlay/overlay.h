@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "audio/sound_settings.h"
 #include "gfx/overlay_layer.h"
@@ -17,6 +18,7 @@
 #include "overlay/language.h"
 #include "overlay/overlay_keys.h"
 #include "shell/game.h"
+#include "shell/skipped_line.h"
 
 namespace pomute {
 
@@ -26,6 +28,8 @@ constexpr int OutHoldFrames = 59;    // the scroller's last picture with "アウ
 constexpr int MissFrames = 40;       // the "ミス" flash
 constexpr int SoundMarkFrames = 59;  // the muted / unmuted marker
 constexpr int ContinuedFrames = 176; // the "つづき" note over a continued game
+constexpr int SkippedSettingsFrames = 354;  // the settings file's skipped lines (about six seconds)
+constexpr int SkippedSettingsShown = 3;     // lines named on the overlay; the rest counted
 
 // What the overlay holds over the game.
 enum class Standing { Nothing, Menu, Help, WaitingForRelease };
@@ -40,6 +44,7 @@ struct Scene {
   int MissX = 0, MissY = 0;
   int Sound = 0;  // 0 no marker, 1 muted, 2 unmuted
   bool Continued = false, Demo = false;
+  bool SkippedSettings = false;
   int64_t Serial = 0;  // grows when the best scores or the result change
 
   bool operator==(const Scene&) const = default;
@@ -64,6 +69,11 @@ class Overlay final : public FrameCompanion {
   // The player's sound settings, or null: a change of Muted shows the
   // marker for about a second.
   void WatchSound(const SoundSettings* sound) { sound_ = sound; }
+
+  // The lines of the settings file that were skipped at start-up: named
+  // at the foot of the picture for a few seconds from the next frame (the
+  // terminal has them too).
+  void TellSkippedSettings(const std::vector<SkippedLine>& lines);
 
   Language Speaks() const { return language_; }
   const BitmapFont& Font() const { return font_; }
@@ -111,6 +121,8 @@ class Overlay final : public FrameCompanion {
   bool soundSeen_ = false;
   int soundLeft_ = 0;
   int continuedLeft_ = 0;
+  std::vector<SkippedLine> skippedSettings_;
+  int skippedSettingsLeft_ = 0;
   int64_t serial_ = 0;  // see Scene::Serial
   std::optional<Scene> drawn_;  // what the layer shows now
 };
@@ -129,6 +141,10 @@ void DrawMenu(const Painter& paint, Language language, int row);
 // line and the line's top; nothing while no banner waits.
 std::optional<std::pair<int, int>> PromptPlace(const GameState& s);
 void DrawBannerPrompt(const Painter& paint, Language language, std::pair<int, int> place);
+
+// The lines that name the settings file's skipped lines: one a line, at
+// most SkippedSettingsShown, then one that counts the rest.
+std::vector<std::string> SkippedSettingsText(Language language, const std::vector<SkippedLine>& lines);
 
 // The text of a game's result line ("ゲームオーバー  スコア 120  新記録!"),
 // without the new-best part, which DrawResult adds in its own colour.

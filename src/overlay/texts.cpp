@@ -46,6 +46,8 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"音あり", "Sound on"},
     {"デモ", "Demo"},
     {"つづき", "Continued"},
+    {"settings.ini の # 行目を飛ばしました", "settings.ini line # skipped"},
+    {"あと # 行も飛ばしました", "and # more skipped"},
 }};
 
 constexpr std::array<Pair, 22> kBlocks = {{

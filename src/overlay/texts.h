@@ -38,6 +38,8 @@ enum class Words {
   Unmuted,
   Demo,       // over a demo playing on the title
   Continued,  // over a game continued from the stage it reached
+  SettingsLineSkipped,  // a line of the settings file skipped: '#' stands for its number
+  MoreSettingsSkipped,  // and how many more: '#' stands for the number
   Count_,
 };
 

@@ -85,6 +85,7 @@ bool InputRecorder::Open(const std::filesystem::path& path, uint32_t seed, std::
     file_.Abandon();
     return false;
   }
+  started_ = true;
   return true;
 }
 
@@ -197,6 +198,8 @@ void InputRecorder::CutShort(const std::string& why) {
     closed = file_.Truncate(room, ignored) && file_.Write(closing(), ignored);
     if (!closed) file_.Truncate(room, ignored);
   }
+  // Open says its own failure.
+  if (!started_) return;
   std::fprintf(stderr,
                "pomute: --record: %s; the recording stops after %lld frames (later frames are not recorded)\n",
                why.c_str(), static_cast<long long>(writtenFrames_));

@@ -88,6 +88,7 @@ class InputRecorder final : public PlatformFilter {
   std::string tail_;        // the last bytes on disk, to end a cut-short file on a whole line
   size_t bytes_ = 0;        // bytes of the recording so far, pending ones included
   bool full_ = false;       // maxBytes_ reached: nothing more is recorded
+  bool started_ = false;    // Open has written the head
   std::string error_;       // the first failed write
   RecordedFrame run_;       // the run going on...
   int64_t runFrames_ = 0;   // ...and its frames not yet written

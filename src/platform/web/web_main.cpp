@@ -293,6 +293,7 @@ int main(int argc, char** argv) {
   runner->TheOverlay = std::make_unique<Overlay>(chosen, std::move(font));
   ShowHelpInLanguage(chosen == Language::English ? "en" : "ja");
   runner->TheOverlay->WatchSound(&runner->Sound);
+  runner->TheOverlay->TellSkippedSettings(runner->Settings.Skipped());
   runner->TheGame->Companion = runner->TheOverlay.get();
   std::string warning;
   runner->Speaker->Start(runner->TheGame->ProgramDir, warning);
