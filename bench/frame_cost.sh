@@ -14,8 +14,10 @@
 # within each round so that a drifting machine touches them alike.
 #
 # usage: bench/frame_cost.sh BUILD_DIR [--runs N] [--cpu C] [--games DIR]
-#                            [--frames N] [--modes "title stages ..."]
+#                            [--frames N] [--modes "title stages ..."] [--data DIR]
 #   --frames N   replay at most N frames of each game (default: whole games)
+#   --data DIR   the data folder the bot and the game play from (default:
+#                the build's own), to set two builds side by side on one
 set -uo pipefail
 
 usage() { sed -n 's/^# usage: //p; s/^#   //p' "$0" >&2; exit 2; }
@@ -23,7 +25,7 @@ build=${1:-}
 [[ -n $build && $build != --* ]] || usage
 shift
 build=$(realpath -- "$build")
-runs=5 cpu="" games="" frames="" modes="title stages uniform extra hybrid count baseball scroller"
+runs=5 cpu="" games="" frames="" data="" modes="title stages uniform extra hybrid count baseball scroller"
 while (($#)); do
   case $1 in
     --runs) runs=${2:?}; shift 2 ;;
@@ -31,6 +33,7 @@ while (($#)); do
     --games) games=${2:?}; shift 2 ;;
     --frames) frames=${2:?}; shift 2 ;;
     --modes) modes=${2:?}; shift 2 ;;
+    --data) data=$(realpath -- "${2:?}"); shift 2 ;;
     *) usage ;;
   esac
 done
@@ -43,6 +46,8 @@ done
 # The last processor the process may use, unless told.
 [[ -n $cpu ]] || cpu=$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')
 pin() { taskset -c "$cpu" "$@"; }
+data_args=()
+[[ -n $data ]] && data_args=(--data "$data")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -68,9 +73,9 @@ for m in $modes; do
     mkdir -p "$dir"
     out=$scratch/bot-$m.txt
     if [[ -x /usr/bin/time ]]; then
-      pin /usr/bin/time -f 'bot-cost %U %S %M' "$bot" --mode "$m" --seed 1 --record "$dir" >"$out" 2>&1
+      pin /usr/bin/time -f 'bot-cost %U %S %M' "$bot" --mode "$m" --seed 1 --record "$dir" "${data_args[@]}" >"$out" 2>&1
     else
-      pin "$bot" --mode "$m" --seed 1 --record "$dir" >"$out" 2>&1
+      pin "$bot" --mode "$m" --seed 1 --record "$dir" "${data_args[@]}" >"$out" 2>&1
     fi
     file=$(ls "$dir"/*.txt 2>/dev/null | head -1)
     [[ -n $file ]] || { echo "frame_cost.sh: the bot recorded no $m game:" >&2; cat "$out" >&2; exit 1; }
@@ -88,9 +93,9 @@ done
 replay_args() {
   local m=$1 limit=$2
   if [[ $m == title ]]; then
-    echo "--headless --seed 1 --frames $limit"
+    echo "--headless --seed 1 --frames $limit ${data_args[*]}"
   else
-    echo "--headless --seed 1 --input ${recording[$m]} --frames $limit"
+    echo "--headless --seed 1 --input ${recording[$m]} --frames $limit ${data_args[*]}"
   fi
 }
 frames_of() {

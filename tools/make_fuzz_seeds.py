@@ -151,6 +151,9 @@ def settings_seeds():
           "left = Left, A\nright = Right, D\nup = Up\ndown = Down\nbutton1 = Z, Space\nbutton2 = X\n"
           "pause = P\nmute = M\nhelp = F1\nmenu = Escape\n")
     write("settings", "crlf.ini", "\ufeff; edited on another machine\r\n[Keys]\r\nDOWN = keypad 2\r\n")
+    # Lines the game skips among lines it uses, which a change must keep.
+    write("settings", "skipped_lines.ini", "[display]\nscale = 9\nfit = yes  # mine\n[colours]\nball = red\n"
+          "[keys]\nleft = A\nright = a\n[sound]\nmute=perhaps\nloudness = 11\n[display")
 
 
 def main():

@@ -64,25 +64,34 @@ void Mixer::RenderChunk(int16_t* out, int count, const SoundSettings& settings) 
   const int64_t cueGain = 65536LL * volume / 100;
   const int64_t musicGain = 32768LL * volume * musicVolume / 10000;
   const bool ducking = jingle_.Playing() != nullptr && !musicHeld_;
+  // The filters' state in locals for the loop, written back after it.
+  int32_t duck = duck_;
+  int32_t limiterGain = limiterGain_;
+  int32_t lastIn = lastIn_;
+  int32_t lastOut = lastOut_;
   for (int i = 0; i < count; ++i) {
-    if (!musicHeld_) duck_ = ducking ? std::max(0, duck_ - DuckStep) : std::min(65536, duck_ + DuckStep);
-    const int64_t musicMix = music[i] + ((static_cast<int64_t>(loop[i]) * duck_) >> 16);
+    if (!musicHeld_) duck = ducking ? std::max(0, duck - DuckStep) : std::min(65536, duck + DuckStep);
+    const int64_t musicMix = music[i] + ((static_cast<int64_t>(loop[i]) * duck) >> 16);
     const auto mixed = static_cast<int32_t>((cues[i] * cueGain + musicMix * musicGain) >> 16);
     // Takes out the steady offset that narrow pulses carry, which would
     // otherwise eat into the headroom and thump as notes start and stop.
     // (Divided, not shifted: rounding towards zero lets it settle at 0 from below too.)
-    lastOut_ = mixed - lastIn_ + static_cast<int32_t>(static_cast<int64_t>(lastOut_) * 32604 / 32768);
-    lastIn_ = mixed;
-    const int32_t in = lastOut_;
-    int32_t level = static_cast<int32_t>((static_cast<int64_t>(in) * limiterGain_) >> 16);
+    lastOut = mixed - lastIn + static_cast<int32_t>(static_cast<int64_t>(lastOut) * 32604 / 32768);
+    lastIn = mixed;
+    const int32_t in = lastOut;
+    int32_t level = static_cast<int32_t>((static_cast<int64_t>(in) * limiterGain) >> 16);
     if (level > Ceiling || level < -Ceiling) {
-      limiterGain_ = static_cast<int32_t>(static_cast<int64_t>(Ceiling) * 65536 / std::abs(in));
-      level = static_cast<int32_t>((static_cast<int64_t>(in) * limiterGain_) >> 16);
+      limiterGain = static_cast<int32_t>(static_cast<int64_t>(Ceiling) * 65536 / std::abs(in));
+      level = static_cast<int32_t>((static_cast<int64_t>(in) * limiterGain) >> 16);
     } else {
-      limiterGain_ = std::min(65536, limiterGain_ + ((65536 - limiterGain_) >> LimiterReleaseShift) + 1);
+      limiterGain = std::min(65536, limiterGain + ((65536 - limiterGain) >> LimiterReleaseShift) + 1);
     }
     out[i] = static_cast<int16_t>(std::clamp(level, -Ceiling, Ceiling));
   }
+  duck_ = duck;
+  limiterGain_ = limiterGain;
+  lastIn_ = lastIn;
+  lastOut_ = lastOut;
 }
 
 }  // namespace pomute

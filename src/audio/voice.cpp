@@ -71,27 +71,39 @@ template <Wave Shape>
 void Voice::RenderWave(int32_t* mix, int count) {
   constexpr bool noisy = Shape == Wave::Noise || Shape == Wave::MetalNoise;
   constexpr int tap = Shape == Wave::MetalNoise ? 6 : 1;
-  for (int i = 0; i < count && stage_ != Stage::Off; ++i) {
-    switch (stage_) {
+  // The voice's state in locals for the loop: the samples written into
+  // `mix` could otherwise be the voice's own fields, for all the compiler
+  // knows, and every field would be read again after every sample.
+  Stage stage = stage_;
+  uint32_t phase = phase_;
+  uint32_t step = step_;
+  int32_t level = level_;
+  int32_t sweep = sweep_;
+  int32_t sweepClock = sweepClock_;
+  uint32_t noise = noise_;
+  const int32_t decay = decay_;
+  const int32_t volume = volume_;
+  for (int i = 0; i < count && stage != Stage::Off; ++i) {
+    switch (stage) {
       case Stage::Rise:
-        level_ += RiseStep;
-        if (level_ >= FullLevel) {
-          level_ = FullLevel;
-          stage_ = Stage::Hold;
+        level += RiseStep;
+        if (level >= FullLevel) {
+          level = FullLevel;
+          stage = Stage::Hold;
         }
         break;
       case Stage::Hold:
-        level_ -= decay_;
-        if (level_ <= 0) {
-          level_ = 0;
-          stage_ = Stage::Off;
+        level -= decay;
+        if (level <= 0) {
+          level = 0;
+          stage = Stage::Off;
         }
         break;
       case Stage::Fall:
-        level_ -= FallStep;
-        if (level_ <= 0) {
-          level_ = 0;
-          stage_ = Stage::Off;
+        level -= FallStep;
+        if (level <= 0) {
+          level = 0;
+          stage = Stage::Off;
         }
         break;
       case Stage::Off:
@@ -99,28 +111,35 @@ void Voice::RenderWave(int32_t* mix, int count) {
     }
     if constexpr (noisy) {
       // The register is clocked 64 times per period of the note.
-      const uint64_t advanced = static_cast<uint64_t>(phase_) + (static_cast<uint64_t>(step_) << 6);
-      phase_ = static_cast<uint32_t>(advanced);
+      const uint64_t advanced = static_cast<uint64_t>(phase) + (static_cast<uint64_t>(step) << 6);
+      phase = static_cast<uint32_t>(advanced);
       for (auto clocks = static_cast<uint32_t>(advanced >> 32); clocks > 0; --clocks) {
-        const uint32_t bit = (noise_ ^ (noise_ >> tap)) & 1u;
-        noise_ = (noise_ >> 1) | (bit << 14);
+        const uint32_t bit = (noise ^ (noise >> tap)) & 1u;
+        noise = (noise >> 1) | (bit << 14);
       }
     } else {
-      phase_ += step_;
+      phase += step;
     }
-    const int32_t gain = (volume_ * 8 * level_) >> 8;  // up to 30720: Peak at full volume
-    mix[i] += (WaveSample<Shape>(phase_, noise_) * gain) >> 8;
-    if (sweep_ != 0 && ++sweepClock_ >= SweepPeriod) {
-      sweepClock_ = 0;
-      const int64_t next = static_cast<int64_t>(step_) + static_cast<int64_t>(step_) * sweep_ / 1024;
+    const int32_t gain = (volume * 8 * level) >> 8;  // up to 30720: Peak at full volume
+    mix[i] += (WaveSample<Shape>(phase, noise) * gain) >> 8;
+    if (sweep != 0 && ++sweepClock >= SweepPeriod) {
+      sweepClock = 0;
+      const int64_t next = static_cast<int64_t>(step) + static_cast<int64_t>(step) * sweep / 1024;
       if (next < LowestStep || next > HighestStep) {
-        stage_ = Stage::Fall;
-        sweep_ = 0;
+        stage = Stage::Fall;
+        sweep = 0;
       } else {
-        step_ = static_cast<uint32_t>(next);
+        step = static_cast<uint32_t>(next);
       }
     }
   }
+  stage_ = stage;
+  phase_ = phase;
+  step_ = step;
+  level_ = level;
+  sweep_ = sweep;
+  sweepClock_ = sweepClock;
+  noise_ = noise;
 }
 
 }  // namespace pomute

@@ -1,5 +1,6 @@
 #include "gfx/playfield.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/sheets.h"
@@ -50,13 +51,22 @@ void StillPicture::Draw(Surface& back, const Surface& picture, int width, int he
 bool RepeatingBackdrop::Usable(const Surface& tile) { return tile.Width() >= Width && tile.Height() >= Height; }
 
 void RepeatingBackdrop::Draw(Surface& back, const Surface& tile, int from) {
+  bool known = back_ == &back && back.Takes() == backTakes_;
   if (tile_ != &tile || tileVersion_ != tile.Version()) {
-    for (int y = 1; y < Height; ++y)
-      sameAsAbove_[static_cast<size_t>(y)] = std::memcmp(tile.Row(y), tile.Row(y - 1), sizeof(Pixel) * Width) == 0;
+    for (int y = 0; y < Height; ++y) {
+      const Pixel* row = tile.Row(y);
+      sameAsAbove_[static_cast<size_t>(y)] = y > 0 && std::memcmp(row, tile.Row(y - 1), sizeof(Pixel) * Width) == 0;
+      oneColour_[static_cast<size_t>(y)] = std::all_of(row, row + Width, [&](Pixel p) { return p == row[0]; });
+    }
     tile_ = &tile;
     tileVersion_ = tile.Version();
+    known = false;
   }
+  const Surface::BandSet written = known ? back.TakeWrittenBands() : Surface::AllBands;
+  const bool moved = !known || from != from_;
   for (int y = 0; y < Height; ++y) {
+    const bool drawnOver = (written & Surface::BandsOf(y, y + 1)) != 0;
+    if (!drawnOver && (!moved || oneColour_[static_cast<size_t>(y)])) continue;
     if (sameAsAbove_[static_cast<size_t>(y)]) {
       Blit(back, 0, y, Width, 1, back, 0, y - 1, RasterOp::Copy);
     } else {
@@ -64,6 +74,10 @@ void RepeatingBackdrop::Draw(Surface& back, const Surface& tile, int from) {
       Blit(back, 0, y, Width - from, 1, tile, from, y, RasterOp::Copy);
     }
   }
+  back.TakeWrittenBands();
+  back_ = &back;
+  backTakes_ = back.Takes();
+  from_ = from;
 }
 
 bool PlayfieldCache::Usable(const SpriteSheets& sheets) {

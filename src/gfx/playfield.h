@@ -41,7 +41,9 @@ class StillPicture {
 // The side-scroller's background: a tile that repeats every 768 pixels,
 // shown from one of its columns. A row of the tile that repeats the row
 // above it is copied from the row just drawn above it in the back buffer,
-// which is far quicker than from the tile at an offset.
+// which is far quicker than from the tile at an offset; and rows that
+// already show what they must (the view has not moved, or the row is one
+// colour throughout) are left as they are unless drawn over since.
 class RepeatingBackdrop {
  public:
   static constexpr int Width = 768;
@@ -55,8 +57,13 @@ class RepeatingBackdrop {
 
  private:
   std::array<bool, Height> sameAsAbove_{};
+  std::array<bool, Height> oneColour_{};
   const Surface* tile_ = nullptr;
   uint64_t tileVersion_ = 0;
+  // The back buffer as this last left it, and the column it showed from.
+  const Surface* back_ = nullptr;
+  uint64_t backTakes_ = 0;
+  int from_ = -1;
 };
 
 class PlayfieldCache {
