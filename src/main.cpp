@@ -8,26 +8,19 @@
 #include <cstdlib>
 #include <memory>
 
-#include "gfx/compose.h"
-#include "overlay/overlay.h"
-#include "demo/attract.h"
 #include "demo/demo_file.h"
-#include "demo/demo_replay.h"
 #include "platform/command_line.h"
 #include "platform/editor_window.h"
 #include "platform/frame_sound.h"
 #include "platform/headless_platform.h"
-#include "platform/input_recorder.h"
-#include "platform/png_writer.h"
-#include "platform/scripted_input.h"
 #include "platform/sdl_platform.h"
 #include "platform/stop_signals.h"
+#include "run/end_files.h"
+#include "run/run.h"
+#include "run/run_options.h"
 #include "settings/settings_store.h"
-#include "shell/atomic_file.h"
 #include "shell/folders.h"
-#include "shell/frame_loop.h"
 #include "shell/stages_reached.h"
-#include "shell/state_dump.h"
 
 using namespace pomute;
 
@@ -65,13 +58,92 @@ WindowOptions WindowFromSettings(const CommandLine& cl, const Settings& stored, 
   return window;
 }
 
-// The game's language: --lang, else the settings file's, else the locale's.
-// A headless run depends on its command line alone: Japanese unless --lang.
-Language GameLanguage(const CommandLine& cl, const Settings& stored) {
-  std::optional<Language> language = ParseLanguage(cl.Language);
-  if (cl.Headless) return language.value_or(Language::Japanese);
-  if (!language) language = ParseLanguage(stored.Language);
-  return PickLanguage(language, ProcessEnvironment());
+// The board editor in the window. It keeps SDL's own handling of the stop
+// signals: they ask to close the window, as its close button does.
+int RunEditor(const CommandLine& cl, const GameFolders& folders) {
+  const SettingsStore settings = ReadSettings();
+  WindowOptions window = WindowFromSettings(cl, settings.Stored(), folders);
+  // Test play sounds as the game does.
+  SoundSettings soundSettings = SoundOfRun(settings.Stored().Sound, cl);
+  FrameSound sound(soundSettings);
+  std::string warning;
+  sound.Load(folders.Program, warning);
+  if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
+  // The kinds are described in the overlay's language.
+  const bool japanese = LanguageOfRun(cl, settings.Stored()) == Language::Japanese;
+  std::string error;
+  const int status = RunEditorWindow(window, folders, japanese, sound, soundSettings, error);
+  if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
+  return status;
+}
+
+// The keys a run plays in place of the player's: --input's script, or
+// --demo's shipped demo, which plays as its recording with its seed would,
+// keeping no records.
+struct PlayedInput {
+  InputScript Script;
+  bool Scripted = false;
+  std::optional<Demo> ShippedDemo;
+};
+
+// 0, or the exit status once the reason is said on stderr.
+int ReadPlayedInput(const CommandLine& cl, const std::vector<std::filesystem::path>& demos,
+                    const GameFolders& folders, PlayedInput& played) {
+  std::string error;
+  played.Scripted = !cl.InputFile.empty();
+  if (played.Scripted && !played.Script.Load(cl.InputFile, error, [] { return StopSignal() != 0; })) {
+    // Stopped while a pipe kept the script coming: ended as the signal ends it.
+    if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
+    std::fprintf(stderr, "pomute: --input %s\n%s", error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  if (!cl.Demo) return 0;
+  if (static_cast<size_t>(*cl.Demo) > demos.size()) {
+    std::fprintf(stderr, "pomute: --demo %d: there are %zu demos in %s\n", *cl.Demo, demos.size(),
+                 (folders.Program / "デモ").c_str());
+    return 2;
+  }
+  Demo demo;
+  if (!LoadDemo(demos[static_cast<size_t>(*cl.Demo - 1)], demo, error)) {
+    std::fprintf(stderr, "pomute: %s\n", error.c_str());
+    return 1;
+  }
+  played.Script = demo.Script;
+  played.Scripted = true;
+  played.ShippedDemo = std::move(demo);
+  return 0;
+}
+
+// After the last frame: the recording and the sound put in place, then,
+// unless a signal, a fatal error or the player's closing the window ended
+// the run, the files it was asked for. Returns the exit status.
+int EndRun(Run& run, const CommandLine& cl, const std::string& stats) {
+  int status = 0;
+  std::string error;
+  if (!run.FinishRecording(error)) {
+    std::fprintf(stderr, "pomute: %s\n", error.c_str());
+    status = 1;
+  }
+  if (!run.FinishSound(error)) {
+    std::fprintf(stderr, "pomute: %s\n", error.c_str());
+    status = 1;
+  }
+  // Stopped by a signal: with the recording and the sound in place, it ends as
+  // the signal would have ended it, without the end-of-run files.
+  if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
+  const Game& game = run.Player();
+  if (!game.FatalError.empty()) {
+    std::fprintf(stderr, "pomute: %s\n", game.FatalError.c_str());
+    return 1;
+  }
+  if (run.Ended()) return status;  // the player closed the window
+  std::vector<std::string> errors;
+  if (!WriteEndFiles(game, {cl.ScreenshotFile, cl.ScreenshotOverlayFile, cl.DumpStateFile}, errors)) {
+    for (const std::string& line : errors) std::fprintf(stderr, "pomute: %s\n", line.c_str());
+    status = 1;
+  }
+  if (cl.Stats) std::printf("%s\n", stats.c_str());
+  return status;
 }
 
 void PrintHelp(const GameFolders& folders) {
@@ -104,58 +176,18 @@ int main(int argc, char** argv) {
     std::printf("pomute %s\n", POMUTE_VERSION);
     return 0;
   }
-
-  if (cl->Edit) {
-    // The editor keeps SDL's own handling of the stop signals: they ask
-    // to close the window, as its close button does.
-    const SettingsStore settings = ReadSettings();
-    WindowOptions window = WindowFromSettings(*cl, settings.Stored(), folders);
-    // Test play sounds as the game does.
-    SoundSettings soundSettings = settings.Stored().Sound;
-    soundSettings.Muted = soundSettings.Muted || cl->Mute;
-    soundSettings.Volume = cl->Volume.value_or(soundSettings.Volume);
-    soundSettings.MusicVolume = cl->MusicVolume.value_or(soundSettings.MusicVolume);
-    FrameSound sound(soundSettings);
-    std::string warning;
-    sound.Load(folders.Program, warning);
-    if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
-    window.Sound = &soundSettings;
-    window.Pauses = &sound;
-    // The kinds are described in the overlay's language.
-    const bool japanese = GameLanguage(*cl, settings.Stored()) == Language::Japanese;
-    const int status = RunEditorWindow(window, folders, japanese, sound, error);
-    if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
-    return status;
-  }
+  if (cl->Edit) return RunEditor(*cl, folders);
 
   // Before the window starts: SDL then leaves these signals to the game.
   CatchStopSignals();
 
-  InputScript script;
-  bool scripted = !cl->InputFile.empty();
-  if (scripted && !script.Load(cl->InputFile, error, [] { return StopSignal() != 0; })) {
-    // Stopped while a pipe kept the script coming: ended as the signal ends it.
-    if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
-    std::fprintf(stderr, "pomute: --input %s\n%s", error.c_str(), UsageText().c_str());
-    return 2;
-  }
-  // A shipped demo plays as its recording with its seed would, keeping no
-  // records.
+  RunSetup setup;
   const std::vector<std::filesystem::path> demos = ListDemos(folders.Program);
-  Demo demoFile;
-  if (cl->Demo) {
-    if (static_cast<size_t>(*cl->Demo) > demos.size()) {
-      std::fprintf(stderr, "pomute: --demo %d: there are %zu demos in %s\n", *cl->Demo, demos.size(),
-                   (folders.Program / "デモ").c_str());
-      return 2;
-    }
-    if (!LoadDemo(demos[static_cast<size_t>(*cl->Demo - 1)], demoFile, error)) {
-      std::fprintf(stderr, "pomute: %s\n", error.c_str());
-      return 1;
-    }
-    script = demoFile.Script;
-    scripted = true;
-  }
+  PlayedInput played;
+  if (const int status = ReadPlayedInput(*cl, demos, folders, played); status != 0) return status;
+  InputScript& script = played.Script;
+  const bool scripted = played.Scripted;
+  if (played.ShippedDemo) setup.PlayDemo = &*played.ShippedDemo;
   // A recording replayed continues from where its own game could.
   const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
   // A script, headless or played in the window, ends the run when it ends.
@@ -174,8 +206,7 @@ int main(int argc, char** argv) {
   // that asks for one, not made at all otherwise.
   SoundSettings soundSettings;
   FrameSound sound(soundSettings);
-  const bool audible = !cl->Headless || !cl->AudioOutFile.empty();
-  if (audible) {
+  if (!cl->Headless || !cl->AudioOutFile.empty()) {
     std::string warning;
     sound.Load(folders.Program, warning);
     if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
@@ -187,147 +218,66 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::unique_ptr<Platform> machine;
-  std::unique_ptr<Platform> playback;
   // The player's settings, for the window only: a headless run is the same
   // on every machine. The command line wins over them for this run.
   SettingsStore settings;
+  std::unique_ptr<RunHost> host;
   if (cl->Headless) {
-    machine = std::make_unique<HeadlessPlatform>(std::move(script), cl->ClockStart.value_or(0));
+    host = std::make_unique<HeadlessPlatform>(std::move(script), cl->ClockStart.value_or(0));
   } else {
     settings = ReadSettings();
     soundSettings = settings.Stored().Sound;
     WindowOptions window = WindowFromSettings(*cl, settings.Stored(), folders);
     window.FullscreenChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Fullscreen = on; }); };
-    window.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
-    window.PauseOnFocusLoss = !scripted;
-    window.Sound = &soundSettings;
-    window.Pauses = &sound;
-    machine = CreateSdlPlatform(window, error);
-    if (!machine) {
+    host = CreateSdlPlatform(window, error);
+    if (!host) {
       std::fprintf(stderr, "pomute: cannot open the window: %s\n", error.c_str());
       return 1;
     }
     sound.OpenDevice();
-    if (scripted) playback = std::make_unique<ScriptedInput>(*machine, std::move(script));
+    if (scripted) setup.Script = std::move(script);
+    setup.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
+    // The player's own game in the window plays the demos on the title;
+    // a script playing there is nobody's, and no lost focus pauses it.
+    if (!scripted) {
+      setup.Demos = demos;
+      setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
+    }
+    setup.PauseOnFocusLoss = !scripted;
   }
-  soundSettings.Muted = soundSettings.Muted || cl->Mute;
-  soundSettings.Volume = cl->Volume.value_or(soundSettings.Volume);
-  soundSettings.MusicVolume = cl->MusicVolume.value_or(soundSettings.MusicVolume);
-  Platform* input = playback ? playback.get() : machine.get();
-  // The player's own game in the window plays the demos on the title.
-  std::unique_ptr<InputGate> gate;
-  if (!cl->Headless && !scripted && cl->DemoIdle > 0 && !demos.empty()) {
-    gate = std::make_unique<InputGate>(*input);
-    input = gate.get();
-  }
-  const uint32_t seed = cl->Demo ? demoFile.Seed : (cl->Seed ? *cl->Seed : SeedFromTimeOfDay());
+  soundSettings = SoundOfRun(soundSettings, *cl);
+  setup.Sound = &soundSettings;
+  setup.ProgramDir = folders.Program;
+  setup.SaveDir = folders.Save;
+  setup.Seed = played.ShippedDemo ? played.ShippedDemo->Seed : (cl->Seed ? *cl->Seed : SeedFromTimeOfDay());
   // Where the stage games last ended: a replayed recording's own, else the
   // player's (a demo starts with none).
-  StagesReached reached;
-  if (!cl->Demo) reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
-  std::unique_ptr<InputRecorder> recorder;
-  if (!cl->RecordFile.empty()) {
-    recorder = std::make_unique<InputRecorder>(*input);
-    if (!recorder->Open(cl->RecordFile, seed, error, {StagesReachedHeadLine(reached)})) {
-      std::fprintf(stderr, "pomute: --record: %s\n", error.c_str());
-      return 2;
-    }
-    input = recorder.get();
-  }
-
-  auto game = std::make_unique<Game>(*input, folders.Program);
-  game->SaveDir = folders.Save;
-  game->WritesRecords = WritesRecords(*cl);
-  game->WritesStagesReached = !scripted;  // a replay keeps the player's continue points
+  if (!cl->Demo) setup.Reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
+  setup.RecordFile = cl->RecordFile;
+  setup.WritesRecords = WritesRecords(*cl);
+  setup.WritesStagesReached = !scripted;  // a replay keeps the player's continue points
   // The command line's language, else the settings file's, else the locale's.
-  const Language language = GameLanguage(*cl, settings.Stored());
-  game->Words = language;
-  if (cl->Demo) {
-    if (!StartDemoGame(*game, demoFile, error)) {
-      std::fprintf(stderr, "pomute: %s\n", error.c_str());
-      return 1;
-    }
-  } else if (!StartUp(*game, seed, error)) {
+  setup.Speaks = LanguageOfRun(*cl, settings.Stored());
+  setup.SkippedSettings = settings.Skipped();
+
+  Run run(*host);
+  if (const int status = run.Start(std::move(setup), error); status != 0) {
     std::fprintf(stderr, "pomute: %s\n", error.c_str());
-    return 1;
+    return status;
   }
-  BitmapFont font;
-  if (!font.Load(folders.Program / "データ" / "フォント.txt", error)) {
-    std::fprintf(stderr, "pomute: %s\n", error.c_str());
-    return 1;
-  }
-  Overlay overlay(language, std::move(font));
-  overlay.WatchSound(&soundSettings);
-  overlay.TellSkippedSettings(settings.Skipped());
-  game->Companion = &overlay;
-  game->Reached = reached;
-  Overlay demoOverlay(overlay.Speaks(), overlay.Font());
-  std::unique_ptr<Attract> attract;
-  if (gate) {
-    attract = std::make_unique<Attract>(*game, *machine, *gate, demos,
-                                        static_cast<int64_t>(cl->DemoIdle) * 1000 / 17);
-    // A demo is heard as the game it shows, and marked by an overlay of its own.
-    attract->SetFrameListener([&sound](const Game& played) { sound.AfterFrame(played); });
-    attract->SetDemoCompanion(&demoOverlay);
-  }
+  RunSoundOf<FrameSound> heard(sound);
+  run.HearThrough(&heard);
 
   FrameTimes times;
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
-  bool closed = false;
-  while (!closed && (frameLimit < 0 || game->FrameCount < frameLimit)) {
+  Game& game = run.Player();
+  while (!run.Ended() && (frameLimit < 0 || game.FrameCount < frameLimit)) {
     if (StopSignal() != 0) break;
-    // A pause sits between two frames and is no part of either.
-    // A demo never pauses: any key ends it.
-    Game& shown = attract ? attract->Shown() : *game;
-    const bool inGame = &shown == game.get() && shown.State.GameMode != ModeTitle;
-    FrameTimes* stats = cl->Stats ? &times : nullptr;
-    closed = !input->HoldWhilePaused(shown.Picture, inGame) ||
-             !(attract ? attract->RunFrame(stats) : RunFrame(*game, stats));
-    if (!closed && !attract) sound.AfterFrame(*game);
+    if (run.Step(cl->Stats ? &times : nullptr) == RunStep::Paused) host->WaitForInput(100);
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double cpu = CpuSeconds() - cpuStart;
-
-  int status = 0;
-  if (recorder && !recorder->Finish(error)) {
-    std::fprintf(stderr, "pomute: cannot write the recording: %s\n", error.c_str());
-    status = 1;
-  }
-  if (!sound.Finish(error)) {
-    std::fprintf(stderr, "pomute: cannot write the sound: %s\n", error.c_str());
-    status = 1;
-  }
-  // Stopped by a signal: with the recording and the sound in place, it ends as
-  // the signal would have ended it, without the end-of-run files.
-  if (const int signal = StopSignal(); signal != 0) EndBySignal(signal);
-  if (!game->FatalError.empty()) {
-    std::fprintf(stderr, "pomute: %s\n", game->FatalError.c_str());
-    return 1;
-  }
-  if (closed) return status;  // the player closed the window
-  if (!cl->ScreenshotFile.empty()) {
-    Surface picture;
-    game->Picture.Compose(picture);
-    if (!WritePng(cl->ScreenshotFile, picture, error)) {
-      std::fprintf(stderr, "pomute: cannot write the screenshot: %s\n", error.c_str());
-      status = 1;
-    }
-  }
-  if (!cl->ScreenshotOverlayFile.empty()) {
-    Surface picture;
-    ComposeShown(game->Picture, picture);
-    if (!WritePng(cl->ScreenshotOverlayFile, picture, error)) {
-      std::fprintf(stderr, "pomute: cannot write the screenshot: %s\n", error.c_str());
-      status = 1;
-    }
-  }
-  if (!cl->DumpStateFile.empty() && !WriteStateDump(*game, cl->DumpStateFile, error)) {
-    std::fprintf(stderr, "pomute: cannot write the state dump: %s\n", error.c_str());
-    status = 1;
-  }
-  if (cl->Stats) std::printf("%s\n", DescribeFrameTimes(times, game->FrameCount, wall, cpu).c_str());
-  return status;
+  return EndRun(run, *cl, cl->Stats ? DescribeFrameTimes(times, game.FrameCount, wall, cpu) : "");
 }

@@ -193,8 +193,12 @@ struct AttractTest : ::testing::Test {
     EXPECT_TRUE(StartUp(player, 1, error)) << error;
   }
 
+  // Frames of the game on show, each followed by the attract mode.
   void Frames(Attract& attract, int64_t n) {
-    for (int64_t i = 0; i < n; ++i) ASSERT_TRUE(attract.RunFrame());
+    for (int64_t i = 0; i < n; ++i) {
+      ASSERT_TRUE(RunFrame(attract.Shown()));
+      attract.AfterFrame();
+    }
   }
 };
 

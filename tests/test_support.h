@@ -14,7 +14,7 @@
 
 #include "gfx/sheets.h"
 #include "gfx/surface.h"
-#include "platform/platform.h"
+#include "shell/platform.h"
 #include "platform/stb_bitmap.h"
 
 namespace pomute::testing {

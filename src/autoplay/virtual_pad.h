@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "autoplay/pad_keys.h"
-#include "platform/platform.h"
+#include "shell/platform.h"
 
 namespace pomute::autoplay {
 

@@ -22,37 +22,10 @@ Attract::Attract(Game& player, Platform& machine, InputGate& gate, std::vector<s
 
 Attract::~Attract() = default;
 
-bool Attract::RunFrame(FrameTimes* times) {
-  if (!demo_) {
-    if (!pomute::RunFrame(player_, times)) return false;
-    if (listener_) listener_(player_);
-    AfterFrame();
-    return true;
-  }
-  if (!pomute::RunFrame(*demo_)) {
-    if (demo_->FatalError.empty()) return false;  // the window closed
-    std::fprintf(stderr, "pomute: the demo stopped: %s\n", demo_->FatalError.c_str());
-    EndDemo();
-    return true;
-  }
-  if (listener_) listener_(*demo_);
-  AfterFrame();
-  return true;
-}
-
-FrameTick Attract::RunFrameIfDue(FrameTimes* times) {
-  Game& shown = Shown();
-  const FrameTick tick = pomute::RunFrameIfDue(shown, demo_ ? nullptr : times);
-  if (tick == FrameTick::Closed && demo_ && !demo_->FatalError.empty()) {
-    std::fprintf(stderr, "pomute: the demo stopped: %s\n", demo_->FatalError.c_str());
-    EndDemo();
-    return FrameTick::Ran;
-  }
-  if (tick == FrameTick::Ran) {
-    if (listener_) listener_(shown);
-    AfterFrame();
-  }
-  return tick;
+void Attract::DemoStopped() {
+  if (!demo_) return;
+  std::fprintf(stderr, "pomute: the demo stopped: %s\n", demo_->FatalError.c_str());
+  EndDemo();
 }
 
 void Attract::AfterFrame() {

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,23 +38,19 @@ class Attract {
   // 1 for the first demo; 0 while none plays.
   int DemoNumber() const { return demo_ ? number_ : 0; }
 
-  // Called after every frame that ran, with the game that ran it (the
-  // player's or the demo's), before a demo that ends with it is gone.
-  void SetFrameListener(std::function<void(const Game&)> listener) { listener_ = std::move(listener); }
-
   // What follows every demo's frames beside the rules (the overlay that
   // marks it as a demo), or null.
   void SetDemoCompanion(FrameCompanion* companion) { demoCompanion_ = companion; }
 
-  // One frame of the game on show, as RunFrame runs it; false once the
-  // window has closed or the player's game has stopped. A demo that
-  // cannot go on ends with one line on stderr, and the title returns.
-  bool RunFrame(FrameTimes* times = nullptr);
-  // The same for hosts that call back (the browser).
-  FrameTick RunFrameIfDue(FrameTimes* times = nullptr);
+  // After every frame of the game on show that ran, once whatever else
+  // follows the frame has seen it: starts a demo after the idle time on
+  // the title, ends one at its end or at any key.
+  void AfterFrame();
+  // The demo's frame stopped with the demo's FatalError: ends the demo
+  // with one line on stderr, and the title returns.
+  void DemoStopped();
 
  private:
-  void AfterFrame();
   void StartDemo();
   void EndDemo();
 
@@ -70,7 +65,6 @@ class Attract {
   std::unique_ptr<ScriptedInput> demoInput_;
   std::unique_ptr<Game> demo_;
   int64_t demoFrames_ = 0;
-  std::function<void(const Game&)> listener_;
   FrameCompanion* demoCompanion_ = nullptr;
 };
 

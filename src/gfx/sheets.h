@@ -11,8 +11,8 @@
 #include <string>
 
 #include "gfx/surface.h"
-#include "platform/platform.h"
 #include "shell/language.h"
+#include "shell/platform.h"
 
 namespace pomute {
 

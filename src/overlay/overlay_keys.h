@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/platform.h"
+#include "shell/platform.h"
 
 namespace pomute {
 

@@ -13,6 +13,9 @@
 #include "editor/editor.h"
 #include "editor/editor_view.h"
 #include "editor/test_play.h"
+#include "platform/letterbox.h"
+#include "run/host_input.h"
+#include "run/pause.h"
 #include "shell/frame_loop.h"
 
 namespace pomute {
@@ -48,9 +51,7 @@ struct EventTap {
 };
 
 // Where a point of the window falls on the 768 x 512 picture, which the
-// window shows at the largest whole scale that fits, centred (or shrunk to
-// fit a window smaller than the picture, or a fullscreen with --fit), as
-// the platform presents it.
+// window shows where the game's window would (Letterbox).
 bool ToPicture(Uint32 windowId, bool fit, int wx, int wy, int& px, int& py) {
   SDL_Window* window = SDL_GetWindowFromID(windowId);
   if (window == nullptr) return false;
@@ -58,23 +59,10 @@ bool ToPicture(Uint32 windowId, bool fit, int wx, int wy, int& px, int& py) {
   int h = 0;
   SDL_GetWindowSize(window, &w, &h);
   const bool fitted = fit && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_Rect at;
-  if (w >= Screen::Width && h >= Screen::Height && !fitted) {
-    const int scale = std::max(1, std::min(w / Screen::Width, h / Screen::Height));
-    at = SDL_Rect{(w - Screen::Width * scale) / 2, (h - Screen::Height * scale) / 2, Screen::Width * scale,
-                  Screen::Height * scale};
-  } else {
-    int width = w;
-    int height = w * Screen::Height / Screen::Width;
-    if (height > h) {
-      height = h;
-      width = h * Screen::Width / Screen::Height;
-    }
-    at = SDL_Rect{(w - width) / 2, (h - height) / 2, std::max(1, width), std::max(1, height)};
-  }
-  if (wx < at.x || wy < at.y || wx >= at.x + at.w || wy >= at.y + at.h) return false;
-  px = (wx - at.x) * Screen::Width / at.w;
-  py = (wy - at.y) * Screen::Height / at.h;
+  const PictureRect at = Letterbox(w, h, fitted);
+  if (wx < at.X || wy < at.Y || wx >= at.X + at.W || wy >= at.Y + at.H) return false;
+  px = (wx - at.X) * Screen::Width / at.W;
+  py = (wy - at.Y) * Screen::Height / at.H;
   return true;
 }
 
@@ -88,10 +76,12 @@ const char* ModeName(int16_t mode) {
 
 class EditorWindow {
  public:
-  EditorWindow(Platform& machine, Game& game, Editor& ed, const GameFolders& folders, FrameSound& sound,
-               bool fit, editor::Language words)
-      : machine_(machine), game_(game), ed_(ed), folders_(folders), sound_(sound), fit_(fit) {
+  EditorWindow(RunHost& host, HostInput& machine, Game& game, Editor& ed, const GameFolders& folders,
+               FrameSound& sound, bool fit, editor::Language words)
+      : host_(host), machine_(machine), pause_(host, machine), game_(game), ed_(ed), folders_(folders),
+        sound_(sound), fit_(fit) {
     extras_.Words = words;
+    pause_.Tell(&sound_);
   }
 
   int Run() {
@@ -259,13 +249,15 @@ class EditorWindow {
     const int slot = editor::PlaySlot(set, ed_.Board());
     editor::SetUpTestPlay(*play, ed_.Sets(), ed_.Set(), ed_.Board(), SeedFromTimeOfDay());
     // A pause asked for while editing is no part of the test.
-    machine_.HoldWhilePaused(play->Picture, false);
+    pause_.Step(play->Picture, false);
     tap_.Events.clear();
     bool open = true;
     bool escaped = false;
     bool over = false;  // the game-over banner went up
     while (!editor::TestPlayOver(play->State, set.Mode, slot)) {
-      if (!machine_.HoldWhilePaused(play->Picture, true) || !RunFrame(*play)) {
+      PauseStep step;
+      while ((step = pause_.Step(play->Picture, true)) == PauseStep::Paused) host_.WaitForInput(100);
+      if (step == PauseStep::Closed || !RunFrame(*play)) {
         // A driver's fatal error stops the test; anything else closed the window.
         open = !play->FatalError.empty();
         break;
@@ -341,7 +333,9 @@ class EditorWindow {
     }
   }
 
-  Platform& machine_;
+  RunHost& host_;
+  HostInput& machine_;  // the window's keys, as the game reads them
+  Pause pause_;         // test play's
   Game& game_;
   Editor& ed_;
   const GameFolders& folders_;
@@ -363,21 +357,23 @@ class EditorWindow {
 }  // namespace
 
 int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
-                    FrameSound& sound, std::string& error) {
+                    FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
   editor::BoardSets sets;
   if (!sets.Load(folders.Program, error)) return 1;
-  auto machine = CreateSdlPlatform(window, error);
-  if (!machine) {
+  auto host = CreateSdlPlatform(window, error);
+  if (!host) {
     error = "cannot open the window: " + error;
     return 1;
   }
   sound.OpenDevice();
-  auto game = std::make_unique<Game>(*machine, folders.Program);
+  HostInput machine(*host);
+  machine.ControlSound(&soundSettings);
+  auto game = std::make_unique<Game>(machine, folders.Program);
   game->Words = japanese ? Language::Japanese : Language::English;
   if (!StartUp(*game, 1, error)) return 1;
   Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
   ed.Say("Editing " + (folders.Program / "データ").string());
-  EditorWindow front(*machine, *game, ed, folders, sound, window.Fit,
+  EditorWindow front(*host, machine, *game, ed, folders, sound, window.Fit,
                      japanese ? editor::Language::Japanese : editor::Language::English);
   return front.Run();
 }

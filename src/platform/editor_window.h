@@ -13,9 +13,10 @@ namespace pomute {
 
 // Runs the editor on the stage sets of folders.Program until the window
 // is closed, describing the kinds in Japanese or English; test play is
-// heard through `sound`, whose device opens with the window. Returns the
-// program's exit status; on a failure to start, 1 with one line in `error`.
+// heard through `sound`, whose device opens with the window, and the mute
+// key mutes and unmutes `soundSettings`. Returns the program's exit status;
+// on a failure to start, 1 with one line in `error`.
 int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
-                    FrameSound& sound, std::string& error);
+                    FrameSound& sound, SoundSettings& soundSettings, std::string& error);
 
 }  // namespace pomute

@@ -9,7 +9,7 @@
 
 #include "audio/game_sound.h"
 #include "audio/wav_file.h"
-#include "platform/platform.h"
+#include "shell/platform.h"
 #include "platform/sdl_audio.h"
 #include "shell/game.h"
 

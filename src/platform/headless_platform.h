@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "platform/input_script.h"
-#include "platform/platform.h"
+#include "run/run_host.h"
 
 namespace pomute {
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public RunHost {
  public:
   explicit HeadlessPlatform(InputScript script = {}, int32_t clockStart = 0)
       : script_(std::move(script)), clockStart_(clockStart) {}

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "shell/platform.h"
 
 namespace pomute {
 

@@ -2,7 +2,7 @@
 // demo player derive from it and change only the calls they are about.
 #pragma once
 
-#include "platform/platform.h"
+#include "shell/platform.h"
 
 namespace pomute {
 
@@ -21,7 +21,6 @@ class PlatformFilter : public Platform {
     return inner_.LoadBitmap(path, out, error);
   }
   void Present(const Screen& screen) override { inner_.Present(screen); }
-  bool HoldWhilePaused(const Screen& last, bool inGame) override { return inner_.HoldWhilePaused(last, inGame); }
 
  protected:
   Platform& inner_;

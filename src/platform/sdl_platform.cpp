@@ -12,9 +12,8 @@
 #include <thread>
 
 #include "gfx/compose.h"
-#include "gfx/paused_marker.h"
-#include "overlay/overlay_keys.h"
 #include "platform/gamepad_mappings.h"
+#include "platform/letterbox.h"
 #include "platform/stb_bitmap.h"
 #include "platform/stop_signals.h"
 #include "platform/x11_shared_picture.h"
@@ -91,7 +90,7 @@ bool FellBackToNoDisplay() {
   return true;
 }
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public RunHost {
  public:
   SdlPlatform() = default;
   SdlPlatform(const SdlPlatform&) = delete;
@@ -133,7 +132,6 @@ class SdlPlatform final : public Platform {
       scale = std::clamp(std::min(usable.w / Screen::Width, usable.h / Screen::Height), 1, scale);
     fit_ = options.Fit;
     fullscreenChanged_ = options.FullscreenChanged;
-    muteChanged_ = options.MuteChanged;
     for (int k = 0; k < GameKeyCount; ++k)
       keys_[static_cast<size_t>(k)] = ScancodesOf(options.Keys.Keys[static_cast<size_t>(k)]);
     // Hidden until the first picture is ready: no empty window while the
@@ -174,9 +172,6 @@ class SdlPlatform final : public Platform {
     focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     counterStart_ = SDL_GetPerformanceCounter();
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
-    pauseOnFocusLoss_ = options.PauseOnFocusLoss;
-    sound_ = options.Sound;
-    pauses_ = options.Pauses;
     if (joysticksReady_) LoadGamepadMappings(options.MappingFiles);
     OpenFirstDevice();
     return true;
@@ -186,11 +181,6 @@ class SdlPlatform final : public Platform {
     SDL_Event event;
     bool running = true;
     while (SDL_PollEvent(&event) != 0) running = HandleEvent(event) && running;
-    // A key pressed since the last frame counts as held in this one, even
-    // when it was let go again before the frame read it: a tap shorter
-    // than a frame is never lost.
-    tapped_ = pressedSince_;
-    pressedSince_.fill(false);
     // A stop signal ends the game as closing the window does.
     return running && StopSignal() == 0;
   }
@@ -206,13 +196,11 @@ class SdlPlatform final : public Platform {
   }
 
   int16_t KeyState(int virtualKey) override {
-    if (!forced_.empty() && std::find(forced_.front().begin(), forced_.front().end(), virtualKey) != forced_.front().end())
-      return INT16_MIN;
     GameKey key;
     if (!focused_ || !GameKeyOfVirtualKey(virtualKey, key)) return 0;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     for (const SDL_Scancode code : KeysOf(key)) {
-      if (keys[code] != 0 || tapped_[code]) return INT16_MIN;
+      if (keys[code] != 0) return INT16_MIN;
     }
     return 0;
   }
@@ -275,47 +263,30 @@ class SdlPlatform final : public Platform {
   }
 
   void Present(const Screen& screen) override {
-    Show(screen, true);
-    if (!forced_.empty()) forced_.erase(forced_.begin());
-  }
-
-  bool HoldWhilePaused(const Screen& last, bool inGame) override {
-    const bool asked = pauseAsked_ || (focusLost_ && pauseOnFocusLoss_);
-    pauseAsked_ = false;
-    focusLost_ = false;
-    if (!inGame || !asked) return true;
-
-    // The last picture, panel, overlay and all, with the marker and the
-    // keys that resume or leave over it.
-    auto paused = std::make_unique<Screen>();
-    ComposeShown(last, paused->BackBuffer);
-    DrawPausedMarker(paused->BackBuffer, last.Words);
-    if (last.PauseNote != nullptr) LayOver(paused->BackBuffer, *last.PauseNote);
-    barsDirty_ = true;
-    if (pauses_ != nullptr) pauses_->Paused();
-    for (;;) {
-      if (barsDirty_) Show(*paused, false);
-      if (StopSignal() != 0) return false;
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
-      if (!HandleEvent(event)) return false;
-      if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-        // Esc leaves for the title and F1 opens the help: as the keys of
-        // the frames after the pause, so that a recording keeps them.
-        if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) forced_ = KeysThatLeaveThroughTheMenu();
-        if (event.key.keysym.scancode == SDL_SCANCODE_F1) forced_ = KeysThatOpenTheHelp();
-      }
-      if (pauseAsked_ || !forced_.empty()) {
-        pauseAsked_ = false;
-        focusLost_ = false;
-        barsDirty_ = true;
-        // Keys pressed while paused play no part in the game.
-        pressedSince_.fill(false);
-        if (pauses_ != nullptr) pauses_->Resumed();
-        return true;
-      }
+    if (still_) {
+      // Back from a still picture: the bars go again with the game's.
+      still_ = false;
+      barsDirty_ = true;
     }
+    Show(screen, true);
   }
+
+  HostEvents TakeEvents() override {
+    const HostEvents events = events_;
+    events_ = HostEvents{};
+    return events;
+  }
+
+  bool Focused() const override { return focused_; }
+
+  void ShowStill(const Screen& screen, bool fresh) override {
+    if (fresh) barsDirty_ = true;
+    still_ = true;
+    // Not the game's own screen: its pages are never shared.
+    if (barsDirty_) Show(screen, false);
+  }
+
+  void WaitForInput(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
  private:
   bool Pressed(SDL_GameControllerButton button) const {
@@ -349,7 +320,7 @@ class SdlPlatform final : public Platform {
         break;
       case SDL_CONTROLLERBUTTONDOWN:
         if (event.cbutton.which == joystickId_ && event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-          pauseAsked_ = true;
+          events_.PadStart = true;
         }
         break;
       case SDL_JOYDEVICEADDED:
@@ -375,7 +346,7 @@ class SdlPlatform final : public Platform {
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
         focused_ = false;
-        focusLost_ = true;
+        events_.FocusLost = true;
         break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -390,15 +361,12 @@ class SdlPlatform final : public Platform {
   void HandleKeyDown(const SDL_KeyboardEvent& event) {
     if (event.repeat != 0) return;
     const SDL_Scancode code = event.keysym.scancode;
-    if (code >= 0 && code < SDL_NUM_SCANCODES) pressedSince_[code] = true;
+    for (int k = 0; k < GameKeyCount; ++k) {
+      if (Bound(static_cast<GameKey>(k), code)) events_.Press(static_cast<GameKey>(k));
+    }
     const SDL_Keycode key = event.keysym.sym;
     const bool altEnter = (event.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
     if (key == SDLK_F11 || altEnter) ToggleFullscreen();
-    if (Bound(GameKey::Pause, code)) pauseAsked_ = true;
-    if (Bound(GameKey::Mute, code) && sound_ != nullptr) {
-      sound_->Muted = !sound_->Muted;
-      if (muteChanged_) muteChanged_(sound_->Muted);
-    }
   }
 
   const std::vector<SDL_Scancode>& KeysOf(GameKey key) const { return keys_[static_cast<size_t>(key)]; }
@@ -407,14 +375,10 @@ class SdlPlatform final : public Platform {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
   }
 
-  // The largest whole multiple of the picture that fits a w x h area, at
-  // least 1.
-  static int FitScale(int w, int h) { return std::max(1, std::min(w / Screen::Width, h / Screen::Height)); }
-
-  // The picture at `scale`, centred in a w x h area.
-  static SDL_Rect Centred(int w, int h, int scale) {
-    return SDL_Rect{(w - Screen::Width * scale) / 2, (h - Screen::Height * scale) / 2, Screen::Width * scale,
-                    Screen::Height * scale};
+  // Where the window shows the picture.
+  static SDL_Rect Target(int w, int h, bool fill) {
+    const PictureRect at = Letterbox(w, h, fill);
+    return SDL_Rect{at.X, at.Y, at.W, at.H};
   }
 
   // With a graphics card: the picture is composed into the texture itself,
@@ -429,7 +393,7 @@ class SdlPlatform final : public Platform {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
-    const SDL_Rect target = Fitted() ? Shrunk(width, height) : Centred(width, height, FitScale(width, height));
+    const SDL_Rect target = Target(width, height, Fitted());
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
@@ -452,8 +416,8 @@ class SdlPlatform final : public Platform {
     const bool fitted = Fitted();
     const bool fits = surface->w >= Screen::Width && surface->h >= Screen::Height && !fitted;
     // Shared, the back buffer itself is what the display shows.
-    if (mayShare && shared_ != nullptr && !barsDirty_ && fits && FitScale(surface->w, surface->h) == 1) {
-      const SDL_Rect at = Centred(surface->w, surface->h, 1);
+    if (mayShare && shared_ != nullptr && !barsDirty_ && fits && WholeScale(surface->w, surface->h) == 1) {
+      const SDL_Rect at = Target(surface->w, surface->h, false);
       if (shared_->Present(screen, at.x, at.y)) {
         // The window's pixels no longer hold what the display shows.
         windowRows_.Forget();
@@ -470,7 +434,7 @@ class SdlPlatform final : public Platform {
     if (fits && surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface)) {
       // Only the rows that changed since the last frame are written and
       // handed to the display.
-      target = Centred(surface->w, surface->h, FitScale(surface->w, surface->h));
+      target = Target(surface->w, surface->h, fitted);
       const int scale = target.w / Screen::Width;
       const std::ptrdiff_t pitch = surface->pitch / static_cast<int>(sizeof(Pixel));
       Pixel* origin = static_cast<Pixel*>(surface->pixels) + target.y * pitch + target.x;
@@ -487,7 +451,7 @@ class SdlPlatform final : public Platform {
       // Another pixel layout, a window smaller than the picture or a
       // fullscreen with --fit: our own picture, converted and scaled by SDL.
       windowRows_.Forget();
-      target = fits ? Centred(surface->w, surface->h, FitScale(surface->w, surface->h)) : Shrunk(surface->w, surface->h);
+      target = Target(surface->w, surface->h, fitted);
       ComposeShown(screen, picture_);
       if (pictureSurface_ == nullptr) {
         pictureSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(picture_.Row(0), Screen::Width, Screen::Height, 32,
@@ -502,18 +466,6 @@ class SdlPlatform final : public Platform {
     } else {
       SDL_UpdateWindowSurfaceRects(window_, &target, 1);
     }
-  }
-
-  // The picture scaled to fill as much of a w x h area as its shape
-  // allows, centred.
-  static SDL_Rect Shrunk(int w, int h) {
-    int width = w;
-    int height = w * Screen::Height / Screen::Width;
-    if (height > h) {
-      height = h;
-      width = h * Screen::Width / Screen::Height;
-    }
-    return SDL_Rect{(w - width) / 2, (h - height) / 2, std::max(1, width), std::max(1, height)};
   }
 
   bool IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
@@ -562,9 +514,6 @@ class SdlPlatform final : public Platform {
     joystickId_ = -1;
   }
 
-  // Keys counted as held on the next frames, one list a frame.
-  std::vector<std::vector<int>> forced_;
-
   bool joysticksReady_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -579,18 +528,12 @@ class SdlPlatform final : public Platform {
   Surface picture_;                     // our own picture, for the fallback path only
   SDL_Surface* pictureSurface_ = nullptr;
   bool shown_ = false;
+  bool still_ = false;  // a still picture is on show, not the game's
   bool focused_ = false;
-  bool pauseOnFocusLoss_ = true;
-  bool pauseAsked_ = false;  // P or the pad's Start since the last frame
-  bool focusLost_ = false;   // the focus went away since the last frame
   bool fit_ = false;
   std::function<void(bool)> fullscreenChanged_;
-  std::function<void(bool)> muteChanged_;
   std::array<std::vector<SDL_Scancode>, GameKeyCount> keys_;  // each game key's keys
-  std::array<bool, SDL_NUM_SCANCODES> pressedSince_{};  // keys gone down since the last frame began
-  std::array<bool, SDL_NUM_SCANCODES> tapped_{};        // those, for the frame running now
-  SoundSettings* sound_ = nullptr;
-  PauseListener* pauses_ = nullptr;
+  HostEvents events_;  // since the last TakeEvents
   Uint64 counterStart_ = 0;
   double counterFrequency_ = 1.0;
 
@@ -603,7 +546,7 @@ class SdlPlatform final : public Platform {
 
 bool SdlKnowsKeyName(const std::string& name) { return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN; }
 
-std::unique_ptr<Platform> CreateSdlPlatform(const WindowOptions& options, std::string& error) {
+std::unique_ptr<RunHost> CreateSdlPlatform(const WindowOptions& options, std::string& error) {
   auto platform = std::make_unique<SdlPlatform>();
   if (!platform->Open(options, error)) return nullptr;
   return platform;

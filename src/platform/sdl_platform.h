@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_settings.h"
-#include "platform/platform.h"
+#include "run/run_host.h"
 #include "settings/key_bindings.h"
 
 namespace pomute {
@@ -21,25 +20,16 @@ struct WindowOptions {
   KeyBindings Keys;         // the keys each game key stands for
   // Told the new state after the player toggles fullscreen.
   std::function<void(bool fullscreen)> FullscreenChanged;
-  // Losing the keyboard focus during a game pauses it (off for demos, which
-  // nobody is playing).
-  bool PauseOnFocusLoss = true;
   // gamecontrollerdb.txt files to read pad layouts from, in order (a later
   // file's layout for a pad wins), before the first pad is opened. Missing
   // files are skipped.
   std::vector<std::filesystem::path> MappingFiles;
-  // The sound settings that M mutes and unmutes, and who hears of pauses;
-  // either may be null.
-  SoundSettings* Sound = nullptr;
-  PauseListener* Pauses = nullptr;
-  // Told the new state after the player mutes or unmutes with M.
-  std::function<void(bool muted)> MuteChanged;
 };
 
 // Whether SDL has a key of this name (see settings/key_bindings.h).
 bool SdlKnowsKeyName(const std::string& name);
 
 // Opens the window. On failure returns null and sets error.
-std::unique_ptr<Platform> CreateSdlPlatform(const WindowOptions& options, std::string& error);
+std::unique_ptr<RunHost> CreateSdlPlatform(const WindowOptions& options, std::string& error);
 
 }  // namespace pomute

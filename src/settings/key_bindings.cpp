@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/platform.h"
+#include "shell/platform.h"
 
 namespace pomute {
 

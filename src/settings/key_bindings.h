@@ -29,7 +29,7 @@ struct KeyBindings {
 // The settings file's name of a game key: "left", "button1", "menu"...
 const char* GameKeyName(GameKey key);
 
-// The game key the virtual key code stands for (see platform/platform.h),
+// The game key the virtual key code stands for (see shell/platform.h),
 // or false for a code that is none of the game's.
 bool GameKeyOfVirtualKey(int virtualKey, GameKey& key);
 

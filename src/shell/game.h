@@ -9,7 +9,7 @@
 #include "events/game_events.h"
 #include "gfx/screen.h"
 #include "gfx/sheets.h"
-#include "platform/platform.h"
+#include "shell/platform.h"
 #include "shell/best_score_read.h"
 #include "shell/game_state.h"
 #include "shell/language.h"

@@ -2,7 +2,7 @@
 // answers, the first joystick into the frame's PadState.
 #pragma once
 
-#include "platform/platform.h"
+#include "shell/platform.h"
 #include "shell/game_state.h"
 
 namespace pomute {

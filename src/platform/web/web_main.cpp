@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "overlay/overlay.h"
-#include "demo/attract.h"
+#include "demo/demo_file.h"
 #include "platform/command_line.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_sound.h"
+#include "run/run.h"
+#include "run/run_options.h"
 #include "settings/browser_key_codes.h"
 #include "settings/settings_store.h"
 #include "shell/best_score.h"
-#include "shell/frame_loop.h"
 #include "shell/stages_reached.h"
 #include "shell/state_dump.h"
 
@@ -64,17 +64,13 @@ constexpr size_t kRecords = 4096;
 struct Runner {
   SettingsStore Settings;
   std::unique_ptr<WebPlatform> Machine;
-  std::unique_ptr<InputGate> Gate;
-  std::unique_ptr<Game> TheGame;
-  std::unique_ptr<Overlay> TheOverlay;
-  std::unique_ptr<Overlay> DemoOverlay;  // marks the demos
-  std::unique_ptr<Attract> Demos;
+  SoundSettings Sound;
+  std::unique_ptr<WebSound> Speaker;
+  std::unique_ptr<RunSoundOf<WebSound>> Heard;
+  std::unique_ptr<Run> TheRun;
   std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
   bool TickPending = false;
   bool Stopped = false;
-  bool Paused = false;
-  SoundSettings Sound;
-  std::unique_ptr<WebSound> Speaker;
   double TimerDue = 0;         // when the pending timer should fire; 0 for a poll
   double TimerLateness = 0.5;  // how late timers have been firing lately, ms
 };
@@ -94,7 +90,7 @@ double MsUntilDue() {
   const double now = emscripten_get_now();
   const double wholeMs = std::floor(now);
   const auto clock = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wholeMs)));
-  const FrameLimiterState& limiter = runner->Demos->Shown().State.FrameLimiter;
+  const FrameLimiterState& limiter = runner->TheRun->Shown().State.FrameLimiter;
   return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(limiter.NextDue) - static_cast<uint32_t>(clock))) -
          (now - wholeMs);
 }
@@ -114,7 +110,7 @@ void ScheduleTick() {
     return;  // a hidden page stands still; it goes on when shown again
   }
   runner->TickPending = true;
-  if (runner->Paused) {
+  if (runner->TheRun->Paused()) {
     // Nothing to be on time for: a look now and then for the key that resumes.
     runner->TimerDue = 0;
     emscripten_set_timeout(Tick, 50, nullptr);
@@ -142,34 +138,18 @@ void Tick(void*) {
     runner->TimerLateness = std::clamp(runner->TimerLateness + step, 0.0, 8.0);
   }
   // Early still: nothing else is done until the frame is due.
-  if (!runner->Paused && MsUntilDue() > 0) {
+  if (!runner->TheRun->Paused() && MsUntilDue() > 0) {
     ScheduleTick();
     return;
   }
-  Game& game = runner->Demos->Shown();
-  // A pause sits between two frames and is no part of either; a demo
-  // never pauses (any key ends it).
-  const bool inGame = !runner->Demos->PlayingDemo() && game.State.GameMode != ModeTitle;
-  const bool wasPaused = runner->Paused;
-  runner->Paused = runner->Machine->Paused(game.Picture, inGame);
-  if (runner->Paused != wasPaused) {
-    if (runner->Paused) {
-      runner->Speaker->Paused();
-    } else {
-      runner->Speaker->Resumed();
-    }
-  }
-  if (runner->Paused) {
-    ScheduleTick();
-    return;
-  }
+  Game& game = runner->TheRun->Shown();
   const double start = emscripten_get_now();
-  const FrameTick result = runner->Demos->RunFrameIfDue();
-  if (result == FrameTick::Closed) {
+  const RunStep step = runner->TheRun->StepIfDue();
+  if (step == RunStep::Ended) {
     Stop(game.FatalError.empty() ? "the game has ended" : game.FatalError);
     return;
   }
-  if (result == FrameTick::Ran && &game == runner->TheGame.get()) {
+  if (step == RunStep::Ran && &game == &runner->TheRun->Player()) {
     FrameRecord& r = runner->Records[static_cast<size_t>(game.FrameCount - 1) % kRecords];
     r.Tick = game.State.FrameLimiter.Now;
     r.Start = start;
@@ -195,21 +175,21 @@ extern "C" {
 // The whole game state as JSON, under the game's own names.
 EMSCRIPTEN_KEEPALIVE const char* pomute_state_json() {
   static std::string text;
-  text = runner != nullptr && runner->TheGame ? DumpState(*runner->TheGame).dump() : "null";
+  text = runner != nullptr && runner->TheRun ? DumpState(runner->TheRun->Player()).dump() : "null";
   return text.c_str();
 }
 
 // The number of the demo playing on the title (1 for the first), or 0.
 EMSCRIPTEN_KEEPALIVE int pomute_demo_playing() {
-  return runner != nullptr && runner->Demos ? runner->Demos->DemoNumber() : 0;
+  return runner != nullptr && runner->TheRun ? runner->TheRun->DemoNumber() : 0;
 }
 
 // The latest frames (at most `count`, oldest first) as JSON arrays of their
 // limiter ticks, start times, costs and upload costs.
 EMSCRIPTEN_KEEPALIVE const char* pomute_frames_json(int count) {
   static std::string text;
-  if (runner == nullptr || !runner->TheGame) return "null";
-  const int64_t frames = runner->TheGame->FrameCount;
+  if (runner == nullptr || !runner->TheRun) return "null";
+  const int64_t frames = runner->TheRun->Player().FrameCount;
   const int64_t n = std::min<int64_t>({count, frames, static_cast<int64_t>(kRecords)});
   std::string ticks, starts, costs, uploads;
   char number[32];
@@ -234,11 +214,11 @@ EMSCRIPTEN_KEEPALIVE const char* pomute_frames_json(int count) {
 // when it beats the best held (0 here): lets a test check that saves
 // outlive a reload. Returns 1 when the save went through.
 EMSCRIPTEN_KEEPALIVE int pomute_end_game_with_score(int mode, int score) {
-  if (runner == nullptr || !runner->TheGame) return 0;
+  if (runner == nullptr || !runner->TheRun) return 0;
   GameState s;
   s.GameMode = static_cast<int16_t>(mode);
   s.Player.Score = score;
-  return SaveBestScore(s, runner->TheGame->SaveDir) ? 1 : 0;
+  return SaveBestScore(s, runner->TheRun->Player().SaveDir) ? 1 : 0;
 }
 
 }  // extern "C"
@@ -261,50 +241,39 @@ int main(int argc, char** argv) {
       kSettingsFile, [](const std::string& name) { return !BrowserKeyCode(name).empty(); }, error);
   if (runner->Settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
   error.clear();
-  runner->Machine = CreateWebPlatform(runner->Settings.Stored().Keys);
+  const Settings& stored = runner->Settings.Stored();
+  runner->Machine = CreateWebPlatform(stored.Keys);
   // The player's sound settings, the page's query winning (?mute=1, ?volume=N).
-  runner->Sound = runner->Settings.Stored().Sound;
-  runner->Sound.Muted = runner->Sound.Muted || cl->Mute;
-  runner->Sound.Volume = cl->Volume.value_or(runner->Sound.Volume);
-  runner->Sound.MusicVolume = cl->MusicVolume.value_or(runner->Sound.MusicVolume);
-  // M writes the new state into the settings kept in the browser's storage.
-  runner->Machine->ControlSound(&runner->Sound, [](bool muted) {
-    runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; });
-  });
+  runner->Sound = SoundOfRun(stored.Sound, *cl);
   runner->Speaker = std::make_unique<WebSound>(runner->Sound);
-  runner->Gate = std::make_unique<InputGate>(*runner->Machine);
-  const std::string programDir = cl->DataDir.empty() ? std::string(kProgramDir) : cl->DataDir;
-  runner->TheGame = std::make_unique<Game>(*runner->Gate, programDir);
+  RunSetup setup;
+  setup.ProgramDir = cl->DataDir.empty() ? std::string(kProgramDir) : cl->DataDir;
+  setup.SaveDir = setup.ProgramDir;
+  setup.Seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
+  setup.Reached = ReadStagesReached(setup.SaveDir);
+  setup.Demos = ListDemos(setup.ProgramDir);
+  setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
   // The page's ?lang=, else the settings' language, else the browser's
   // (which the page's environment holds as LANG).
-  std::optional<Language> language = ParseLanguage(cl->Language);
-  if (!language) language = ParseLanguage(runner->Settings.Stored().Language);
-  const Language chosen = PickLanguage(language, ProcessEnvironment());
-  runner->TheGame->Words = chosen;
-  if (!StartUp(*runner->TheGame, cl->Seed ? *cl->Seed : SeedFromTimeOfDay(), error)) {
+  setup.Speaks = LanguageOfRun(*cl, stored);
+  setup.SkippedSettings = runner->Settings.Skipped();
+  setup.Sound = &runner->Sound;
+  // M writes the new state into the settings kept in the browser's storage.
+  setup.MuteChanged = [](bool muted) { runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; }); };
+  const std::filesystem::path programDir = setup.ProgramDir;
+  const Language chosen = setup.Speaks;
+  auto run = std::make_unique<Run>(*runner->Machine);
+  if (run->Start(std::move(setup), error) != 0) {
     Stop(error);
     return 1;
   }
-  BitmapFont font;
-  if (!font.Load(runner->TheGame->ProgramDir / "データ" / "フォント.txt", error)) {
-    Stop(error);
-    return 1;
-  }
-  runner->TheOverlay = std::make_unique<Overlay>(chosen, std::move(font));
+  runner->TheRun = std::move(run);
   ShowHelpInLanguage(chosen == Language::English ? "en" : "ja");
-  runner->TheOverlay->WatchSound(&runner->Sound);
-  runner->TheOverlay->TellSkippedSettings(runner->Settings.Skipped());
-  runner->TheGame->Companion = runner->TheOverlay.get();
   std::string warning;
-  runner->Speaker->Start(runner->TheGame->ProgramDir, warning);
+  runner->Speaker->Start(programDir, warning);
   if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
-  runner->TheGame->Reached = ReadStagesReached(runner->TheGame->SaveDir);
-  runner->Demos = std::make_unique<Attract>(*runner->TheGame, *runner->Machine, *runner->Gate, ListDemos(programDir),
-                                            static_cast<int64_t>(cl->DemoIdle) * 1000 / 17);
-  // A demo is heard as the game it shows, and marked by an overlay of its own.
-  runner->Demos->SetFrameListener([](const Game& played) { runner->Speaker->AfterFrame(played); });
-  runner->DemoOverlay = std::make_unique<Overlay>(runner->TheOverlay->Speaks(), runner->TheOverlay->Font());
-  runner->Demos->SetDemoCompanion(runner->DemoOverlay.get());
+  runner->Heard = std::make_unique<RunSoundOf<WebSound>>(*runner->Speaker);
+  runner->TheRun->HearThrough(runner->Heard.get());
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();
   // The page goes on running the frames after main returns.

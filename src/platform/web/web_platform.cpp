@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "gfx/compose.h"
-#include "gfx/paused_marker.h"
-#include "overlay/overlay_keys.h"
 #include "platform/stb_bitmap.h"
 #include "settings/browser_key_codes.h"
 
@@ -92,11 +90,6 @@ class BrowserPlatform final : public WebPlatform {
   bool BeginFrame() override {
     // The Gamepad API hands out a fresh snapshot only when asked.
     gamepadsReady_ = emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS;
-    // A key pressed since the last frame counts as held in this one, even
-    // when it was let go again before the frame read it: a tap shorter
-    // than a frame is never lost.
-    std::memcpy(tapped_, pressedSince_, sizeof tapped_);
-    std::memset(pressedSince_, 0, sizeof pressedSince_);
     return true;
   }
 
@@ -111,12 +104,9 @@ class BrowserPlatform final : public WebPlatform {
   void Sleep(int32_t) override {}
 
   int16_t KeyState(int virtualKey) override {
-    if (!forced_.empty() && std::find(forced_.front().begin(), forced_.front().end(), virtualKey) != forced_.front().end())
-      return INT16_MIN;
     GameKey key;
     if (!focused_ || !GameKeyOfVirtualKey(virtualKey, key)) return 0;
-    const size_t k = static_cast<size_t>(key);
-    return held_[k] != 0 || tapped_[k] ? INT16_MIN : 0;
+    return held_[static_cast<size_t>(key)] != 0 ? INT16_MIN : 0;
   }
 
   JoystickReading QueryJoystick(int id) override {
@@ -160,7 +150,6 @@ class BrowserPlatform final : public WebPlatform {
   }
 
   void Present(const Screen& screen) override {
-    if (!forced_.empty()) forced_.erase(forced_.begin());
     const double start = emscripten_get_now();
     // The canvas keeps its picture: only the rows that changed since the
     // last frame are composed, turned into the canvas's bytes and put there.
@@ -182,37 +171,14 @@ class BrowserPlatform final : public WebPlatform {
 
   double LastUploadMs() const override { return lastUploadMs_; }
 
-  void ControlSound(SoundSettings* settings, std::function<void(bool)> changed) override {
-    sound_ = settings;
-    muteChanged_ = std::move(changed);
+  HostEvents TakeEvents() override {
+    WatchStartButton();
+    const HostEvents events = events_;
+    events_ = HostEvents{};
+    return events;
   }
 
-  bool Paused(const Screen& last, bool inGame) override {
-    WatchStartButton();
-    const bool asked = pauseAsked_;
-    const bool lost = focusLost_;
-    pauseAsked_ = false;
-    focusLost_ = false;
-    const bool leave = leaveAsked_;
-    const bool help = helpAsked_;
-    leaveAsked_ = helpAsked_ = false;
-    if (paused_) {
-      // Esc leaves for the title and F1 opens the help: as the keys of the
-      // frames after the pause, like the window's.
-      if (leave) forced_ = KeysThatLeaveThroughTheMenu();
-      if (help) forced_ = KeysThatOpenTheHelp();
-      paused_ = !(asked || leave || help);
-      return paused_;
-    }
-    if (!inGame || !(asked || lost)) return false;
-    paused_ = true;
-    auto shown = std::make_unique<Screen>();
-    ComposeShown(last, shown->BackBuffer);
-    DrawPausedMarker(shown->BackBuffer, last.Words);
-    if (last.PauseNote != nullptr) LayOver(shown->BackBuffer, *last.PauseNote);
-    Present(*shown);
-    return true;
-  }
+  bool Focused() const override { return focused_; }
 
  private:
   // The game key of a browser key code, or -1.
@@ -238,7 +204,7 @@ class BrowserPlatform final : public WebPlatform {
         break;
       }
     }
-    if (start && !startHeld_ && focused_) pauseAsked_ = true;
+    if (start && !startHeld_ && focused_) events_.PadStart = true;
     startHeld_ = start;
   }
 
@@ -247,26 +213,12 @@ class BrowserPlatform final : public WebPlatform {
     const int k = platform->GameKeyOf(event->code);
     if (k < 0) return EM_FALSE;  // not ours: the page keeps it (F11, Tab...)
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    if (platform->paused_ && down && !event->repeat) {
-      if (k == static_cast<int>(GameKey::Menu)) platform->leaveAsked_ = true;
-      if (k == static_cast<int>(GameKey::Help)) platform->helpAsked_ = true;
-    }
-    if (k == static_cast<int>(GameKey::Pause)) {
-      if (down && !event->repeat) platform->pauseAsked_ = true;
-      return EM_TRUE;
-    }
-    if (k == static_cast<int>(GameKey::Mute)) {
-      if (down && !event->repeat && platform->sound_ != nullptr) {
-        platform->sound_->Muted = !platform->sound_->Muted;
-        if (platform->muteChanged_) platform->muteChanged_(platform->sound_->Muted);
-      }
-      return EM_TRUE;
-    }
+    if (down && !event->repeat) platform->events_.Press(static_cast<GameKey>(k));
+    if (k == static_cast<int>(GameKey::Pause) || k == static_cast<int>(GameKey::Mute)) return EM_TRUE;
     // A game key: how many of its keys are held, so that letting go of one
     // of two keeps it held.
     int& held = platform->held_[k];
     if (down && !event->repeat) {
-      if (!platform->paused_) platform->pressedSince_[k] = true;
       ++held;
     } else if (!down && held > 0) {
       --held;
@@ -283,8 +235,13 @@ class BrowserPlatform final : public WebPlatform {
     // Keys let go while the page was away never send their key-up here.
     if (!platform->focused_) {
       std::memset(platform->held_, 0, sizeof platform->held_);
-      std::memset(platform->pressedSince_, 0, sizeof platform->pressedSince_);
-      platform->focusLost_ = true;
+      // Nor are the game's presses of then taps of the next frame; a
+      // pause or mute asked for stands.
+      for (int k = 0; k < GameKeyCount; ++k) {
+        if (k != static_cast<int>(GameKey::Pause) && k != static_cast<int>(GameKey::Mute))
+          platform->events_.Presses[static_cast<size_t>(k)] = 0;
+      }
+      platform->events_.FocusLost = true;
     }
     return EM_FALSE;
   }
@@ -292,22 +249,12 @@ class BrowserPlatform final : public WebPlatform {
   bool focused_ = false;
   bool gamepadsReady_ = false;
   std::array<std::vector<std::string>, GameKeyCount> codes_;  // each game key's browser key codes
-  int held_[GameKeyCount] = {};            // each game key's keys held down
-  bool pressedSince_[GameKeyCount] = {};  // went down since the last frame began
-  bool tapped_[GameKeyCount] = {};        // those, for the frame running now
-  bool pauseAsked_ = false;  // P or Start went down since the last look
-  bool focusLost_ = false;   // the page lost the focus since the last look
+  int held_[GameKeyCount] = {};  // each game key's keys held down
+  HostEvents events_;           // since the last TakeEvents
   bool startHeld_ = false;
-  bool paused_ = false;
-  bool leaveAsked_ = false;  // Esc went down while paused
-  bool helpAsked_ = false;   // F1 went down while paused
-  // Keys counted as held on the next frames, one list a frame.
-  std::vector<std::vector<int>> forced_;
   // What the canvas shows, and as its bytes.
   RowComposer rows_;
   std::vector<Pixel> shown_ = std::vector<Pixel>(static_cast<size_t>(Screen::Width) * Screen::Height);
-  SoundSettings* sound_ = nullptr;
-  std::function<void(bool)> muteChanged_;
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(Screen::Width) * Screen::Height);
   double lastUploadMs_ = 0;
 };

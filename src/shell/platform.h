@@ -1,7 +1,8 @@
 // What the game asks of the machine it runs on: a millisecond clock, the
 // held state of keys, the first joystick, bitmap loading and presenting the
-// picture. The game core sees only this interface; the SDL window and the
-// headless runner implement it.
+// picture. The game core sees only this interface; the window, the browser
+// and the headless runner implement it, and the run layer (run/) stands
+// between them and the game.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,7 @@ struct JoystickReading {
 };
 
 // Told when the player pauses the game and when he resumes it, between two
-// frames (the sound plays its cues then).
+// frames (the sound plays its cues then; the run layer's pause tells it).
 class PauseListener {
  public:
   virtual ~PauseListener() = default;
@@ -80,17 +81,6 @@ class Platform {
 
   // Shows the picture.
   virtual void Present(const Screen& screen) = 0;
-
-  // Between two frames: while the player has paused the game, keeps `last`
-  // on show with the paused marker over it and waits, taking window events,
-  // until the player resumes. `inGame` is false on the title, which never
-  // pauses. No frame runs meanwhile and nothing of the game changes.
-  // Returns false when the window was closed while paused.
-  virtual bool HoldWhilePaused(const Screen& last, bool inGame) {
-    (void)last;
-    (void)inGame;
-    return true;
-  }
 };
 
 }  // namespace pomute

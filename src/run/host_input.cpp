@@ -1,0 +1,49 @@
+#include "run/host_input.h"
+
+#include <algorithm>
+
+namespace pomute {
+
+bool HostInput::BeginFrame() {
+  const bool running = inner_.BeginFrame();
+  TakeEvents();
+  tapped_ = pressed_;
+  pressed_.fill(false);
+  return running;
+}
+
+int16_t HostInput::KeyState(int virtualKey) {
+  if (!handed_.empty() && std::find(handed_.front().begin(), handed_.front().end(), virtualKey) != handed_.front().end())
+    return INT16_MIN;
+  GameKey key;
+  if (GameKeyOfVirtualKey(virtualKey, key) && tapped_[static_cast<size_t>(key)] && host_.Focused()) return INT16_MIN;
+  return inner_.KeyState(virtualKey);
+}
+
+void HostInput::Present(const Screen& screen) {
+  inner_.Present(screen);
+  if (!handed_.empty()) handed_.erase(handed_.begin());
+}
+
+void HostInput::TakeEvents() {
+  const HostEvents events = host_.TakeEvents();
+  for (size_t k = 0; k < pressed_.size(); ++k) {
+    if (events.Presses[k] > 0) pressed_[k] = true;
+  }
+  controls_.Pause = controls_.Pause || events.Pressed(GameKey::Pause) > 0 || events.PadStart;
+  controls_.FocusLost = controls_.FocusLost || events.FocusLost;
+  controls_.Menu = controls_.Menu || events.Pressed(GameKey::Menu) > 0;
+  controls_.Help = controls_.Help || events.Pressed(GameKey::Help) > 0;
+  for (int i = 0; i < events.Pressed(GameKey::Mute) && sound_ != nullptr; ++i) {
+    sound_->Muted = !sound_->Muted;
+    if (muteChanged_) muteChanged_(sound_->Muted);
+  }
+}
+
+PauseControls HostInput::TakeControls() {
+  const PauseControls controls = controls_;
+  controls_ = PauseControls{};
+  return controls;
+}
+
+}  // namespace pomute

@@ -1,0 +1,114 @@
+#include "run/run.h"
+
+#include <algorithm>
+
+namespace pomute {
+
+Run::Run(RunHost& host) : input_(host), pause_(host, input_) {}
+
+Run::~Run() = default;
+
+int Run::Start(RunSetup setup, std::string& error) {
+  input_.ControlSound(setup.Sound, std::move(setup.MuteChanged));
+  pause_.PauseOnFocusLoss(setup.PauseOnFocusLoss);
+  Platform* input = &input_;
+  if (setup.Script) {
+    script_ = std::make_unique<ScriptedInput>(*input, std::move(*setup.Script));
+    input = script_.get();
+  }
+  if (setup.DemoIdleFrames > 0 && !setup.Demos.empty()) {
+    gate_ = std::make_unique<InputGate>(*input);
+    input = gate_.get();
+  }
+  if (!setup.RecordFile.empty()) {
+    recorder_ = std::make_unique<InputRecorder>(*input);
+    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, {StagesReachedHeadLine(setup.Reached)})) {
+      error = "--record: " + error;
+      return 2;
+    }
+    input = recorder_.get();
+  }
+
+  game_ = std::make_unique<Game>(*input, setup.ProgramDir);
+  game_->SaveDir = setup.SaveDir;
+  game_->WritesRecords = setup.WritesRecords;
+  game_->WritesStagesReached = setup.WritesStagesReached;
+  game_->Words = setup.Speaks;
+  if (setup.PlayDemo != nullptr ? !StartDemoGame(*game_, *setup.PlayDemo, error)
+                                : !StartUp(*game_, setup.Seed, error)) {
+    return 1;
+  }
+  BitmapFont font;
+  if (!font.Load(setup.ProgramDir / "データ" / "フォント.txt", error)) return 1;
+  overlay_ = std::make_unique<Overlay>(setup.Speaks, std::move(font));
+  overlay_->WatchSound(setup.Sound);
+  overlay_->TellSkippedSettings(setup.SkippedSettings);
+  game_->Companion = overlay_.get();
+  game_->Reached = setup.Reached;
+  if (gate_) {
+    // The demos read the host's keys under their scripts, and any of them
+    // ends a demo; each is marked by an overlay of its own.
+    attract_ = std::make_unique<Attract>(*game_, input_, *gate_, std::move(setup.Demos), setup.DemoIdleFrames);
+    demoOverlay_ = std::make_unique<Overlay>(overlay_->Speaks(), overlay_->Font());
+    attract_->SetDemoCompanion(demoOverlay_.get());
+  }
+  return 0;
+}
+
+void Run::HearThrough(RunSound* sound) {
+  if (sound_ != nullptr) followers_.erase(std::remove(followers_.begin(), followers_.end(), sound_), followers_.end());
+  sound_ = sound;
+  if (sound != nullptr) followers_.push_back(sound);
+  pause_.Tell(sound);
+}
+
+RunStep Run::Step(FrameTimes* times) { return Advance(true, times); }
+
+RunStep Run::StepIfDue(FrameTimes* times) { return Advance(false, times); }
+
+RunStep Run::Advance(bool wait, FrameTimes* times) {
+  if (ended_) return RunStep::Ended;
+  // A pause sits between two frames and is no part of either. A demo
+  // never pauses: any key ends it.
+  Game& shown = Shown();
+  const bool inGame = &shown == game_.get() && shown.State.GameMode != ModeTitle;
+  switch (pause_.Step(shown.Picture, inGame)) {
+    case PauseStep::Closed:
+      ended_ = true;
+      return RunStep::Ended;
+    case PauseStep::Paused:
+      return RunStep::Paused;
+    case PauseStep::Playing:
+      break;
+  }
+  const bool demo = &shown != game_.get();
+  FrameTimes* stats = demo ? nullptr : times;
+  const FrameTick tick =
+      wait ? (RunFrame(shown, stats) ? FrameTick::Ran : FrameTick::Closed) : RunFrameIfDue(shown, stats);
+  if (tick == FrameTick::NotDue) return RunStep::NotDue;
+  if (tick == FrameTick::Closed) {
+    if (demo && !shown.FatalError.empty()) {
+      attract_->DemoStopped();
+      return RunStep::Ran;
+    }
+    ended_ = true;
+    return RunStep::Ended;
+  }
+  for (FrameFollower* follower : followers_) follower->AfterFrame(shown);
+  if (attract_) attract_->AfterFrame();
+  return RunStep::Ran;
+}
+
+bool Run::FinishRecording(std::string& error) {
+  if (!recorder_ || recorder_->Finish(error)) return true;
+  error = "cannot write the recording: " + error;
+  return false;
+}
+
+bool Run::FinishSound(std::string& error) {
+  if (sound_ == nullptr || sound_->Finish(error)) return true;
+  error = "cannot write the sound: " + error;
+  return false;
+}
+
+}  // namespace pomute

@@ -1,0 +1,164 @@
+// One run of the game on a host, the same for the window, the browser and
+// the headless runner: the input chain from the host's keys to the game
+// (taps and the keys a pause hands on, a script in place of the keys, the
+// gate that lets go of the key ending a title demo, the recorder), the game
+// with its overlay, the title's demos beside it, the pause, and what
+// follows every frame. The host steps it, one frame or one look at the
+// pause a step, and presents what it is given.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/sound_settings.h"
+#include "demo/attract.h"
+#include "demo/demo_file.h"
+#include "overlay/language.h"
+#include "overlay/overlay.h"
+#include "platform/input_recorder.h"
+#include "platform/input_script.h"
+#include "platform/scripted_input.h"
+#include "run/host_input.h"
+#include "run/pause.h"
+#include "run/run_host.h"
+#include "shell/frame_loop.h"
+#include "shell/skipped_line.h"
+#include "shell/stages_reached.h"
+
+namespace pomute {
+
+// Told of every frame that ran, with the game that ran it (the player's or
+// a title demo's).
+class FrameFollower {
+ public:
+  virtual ~FrameFollower() = default;
+  virtual void AfterFrame(const Game& game) = 0;
+};
+
+// The game's sound as a run drives it: fed after every frame, told of the
+// pauses, finished when the run ends (a sound file is completed then).
+class RunSound : public FrameFollower, public PauseListener {
+ public:
+  virtual bool Finish(std::string& error) {
+    (void)error;
+    return true;
+  }
+};
+
+// Any sound with those calls (the window's FrameSound, the page's
+// WebSound), as a RunSound.
+template <typename Sound>
+class RunSoundOf final : public RunSound {
+ public:
+  explicit RunSoundOf(Sound& sound) : sound_(sound) {}
+  void AfterFrame(const Game& game) override { sound_.AfterFrame(game); }
+  void Paused() override { sound_.Paused(); }
+  void Resumed() override { sound_.Resumed(); }
+  bool Finish(std::string& error) override {
+    if constexpr (requires { sound_.Finish(error); }) {
+      return sound_.Finish(error);
+    } else {
+      (void)error;
+      return true;
+    }
+  }
+
+ private:
+  Sound& sound_;
+};
+
+// What a run plays.
+struct RunSetup {
+  std::filesystem::path ProgramDir;  // the data folders
+  std::filesystem::path SaveDir;     // user_data's parent
+  uint32_t Seed = 0;
+  const Demo* PlayDemo = nullptr;     // a shipped demo, played in place of the title
+  std::optional<InputScript> Script;  // the keys and pad, from a script instead of the host
+  std::filesystem::path RecordFile;   // record what the game reads into this file
+  bool WritesRecords = true;          // best scores and stages reached are written back
+  bool WritesStagesReached = true;    // false: a replay keeps the player's continue points
+  StagesReached Reached;              // where the stage games last ended
+  // The title's demos, one after another when the title has stood this
+  // many frames with nothing pressed (none: never).
+  std::vector<std::filesystem::path> Demos;
+  int64_t DemoIdleFrames = 0;
+  Language Speaks = Language::Japanese;
+  // The settings file's lines skipped at start-up, which the overlay names
+  // for a few seconds.
+  std::vector<SkippedLine> SkippedSettings;
+  bool PauseOnFocusLoss = true;
+  // The sound settings the overlay shows and the mute key changes (null:
+  // none), and who is told the new state after each press of the mute key.
+  SoundSettings* Sound = nullptr;
+  std::function<void(bool muted)> MuteChanged;
+};
+
+enum class RunStep {
+  Ran,     // a frame ran
+  NotDue,  // too early for the next frame (StepIfDue only)
+  Paused,  // the game stands paused
+  Ended,   // the window was closed or the game stopped (see Player().FatalError)
+};
+
+class Run {
+ public:
+  explicit Run(RunHost& host);
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  // Builds the input chain and the game, loads what it needs and leaves it
+  // on the title (or at the start of the demo). 0 when it is ready; on a
+  // failure, the program's exit status (2 for a recording that cannot be
+  // made, 1 otherwise) with one line in `error`.
+  int Start(RunSetup setup, std::string& error);
+
+  // Heard after every frame and told of the pauses; null for silence.
+  void HearThrough(RunSound* sound);
+
+  // One step: the pause, then, unless paused, one frame, waiting for it
+  // through the host's Sleep. `times` gathers the player's frames.
+  RunStep Step(FrameTimes* times = nullptr);
+  // The same for a host that calls back rather than waits (the page):
+  // NotDue while it is too early for the frame.
+  RunStep StepIfDue(FrameTimes* times = nullptr);
+
+  Game& Player() { return *game_; }
+  // The game on show: a title demo's while one plays, else the player's.
+  Game& Shown() { return attract_ ? attract_->Shown() : *game_; }
+  bool PlayingDemo() const { return attract_ && attract_->PlayingDemo(); }
+  int DemoNumber() const { return attract_ ? attract_->DemoNumber() : 0; }
+  bool Paused() const { return pause_.Paused(); }
+  bool Ended() const { return ended_; }
+  const Overlay& TheOverlay() const { return *overlay_; }
+
+  // When the run ends: puts the recording in place (if one is made) and
+  // completes the sound. false with one line in `error` for each that failed.
+  bool FinishRecording(std::string& error);
+  bool FinishSound(std::string& error);
+
+ private:
+  RunStep Advance(bool wait, FrameTimes* times);
+
+  HostInput input_;
+  Pause pause_;
+  std::unique_ptr<ScriptedInput> script_;
+  std::unique_ptr<InputGate> gate_;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<Overlay> overlay_;
+  std::unique_ptr<Overlay> demoOverlay_;  // marks the title's demos
+  std::unique_ptr<Attract> attract_;
+  RunSound* sound_ = nullptr;
+  // What follows every frame, in order; the attract mode comes after them
+  // all, since it may end the demo whose frame they follow.
+  std::vector<FrameFollower*> followers_;
+  bool ended_ = false;
+};
+
+}  // namespace pomute

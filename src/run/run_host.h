@@ -1,0 +1,53 @@
+// The machine a run plays on, as the run layer sees it: the game's own
+// platform (clock, keys, pad, bitmaps, presenting), and what happened at
+// the keyboard, the pad and the window since the last look. The window,
+// the browser and the headless runner each are one; what the game does
+// with a pause, the mute key or a tap is the run layer's, the same on all.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "settings/key_bindings.h"
+#include "shell/platform.h"
+
+namespace pomute {
+
+// Since the last look.
+struct HostEvents {
+  // How often each game key went down (held keys repeating do not count).
+  std::array<uint8_t, GameKeyCount> Presses{};
+  bool PadStart = false;   // the first pad's Start button went down
+  bool FocusLost = false;  // the window or the page lost the keyboard
+
+  int Pressed(GameKey key) const { return Presses[static_cast<size_t>(key)]; }
+  void Press(GameKey key) {
+    uint8_t& count = Presses[static_cast<size_t>(key)];
+    if (count < UINT8_MAX) ++count;
+  }
+};
+
+class RunHost : public Platform {
+ public:
+  // The presses and happenings since the last call. A host that takes its
+  // window's events in BeginFrame reports those; one whose events arrive
+  // by themselves (the page's) reports them as they came.
+  virtual HostEvents TakeEvents() { return {}; }
+
+  // Whether the keyboard is the game's now: a tap made elsewhere counts
+  // for nothing.
+  virtual bool Focused() const { return true; }
+
+  // Shows a picture that is no frame of the game (the paused one). `fresh`:
+  // a new picture; otherwise the same one again, which a host repaints only
+  // where its window lost it. The next Present shows the game again.
+  virtual void ShowStill(const Screen& screen, bool fresh) {
+    if (fresh) Present(screen);
+  }
+
+  // Waits up to `milliseconds` for input, where the host can wait (the
+  // window, while the game stands paused); returns at once otherwise.
+  virtual void WaitForInput(int milliseconds) { (void)milliseconds; }
+};
+
+}  // namespace pomute

@@ -1,0 +1,353 @@
+// The run layer on a host the test drives by hand: the pause and the ways
+// out of it, the mute key, taps, and the title's demos beside the
+// player's game, each through the same Run the window and the page step.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/stb_bitmap.h"
+#include "run/host_input.h"
+#include "run/run.h"
+#include "test_support.h"
+
+namespace pomute {
+namespace {
+
+using testing::ReadFile;
+using testing::ScratchDir;
+using testing::WriteFile;
+
+// A window whose keys, focus and events the test sets.
+class FakeHost final : public RunHost {
+ public:
+  int32_t ClockValue = 0;
+  std::map<int, bool> Keys;  // virtual keys held
+  bool HasFocus = true;
+  bool Open = true;
+  HostEvents Pending;
+  int Presents = 0;
+  int Stills = 0;       // stills shown, fresh or again
+  int FreshStills = 0;  // new still pictures
+
+  void Press(GameKey key) { Pending.Press(key); }
+
+  bool BeginFrame() override { return Open; }
+  int32_t Clock() override { return ClockValue; }
+  double PreciseClock() override { return ClockValue; }
+  void Sleep(int32_t microseconds) override {
+    ClockValue = static_cast<int32_t>(static_cast<uint32_t>(ClockValue) +
+                                      static_cast<uint32_t>(std::max(1, microseconds / 1000)));
+  }
+  int16_t KeyState(int vk) override { return HasFocus && Keys[vk] ? INT16_MIN : 0; }
+  JoystickReading QueryJoystick(int) override { return JoystickReading{167, 0, 0, 0}; }
+  bool LoadBitmap(const std::filesystem::path& path, Surface& out, std::string& error) override {
+    return LoadBmpWithStb(path, out, error);
+  }
+  void Present(const Screen&) override { ++Presents; }
+  HostEvents TakeEvents() override {
+    const HostEvents events = Pending;
+    Pending = HostEvents{};
+    return events;
+  }
+  bool Focused() const override { return HasFocus; }
+  void ShowStill(const Screen&, bool fresh) override {
+    ++Stills;
+    if (fresh) ++FreshStills;
+  }
+};
+
+// Hears the frames and the pauses as the sound does.
+struct Listener final : RunSound {
+  std::vector<const Game*> Frames;
+  int Pauses = 0;
+  int Resumptions = 0;
+  void AfterFrame(const Game& game) override { Frames.push_back(&game); }
+  void Paused() override { ++Pauses; }
+  void Resumed() override { ++Resumptions; }
+};
+
+struct RunTest : ::testing::Test {
+  ScratchDir dir;
+  FakeHost host;
+  SoundSettings sound;
+  std::vector<bool> muteTold;
+  Listener heard;
+  pomute::Run run{host};
+
+  RunSetup Options() {
+    RunSetup setup;
+    setup.ProgramDir = POMUTE_DATA_DIR;
+    setup.SaveDir = dir.Path();
+    setup.Seed = 7;
+    setup.Sound = &sound;
+    setup.MuteChanged = [this](bool muted) { muteTold.push_back(muted); };
+    return setup;
+  }
+  void Start(RunSetup setup) {
+    std::string error;
+    ASSERT_EQ(run.Start(std::move(setup), error), 0) << error;
+    run.HearThrough(&heard);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_EQ(run.Step(), RunStep::Ran);
+  }
+  // From the title into a game of the normal stages.
+  void IntoAGame() {
+    Frames(2);
+    host.Keys[VkZ] = true;
+    Frames(1);
+    host.Keys.clear();
+    Frames(3);
+    ASSERT_EQ(run.Player().State.GameMode, ModeStages);
+  }
+};
+
+TEST_F(RunTest, PauseHoldsAGameUntilThePauseKeyAndTheTitleNeverPauses) {
+  Start(Options());
+  // On the title the pause key is taken and forgotten: it does not wait
+  // for the game to start.
+  host.Press(GameKey::Pause);
+  Frames(1);
+  IntoAGame();
+  EXPECT_FALSE(run.Paused());
+  EXPECT_EQ(host.FreshStills, 0);
+
+  host.Press(GameKey::Pause);
+  ASSERT_EQ(run.Step(), RunStep::Paused);
+  const int64_t frames = run.Player().FrameCount;
+  const GameState state = run.Player().State;
+  const int presents = host.Presents;
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(run.Step(), RunStep::Paused);
+  EXPECT_EQ(run.Player().FrameCount, frames);
+  EXPECT_EQ(run.Player().State.Ball.X, state.Ball.X);
+  EXPECT_EQ(run.Player().State.Player.Y, state.Player.Y);
+  EXPECT_EQ(host.Presents, presents);
+  // One paused picture, shown again on every look.
+  EXPECT_EQ(host.FreshStills, 1);
+  EXPECT_EQ(host.Stills, 6);
+  EXPECT_EQ(heard.Pauses, 1);
+  EXPECT_EQ(heard.Resumptions, 0);
+
+  // A key tapped while paused plays no part in the frames after it.
+  host.Press(GameKey::Button1);
+  ASSERT_EQ(run.Step(), RunStep::Paused);
+  host.Press(GameKey::Pause);
+  ASSERT_EQ(run.Step(), RunStep::Ran);  // resumed, and the frame runs at once
+  EXPECT_EQ(run.Player().FrameCount, frames + 1);
+  EXPECT_EQ(run.Player().Machine.KeyState(VkZ), 0);
+  EXPECT_EQ(heard.Resumptions, 1);
+  EXPECT_FALSE(run.Paused());
+}
+
+TEST_F(RunTest, LosingTheFocusPausesAGameUnlessTheRunSaysNot) {
+  for (const bool onFocusLoss : {true, false}) {
+    SCOPED_TRACE(onFocusLoss);
+    FakeHost fresh;
+    pomute::Run played(fresh);
+    RunSetup setup = Options();
+    setup.PauseOnFocusLoss = onFocusLoss;
+    std::string error;
+    ASSERT_EQ(played.Start(std::move(setup), error), 0) << error;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(played.Step(), RunStep::Ran);
+    fresh.Keys[VkZ] = true;
+    ASSERT_EQ(played.Step(), RunStep::Ran);
+    fresh.Keys.clear();
+    ASSERT_EQ(played.Step(), RunStep::Ran);
+    ASSERT_EQ(played.Player().State.GameMode, ModeStages);
+    fresh.Pending.FocusLost = true;
+    EXPECT_EQ(played.Step(), onFocusLoss ? RunStep::Paused : RunStep::Ran);
+  }
+}
+
+// Leaving the pause by the menu key or the help key: the keys it hands on
+// reach the game's overlay on the frames after the pause, and the
+// recording keeps them.
+TEST_F(RunTest, TheMenuAndHelpKeysLeaveThePauseAsKeysOfTheFramesAfterIt) {
+  struct Case {
+    GameKey Key;
+    const char* Recorded;
+    int16_t ModeAfter;
+    Standing StandsAfter;
+  };
+  const Case cases[] = {
+      {GameKey::Menu, "ESC", ModeTitle, Standing::Nothing},
+      {GameKey::Help, "F1", ModeStages, Standing::Help},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Recorded);
+    FakeHost fresh;
+    pomute::Run played(fresh);
+    RunSetup setup = Options();
+    setup.RecordFile = dir.Path() / (std::string(c.Recorded) + ".txt");
+    std::string error;
+    ASSERT_EQ(played.Start(std::move(setup), error), 0) << error;
+    auto frame = [&] { ASSERT_EQ(played.Step(), RunStep::Ran); };
+    frame();
+    fresh.Keys[VkZ] = true;
+    frame();
+    fresh.Keys.clear();
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_EQ(played.Player().State.GameMode, ModeStages);
+
+    fresh.Press(GameKey::Pause);
+    ASSERT_EQ(played.Step(), RunStep::Paused);
+    ASSERT_EQ(played.Step(), RunStep::Paused);
+    fresh.Press(c.Key);
+    frame();  // resumes with the first handed keys
+    EXPECT_FALSE(played.Paused());
+    for (int i = 0; i < 8; ++i) frame();
+    EXPECT_EQ(played.Player().State.GameMode, c.ModeAfter);
+    EXPECT_EQ(played.TheOverlay().Stands(), c.StandsAfter);
+
+    ASSERT_TRUE(played.FinishRecording(error)) << error;
+    EXPECT_NE(ReadFile(dir.Path() / (std::string(c.Recorded) + ".txt")).find(std::string(" ") + c.Recorded + "\n"),
+              std::string::npos);
+  }
+}
+
+TEST_F(RunTest, ClosingTheWindowWhilePausedEndsTheRun) {
+  Start(Options());
+  IntoAGame();
+  host.Press(GameKey::Pause);
+  ASSERT_EQ(run.Step(), RunStep::Paused);
+  host.Open = false;
+  EXPECT_EQ(run.Step(), RunStep::Ended);
+  EXPECT_TRUE(run.Ended());
+  EXPECT_EQ(run.Step(), RunStep::Ended);
+}
+
+TEST_F(RunTest, TheMuteKeyTurnsTheSoundOffAndOnAndSaysSoEachTime) {
+  Start(Options());
+  host.Press(GameKey::Mute);
+  Frames(1);
+  EXPECT_TRUE(sound.Muted);
+  // Twice between two looks: twice toggled.
+  host.Press(GameKey::Mute);
+  host.Press(GameKey::Mute);
+  Frames(1);
+  EXPECT_TRUE(sound.Muted);
+  // While paused too.
+  IntoAGame();
+  host.Press(GameKey::Pause);
+  ASSERT_EQ(run.Step(), RunStep::Paused);
+  host.Press(GameKey::Mute);
+  ASSERT_EQ(run.Step(), RunStep::Paused);
+  EXPECT_FALSE(sound.Muted);
+  EXPECT_EQ(muteTold, (std::vector<bool>{true, false, true, false}));
+}
+
+// The title's demos, stepped by the same run: heard as the game they show,
+// never paused, and back to the player's title at their end.
+TEST_F(RunTest, TheTitlesDemoRunsBesideThePlayersGameAndIsHeardButNeverPaused) {
+  const std::filesystem::path demo = dir.Path() / "デモ" / "01-stages.txt";
+  WriteFile(demo, "# demo seed 5\n1 -\n1 Z\n118 -\n");
+  RunSetup setup = Options();
+  setup.Demos = {demo};
+  setup.DemoIdleFrames = 30;
+  Start(std::move(setup));
+  Frames(30);
+  ASSERT_TRUE(run.PlayingDemo());
+  EXPECT_EQ(run.DemoNumber(), 1);
+  const int64_t playerFrames = run.Player().FrameCount;
+  Frames(10);
+  EXPECT_EQ(run.Shown().State.GameMode, ModeStages);
+  host.Press(GameKey::Pause);
+  Frames(1);
+  EXPECT_FALSE(run.Paused());
+  Frames(109);
+  EXPECT_FALSE(run.PlayingDemo());
+  EXPECT_EQ(run.Player().FrameCount, playerFrames);
+  EXPECT_EQ(run.Shown().State.GameMode, ModeTitle);
+  // The player's 30 title frames, then the demo's 120, each heard with
+  // the game that ran it.
+  ASSERT_EQ(heard.Frames.size(), 150u);
+  EXPECT_EQ(heard.Frames.front(), &run.Player());
+  EXPECT_NE(heard.Frames[30], &run.Player());
+  EXPECT_EQ(heard.Frames[30], heard.Frames.back());
+  EXPECT_EQ(heard.Pauses, 0);
+}
+
+TEST_F(RunTest, AFailedStartSaysWhyWithTheStatusToExitWith) {
+  struct Case {
+    const char* Name;
+    std::filesystem::path ProgramDir;
+    std::filesystem::path RecordFile;
+    int Status;
+    const char* Said;
+  };
+  const Case cases[] = {
+      {"no data", dir.Path() / "nothing", "", 1, "ビットマップ"},
+      {"recording", POMUTE_DATA_DIR, dir.Path() / "a file" / "rec.txt", 2, "--record: "},
+  };
+  WriteFile(dir.Path() / "a file", "not a folder\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FakeHost fresh;
+    pomute::Run played(fresh);
+    RunSetup setup = Options();
+    setup.ProgramDir = c.ProgramDir;
+    setup.RecordFile = c.RecordFile;
+    std::string error;
+    EXPECT_EQ(played.Start(std::move(setup), error), c.Status);
+    EXPECT_NE(error.find(c.Said), std::string::npos) << error;
+  }
+}
+
+// ------------------------------------------------------------ host input
+
+TEST(HostInput, ATapCountsForTheNextFrameOnlyAndOnlyWithTheFocus) {
+  struct Case {
+    const char* Name;
+    bool Focused;
+    bool ForgetBeforeTheFrame;
+    bool HeldInTheFrame;
+  };
+  const Case cases[] = {
+      {"a tap", true, false, true},
+      {"a tap made elsewhere", false, false, false},
+      {"a tap while paused", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FakeHost host;
+    HostInput input(host);
+    const Screen screen;
+    host.HasFocus = c.Focused;
+    host.Press(GameKey::Down);
+    input.TakeEvents();
+    if (c.ForgetBeforeTheFrame) input.ForgetTaps();
+    ASSERT_TRUE(input.BeginFrame());
+    EXPECT_EQ(input.KeyState(VkDown) < 0, c.HeldInTheFrame);
+    EXPECT_EQ(input.KeyState(VkUp), 0);
+    input.Present(screen);
+    ASSERT_TRUE(input.BeginFrame());
+    EXPECT_EQ(input.KeyState(VkDown), 0);  // let go before the frame after
+  }
+}
+
+TEST(HostInput, HandedKeysAreHeldOneListAFrameOverTheHostsOwn) {
+  FakeHost host;
+  HostInput input(host);
+  const Screen screen;
+  host.Keys[VkLeft] = true;
+  input.Hand({{VkEscape}, {}, {VkDown, VkZ}});
+  auto held = [&] {
+    std::string keys;
+    for (const int vk : {VkEscape, VkDown, VkZ, VkLeft}) keys += input.KeyState(vk) < 0 ? '1' : '0';
+    return keys;
+  };
+  auto frame = [&] {
+    const std::string keys = (input.BeginFrame(), held());
+    input.Present(screen);
+    return keys;
+  };
+  EXPECT_EQ(frame(), "1001");
+  EXPECT_EQ(frame(), "0001");
+  EXPECT_EQ(frame(), "0111");
+  EXPECT_EQ(frame(), "0001");
+}
+
+}  // namespace
+}  // namespace pomute
