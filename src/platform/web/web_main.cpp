@@ -130,11 +130,11 @@ void ScheduleTick() {
 void Tick(void*) {
   runner->TickPending = false;
   if (runner->TimerDue > 0) {
-    // The upper quartile of the timers' lateness, followed in small steps
-    // (up three times the size of those down), so that one long delay on
-    // a busy machine moves it little.
+    // The lateness that nine timers in ten keep within, followed in small
+    // steps (up nine times the size of those down), so that one long delay
+    // on a busy machine moves it little and a busy spell soon.
     const double late = emscripten_get_now() - runner->TimerDue;
-    const double step = late > runner->TimerLateness ? 0.06 : -0.02;
+    const double step = late > runner->TimerLateness ? 0.09 : -0.01;
     runner->TimerLateness = std::clamp(runner->TimerLateness + step, 0.0, 8.0);
   }
   // Early still: nothing else is done until the frame is due.
