@@ -8,6 +8,8 @@
 #include "gfx/compose.h"
 #include "gfx/paused_marker.h"
 #include "modes/leave_game.h"
+#include "modes/scroller_frame.h"
+#include "shell/title.h"
 #include "overlay/overlay.h"
 #include "overlay/painter.h"
 #include "overlay/texts.h"
@@ -54,6 +56,7 @@ TEST(BitmapFont, HoldsEveryCharacterOfEveryTextInBothLanguages) {
     std::vector<std::string> texts;
     for (int w = 0; w < static_cast<int>(Words::Count_); ++w) texts.push_back(Say(static_cast<Words>(w), language));
     for (int kind = 1; kind <= 21; ++kind) texts.push_back(BlockMeaning(kind, language));
+    for (int kind = ActorWalker; kind <= ActorFleer; ++kind) texts.push_back(EnemyMeaning(kind, language));
     for (const int16_t mode : {ModeTitle, ModeStages, ModeBlockCount, ModeHidden, ModeBaseball, ModeExtra,
                                ModeHybrid, ModeScroller}) {
       texts.push_back(ModeName(mode, language));
@@ -426,6 +429,144 @@ TEST_F(OverlayFixture, HelpShowsEveryBlockWithItsOwnPictureFromTheSheet) {
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen.size(), 21u);
   EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+}
+
+TEST_F(OverlayFixture, TheTitleNamesTheStageXContinuesFromBesideItsRowAndInTheKeyLine) {
+  // Row -1 is the extra stages, row 0 the normal ones, row 1 the block count.
+  const int16_t extra = -1, normal = 0, blockCount = 1;
+  for (const Language language : {Language::Japanese, Language::English}) {
+    const bool english = language == Language::English;
+    const std::string normalTag = english ? "continue 3" : "つづき 3";
+    const std::string extraTag = english ? "continue 2" : "つづき 2";
+    const std::string keysFromThree = english ? "X continue from stage 3" : "X ステージ 3 からつづける";
+    const LayerBox keyLine{0, 0, 768, 32};
+    const auto underRow = [&](int16_t row) {
+      return LayerBox{TitleLabelEnd(row, language), TitleCursorY(row) + 30, 200, 30};
+    };
+    Overlay overlay = Make(language);
+    game.State.GameMode = ModeTitle;
+    game.Reached = StagesReached{};
+    game.Reached.Stage = {3, 0, 2, 0};  // stages, uniform, extra, hybrid
+    game.State.Title.Cursor = normal;
+    Frame(overlay);
+    EXPECT_TRUE(Shows(normalTag, InkWhite, 1, underRow(normal)));
+    EXPECT_TRUE(Shows(extraTag, InkWhite, 1, underRow(extra)));
+    EXPECT_TRUE(Shows(keysFromThree, InkWhite, 1, keyLine));
+
+    // A row with nothing to continue names the swing as ever.
+    game.State.Title.Cursor = blockCount;
+    Frame(overlay);
+    EXPECT_FALSE(Shows(keysFromThree, InkWhite, 1, keyLine));
+    EXPECT_TRUE(Shows(Say(Words::TitleControls, language), InkWhite, 1, keyLine));
+    EXPECT_TRUE(Shows(normalTag, InkWhite, 1, underRow(normal))) << "the tags stay wherever the cursor is";
+
+    // A game that clears the last stage forgets its continue: the tag goes.
+    game.Reached.Stage = {0, 0, 2, 0};
+    game.State.Title.Cursor = normal;
+    Frame(overlay);
+    EXPECT_FALSE(Shows(normalTag, InkWhite, 1, underRow(normal)));
+    EXPECT_FALSE(Shows(keysFromThree, InkWhite, 1, keyLine));
+    EXPECT_TRUE(Shows(extraTag, InkWhite, 1, underRow(extra)));
+  }
+}
+
+TEST_F(OverlayFixture, TheScrollersHelpShowsItsKeysAndItsEnemiesWithTheirPicturesOnOnePage) {
+  // Each enemy's first frame in its own colours, its mask black but for
+  // the frame's top-left pixel, where the help's plate must show through.
+  Surface& chars = game.Sheets.Piccharbmp[0];
+  Surface& mask = game.Sheets.Piccharbmp[1];
+  chars = Surface(64 * 11 + 288, 32, Black);
+  mask = Surface(64 * 11 + 288, 32, White);
+  const auto colour = [](int kind, int x, int y) { return Rgb(kind * 20, x * 8, y * 8); };
+  for (int kind = ActorWalker; kind <= ActorFleer; ++kind)
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        chars.Set(64 * kind + 288 + x, y, colour(kind, x, y));
+        if (x + y > 0) mask.Set(64 * kind + 288 + x, y, Black);
+      }
+  for (const Language language : {Language::Japanese, Language::English}) {
+    Overlay overlay = Make(language);
+    game.State.GameMode = ModeScroller;
+    machine.Keys[VkF1] = false;
+    Frame(overlay);
+    machine.Keys[VkF1] = true;
+    Frame(overlay);
+    machine.Keys[VkF1] = false;
+    Frame(overlay);
+    ASSERT_EQ(overlay.Stands(), Standing::Help);
+    const Surface shown = Shown();
+    for (const char* line : ModeControls(ModeScroller, language))
+      EXPECT_TRUE(Shows(line, InkWhite, 1)) << line;
+    EXPECT_FALSE(Shows(BlockMeaning(1, language), InkWhite, 1)) << "the scroller has no blocks";
+    std::vector<int> seen;
+    for (int y = 0; y + 32 <= 512; ++y) {
+      for (int x = 0; x + 32 <= 768; ++x) {
+        const Pixel corner = shown.At(x, y);
+        const int kind = static_cast<int>(shown.At(x + 1, y) >> 16) / 20;
+        if (kind < ActorWalker || kind > ActorFleer || shown.At(x + 1, y) != colour(kind, 1, 0) ||
+            shown.At(x + 31, y + 31) != colour(kind, 31, 31))
+          continue;
+        seen.push_back(kind);
+        EXPECT_NE(corner, colour(kind, 0, 0)) << "the mask's white leaves the plate";
+        EXPECT_TRUE(testing::FindText(shown, 768, 512, EnemyMeaning(kind, language), InkWhite, 1, {x + 32, y, 340, 32}))
+            << "kind " << kind << "'s line stands beside its picture";
+      }
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 6, 2, 7, 3, 8, 4, 9, 5, 10})) << "two columns of five";
+
+    // One page: right stays on it, and Z closes the help.
+    machine.Keys[VkRight] = true;
+    Frame(overlay);
+    machine.Keys[VkRight] = false;
+    Frame(overlay);
+    EXPECT_EQ(overlay.HelpPage(), 0);
+    machine.Keys[VkZ] = true;
+    Frame(overlay);
+    machine.Keys[VkZ] = false;
+    Frame(overlay);
+    EXPECT_EQ(overlay.Stands(), Standing::Nothing);
+  }
+}
+
+TEST_F(OverlayFixture, TheScrollersGaugeFillsAsTheViewNearsTheEndOfTheStage) {
+  // The gold pixels along the middle of the bar, over a black picture.
+  const auto filled = [&] {
+    const Surface shown = Shown();
+    int gold = 0;
+    for (int x = 0; x < 768; ++x) gold += shown.At(x, 8 + 12) == (InkGold & 0xFFFFFFu);
+    return gold;
+  };
+  Overlay overlay = Make(Language::English);
+  game.State.GameMode = ModeScroller;
+  const std::pair<int16_t, int> cases[] = {{0, 0}, {7500, ScrollerGaugeLength / 2}, {15000, ScrollerGaugeLength},
+                                           {3000, ScrollerGaugeLength / 5}, {-40, 0}, {20000, ScrollerGaugeLength}};
+  for (const auto& [scroll, gold] : cases) {
+    game.State.ScrollX = scroll;
+    Frame(overlay);
+    EXPECT_EQ(filled(), gold) << "ScrollX " << scroll;
+  }
+  game.State.GameMode = ModeStages;
+  Frame(overlay);
+  EXPECT_EQ(filled(), 0) << "only the scroller has one";
+}
+
+TEST_F(OverlayFixture, ThePromptUnderAWaitingBannerStandsOnABackingBox) {
+  game.Picture.BackBuffer.Fill(Rgb(255, 0, 0));
+  Overlay overlay = Make(Language::Japanese);
+  game.State.GameMode = ModeScroller;
+  game.State.RunScrollerMode.Goal = 1;
+  game.State.RunScrollerMode.GoalTicks = FinishWait;
+  Frame(overlay);
+  const auto place = PromptPlace(game.State);
+  ASSERT_TRUE(place);
+  const Surface shown = Shown();
+  const auto at = testing::FindText(shown, 768, 512, Say(Words::PressZ, Language::Japanese), InkWhite, 1,
+                                    {place->first - 100, place->second - 4, 200, 30});
+  ASSERT_TRUE(at);
+  const int width = testing::GameFont().Width(Say(Words::PressZ, Language::Japanese));
+  for (int y = at->second - 2; y < at->second + BitmapFont::Height + 2; ++y)
+    for (int x = at->first - 4; x < at->first + width + 4; ++x)
+      ASSERT_NE(shown.At(x, y), Rgb(255, 0, 0)) << "the picture shows through at " << x << ", " << y;
 }
 
 // The menu's and the help's keys, one frame each; a key stays held until

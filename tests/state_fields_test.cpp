@@ -21,12 +21,7 @@ namespace pomute {
 namespace {
 
 template <typename T>
-struct IsArray : std::false_type {};
-template <typename T, size_t N>
-struct IsArray<std::array<T, N>> : std::true_type {};
-
-template <typename T>
-constexpr bool IsRecord = !std::is_arithmetic_v<T> && !IsArray<T>::value && !std::is_same_v<T, GameRandom>;
+constexpr bool IsRecord = !std::is_arithmetic_v<T> && !IsStateArray<T>::value && !std::is_same_v<T, GameRandom>;
 
 // How many fields a record declares: the most initialisers its braces
 // take, each one standing for a value of any type.
@@ -62,7 +57,7 @@ void ExpectEveryFieldListed(const T& record, const std::string& path) {
     using F = std::decay_t<decltype(field)>;
     if constexpr (IsRecord<F>) {
       ExpectEveryFieldListed(field, path + "/" + name);
-    } else if constexpr (IsArray<F>::value) {
+    } else if constexpr (IsStateArray<F>::value) {
       if constexpr (IsRecord<typename F::value_type>) ExpectEveryFieldListed(field.front(), path + "/" + name + "/0");
     }
   };
@@ -81,7 +76,7 @@ TEST(StateFields, TheListsNameEveryFieldOfEveryRecord) {
 // item.
 template <typename T, typename Change>
 void EachNumber(const std::string& path, T& value, Change& change) {
-  if constexpr (IsArray<T>::value) {
+  if constexpr (IsStateArray<T>::value) {
     EachNumber(path + "/0", value.front(), change);
     EachNumber(path + "/" + std::to_string(value.size() - 1), value.back(), change);
   } else if constexpr (IsRecord<T>) {

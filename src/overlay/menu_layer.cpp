@@ -1,8 +1,11 @@
-// The Esc menu over a game, and the prompt under a banner that waits for a
-// press.
+// The Esc menu over a game, the prompt under a banner that waits for a
+// press, and the side-scroller's gauge of the way to the goal.
+#include <algorithm>
+
 #include "modes/baseball_mode.h"
 #include "modes/play_frame.h"
 #include "modes/scroller_frame.h"
+#include "modes/scroller_world.h"
 #include "overlay/overlay.h"
 #include "overlay/painter.h"
 #include "overlay/texts.h"
@@ -42,8 +45,33 @@ std::optional<std::pair<int, int>> PromptPlace(const GameState& s) {
 }
 
 void DrawBannerPrompt(const Painter& paint, Language language, std::pair<int, int> place) {
+  // On the same backing as the overlay's other notes, so that it reads over
+  // whatever the banner stands on.
   const char* prompt = Say(Words::PressZ, language);
-  paint.OutlinedText(place.first - paint.Width(prompt) / 2, place.second, prompt, InkWhite);
+  const int width = paint.Width(prompt) + 16;
+  paint.FramedPlate(place.first - width / 2, place.second - 4, width, BitmapFont::Height + 8, PlateSolid, PlateEdge);
+  paint.CentredText(place.first, place.second, prompt, InkWhite);
+}
+
+int ScrollerGaugeFill(const GameState& s) {
+  const int scrolled = std::clamp(static_cast<int>(s.ScrollX), 0, static_cast<int>(ScrollLimit));
+  return scrolled * ScrollerGaugeLength / ScrollLimit;
+}
+
+void DrawScrollerGauge(const Painter& paint, Language language, int fill) {
+  // Top right, clear of the sound and demo marks: a bar that fills as the
+  // view nears the stage's end, the goal named at its end.
+  constexpr int kRight = OverlayLayer::Width - 8;
+  constexpr int kTop = 8;
+  const char* goal = Say(Words::GaugeGoal, language);
+  const int width = ScrollerGaugeLength + paint.Width(goal) + 32;
+  const int left = kRight - width;
+  paint.FramedPlate(left, kTop, width, BitmapFont::Height + 8, PlateSolid, PlateEdge);
+  const int barTop = kTop + 7;
+  constexpr int kBarHeight = BitmapFont::Height - 6;
+  paint.Plate(left + 8, barTop, ScrollerGaugeLength, kBarHeight, PlateDim);
+  paint.Plate(left + 8, barTop, std::clamp(fill, 0, ScrollerGaugeLength), kBarHeight, InkGold);
+  paint.Text(left + 16 + ScrollerGaugeLength, kTop + 4, goal, InkWhite);
 }
 
 }  // namespace pomute

@@ -134,9 +134,9 @@ void Overlay::TakeKeys(Game& game) {
         break;
       }
       if (press.Left) helpPage_ = std::max(0, helpPage_ - 1);
-      if (press.Right) helpPage_ = std::min(HelpPages - 1, helpPage_ + 1);
+      if (press.Right) helpPage_ = std::min(HelpPagesOf(game.State.GameMode) - 1, helpPage_ + 1);
       if (press.Choose) {
-        if (helpPage_ + 1 < HelpPages) {
+        if (helpPage_ + 1 < HelpPagesOf(game.State.GameMode)) {
           ++helpPage_;
         } else {
           standing_ = Standing::WaitingForRelease;
@@ -220,11 +220,14 @@ Scene Overlay::SceneOf(const Game& game) const {
   scene.Mode = s.GameMode;
   scene.Serial = serial_;
   if (s.GameMode == ModeTitle) {
+    scene.Cursor = s.Title.Cursor;
+    scene.Reached = game.Reached;
     scene.Out = outLeft_ > 0;
     scene.Result = result_.has_value() && resultLeft_ > 0;
   } else {
     // The prompt blinks: on for 24 frames, off for 12.
     scene.Prompt = PromptPlace(s).has_value() && frames_ % 36 < 24;
+    if (s.GameMode == ModeScroller) scene.Progress = ScrollerGaugeFill(s);
     // "ミス" flashes: on for six frames, off for two.
     scene.Miss = missLeft_ > 0 && (MissFrames - missLeft_) % 8 < 6;
     if (scene.Miss) {
@@ -258,11 +261,12 @@ void Overlay::Draw(const Game& game) {
       paint.OutlinedText(256 - paint.Width(Say(Words::Out, language_), 3) / 2, 200, Say(Words::Out, language_),
                          InkRed, 3);
     } else {
-      DrawTitleOverlay(paint, language_, bests_);
+      DrawTitleOverlay(paint, language_, bests_, game.Reached, s.Title.Cursor);
       if (scene.Result) DrawResult(paint, language_, *result_);
     }
   } else {
     if (scene.Prompt) DrawBannerPrompt(paint, language_, *PromptPlace(s));
+    if (scene.Progress >= 0) DrawScrollerGauge(paint, language_, scene.Progress);
     if (scene.Miss) {
       const char* miss = Say(Words::Miss, language_);
       paint.OutlinedText(missX_ - paint.Width(miss, 2) / 2, missY_, miss, InkRed, 2);

@@ -46,6 +46,9 @@ struct Scene {
   bool Continued = false, Demo = false;
   bool SkippedSettings = false;
   int64_t Serial = 0;  // grows when the best scores or the result change
+  int16_t Cursor = 0;    // the title's row
+  StagesReached Reached;  // the stages X continues from
+  int Progress = -1;  // the side-scroller's gauge, in its pixels; -1 for none
 
   bool operator==(const Scene&) const = default;
 };
@@ -83,7 +86,11 @@ class Overlay final : public FrameCompanion {
   int MenuRow() const { return menuRow_; }
   int HelpPage() const { return helpPage_; }
 
+  // The help's pages in a block-breaking mode: the keys and the first
+  // block kinds, then the other kinds. The side-scroller, without blocks,
+  // has one page: its keys and its enemies.
   static constexpr int HelpPages = 2;
+  static int HelpPagesOf(int16_t mode) { return mode == ModeScroller ? 1 : HelpPages; }
 
  private:
   void TakeKeys(Game& game);
@@ -129,7 +136,10 @@ class Overlay final : public FrameCompanion {
 
 // The parts of the overlay's picture, drawn by their own files.
 struct Painter;
-void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests);
+// The title's line of keys names continuing while the cursor stands on a
+// row with a stage to continue from; each such row shows it after its best.
+void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests,
+                      const StagesReached& reached, int16_t cursor);
 // Where the title picture's label of the menu row ends (the best score is
 // written after it), in the given language's set; -1 for a row without a
 // best.
@@ -141,6 +151,11 @@ void DrawMenu(const Painter& paint, Language language, int row);
 // line and the line's top; nothing while no banner waits.
 std::optional<std::pair<int, int>> PromptPlace(const GameState& s);
 void DrawBannerPrompt(const Painter& paint, Language language, std::pair<int, int> place);
+// The side-scroller's gauge of the way to the goal: how many of its
+// ScrollerGaugeLength pixels are filled at the view's place in the stage.
+constexpr int ScrollerGaugeLength = 160;
+int ScrollerGaugeFill(const GameState& s);
+void DrawScrollerGauge(const Painter& paint, Language language, int fill);
 
 // The lines that name the settings file's skipped lines: one a line, at
 // most SkippedSettingsShown, then one that counts the rest.

@@ -41,6 +41,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"↑↓ 選ぶ  Z 決定  Esc もどる", "Up/down choose  Z select  Esc back"},
     {"ヘルプ", "Help"},
     {"←→ ページ  F1・Esc とじる", "Left/right page  F1/Esc close"},
+    {"F1・Esc とじる", "F1/Esc close"},
     {"ブロック", "Blocks"},
     {"消音", "Muted"},
     {"音あり", "Sound on"},
@@ -48,6 +49,25 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"つづき", "Continued"},
     {"settings.ini の # 行目を飛ばしました", "settings.ini line # skipped"},
     {"あと # 行も飛ばしました", "and # more skipped"},
+    {"←→↑↓ 移動   Z 決定   X ステージ # からつづける   P 一時停止   M 消音   F1 ヘルプ   Esc メニュー",
+     "Arrows move   Z start   X continue from stage #   P pause   M mute   F1 help   Esc menu"},
+    {"つづき #", "continue #"},
+    {"ゴール", "Goal"},
+    {"敵", "Enemies"},
+}};
+
+constexpr std::array<Pair, 11> kEnemies = {{
+    {"", ""},
+    {"左へ歩いてくる", "Walker: walks left"},
+    {"立ったまま球を投げる", "Shooter: stands and throws"},
+    {"ゴール: 打てばクリア", "Goal: strike it to finish"},
+    {"波を描いて飛んでくる", "Flyer: flies left on a wave"},
+    {"近づくと落ちてくる (打てない、とび越す)", "Dropper: falls as you near; jump it"},
+    {"輪を描いて回る", "Circler: goes round and round"},
+    {"左へ速く走ってくる", "Dasher: dashes left fast"},
+    {"動かない (当たらない、打てない)", "Prop: harmless, the bat leaves it"},
+    {"左右にゆれる (打てない、とび越す)", "Patroller: sways to and fro; jump it"},
+    {"近づくと右へ逃げる", "Fleer: runs right as you near"},
 }};
 
 constexpr std::array<Pair, 22> kBlocks = {{
@@ -87,11 +107,19 @@ const char* BlockMeaning(int kind, Language language) {
   return Pick(kBlocks[static_cast<size_t>(kind)], language);
 }
 
+const char* EnemyMeaning(int kind, Language language) {
+  if (kind < 1 || kind >= static_cast<int>(kEnemies.size())) return "";
+  return Pick(kEnemies[static_cast<size_t>(kind)], language);
+}
+
 std::vector<const char*> ModeControls(int16_t mode, Language language) {
   std::vector<Pair> lines;
   switch (mode) {
     case ModeTitle:
-      lines = {{"↑↓ モードを選ぶ", "Up/down choose a mode"}, {"Z 決定", "Z start it"}};
+      lines = {{"↑↓ モードを選ぶ", "Up/down choose a mode"},
+               {"Z 決定", "Z start it"},
+               {"X つづき: ステージのモードを前のゲームが終わったステージから", "X continue: a stage mode from where its last game ended"},
+               {"  (スコア・残り・得点は新しいゲームのまま)", "  (with a new game's score, lives and runs)"}};
       break;
     case ModeScroller:
       lines = {{"←→ 歩く", "Left/right walk"},

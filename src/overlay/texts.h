@@ -33,6 +33,7 @@ enum class Words {
   MenuKeys,
   HelpTitle,
   HelpKeys,  // how to turn and close the help's pages
+  HelpClose, // how to close a help of one page
   Legend,    // the heading of the block legend
   Muted,
   Unmuted,
@@ -40,6 +41,10 @@ enum class Words {
   Continued,  // over a game continued from the stage it reached
   SettingsLineSkipped,  // a line of the settings file skipped: '#' stands for its number
   MoreSettingsSkipped,  // and how many more: '#' stands for the number
+  TitleControlsContinue,  // the title's line of keys on a row X continues: '#' stands for the stage
+  ContinueFrom,   // beside a stage mode's best: '#' stands for the stage X continues from
+  GaugeGoal,      // the end of the side-scroller's gauge
+  EnemiesHeading, // the heading of the side-scroller's enemies in its help
   Count_,
 };
 
@@ -47,6 +52,10 @@ const char* Say(Words words, Language language);
 
 // One line on what a block kind (1..21) does; empty for other kinds.
 const char* BlockMeaning(int kind, Language language);
+
+// One line on what a side-scroller enemy kind (ActorWalker..ActorFleer)
+// does; empty for other kinds.
+const char* EnemyMeaning(int kind, Language language);
 
 // The help's lines on the controls of a mode (GameMode), the keys common
 // to every mode last.

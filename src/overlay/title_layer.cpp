@@ -5,6 +5,7 @@
 #include "overlay/overlay.h"
 #include "overlay/painter.h"
 #include "overlay/texts.h"
+#include "shell/stages_reached.h"
 #include "shell/title.h"
 
 namespace pomute {
@@ -28,21 +29,45 @@ int LabelEndOf(const BestRow& r, Language language) { return r.LabelEnd[language
 // The middle of a row's label, from the cursor's place beside it.
 int RowMiddle(int row) { return TitleCursorY(row) + 24; }
 
+std::string WithNumber(Words words, Language language, int number) {
+  std::string text = Say(words, language);
+  const size_t hash = text.find('#');
+  if (hash != std::string::npos) text.replace(hash, 1, std::to_string(number));
+  return text;
+}
+
 }  // namespace
 
-void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests) {
-  const char* keys = Say(Words::TitleControls, language);
+void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests,
+                      const StagesReached& reached, int16_t cursor) {
+  // On a row that X continues, the line of keys says from which stage.
+  const int16_t cursorStage = ContinueStage(reached, TitleRowMode(cursor));
+  const std::string keys = cursorStage >= 2 ? WithNumber(Words::TitleControlsContinue, language, cursorStage)
+                                            : std::string(Say(Words::TitleControls, language));
   const int width = paint.Width(keys) + 20;
   paint.Plate(384 - width / 2, 6, width, BitmapFont::Height + 8, PlateDim);
   paint.CentredText(384, 10, keys, InkWhite);
   for (const BestRow& r : kBestRows) {
     const auto& best = bests[static_cast<size_t>(r.Mode)];
-    if (!best) continue;
-    const std::string digits = std::to_string(*best);
     const int x = LabelEndOf(r, language) + 12;
     const int y = RowMiddle(r.Row) - BitmapFont::Height / 2;
-    paint.Plate(x - 4, y - 2, paint.Width(digits) + 8, BitmapFont::Height + 4, PlateDim);
-    paint.Text(x, y, digits, InkGold);
+    if (best) {
+      const std::string digits = std::to_string(*best);
+      paint.Plate(x - 4, y - 2, paint.Width(digits) + 8, BitmapFont::Height + 4, PlateDim);
+      paint.Text(x, y, digits, InkGold);
+    }
+    // The stage X continues from, on a tag that hangs from the row's lower
+    // edge under the best (from its upper edge on the lowest row), leaving
+    // the row's own words to be read.
+    const int16_t stage = ContinueStage(reached, r.Mode);
+    if (stage >= 2) {
+      const std::string note = WithNumber(Words::ContinueFrom, language, stage);
+      constexpr int kTagHeight = BitmapFont::Height + 4;
+      int top = RowMiddle(r.Row) + 12;
+      if (top + kTagHeight > OverlayLayer::Height) top = RowMiddle(r.Row) - 12 - kTagHeight;
+      paint.FramedPlate(x - 6, top, paint.Width(note) + 12, kTagHeight, PlateSolid, InkGold);
+      paint.Text(x, top + 2, note, InkWhite);
+    }
   }
 }
 

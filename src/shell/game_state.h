@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -298,13 +299,20 @@ struct GameState {
 // Every field of the state, once each, under its name in the state dump.
 // VisitFields(record, visit) calls visit(name, field) for each field of a
 // record, in the order the record declares them; a field that is a record
-// or an array is passed whole, for the visitor to go on into. The record
+// or an array is passed whole, for the visitor to go on into (the random
+// generator too: the dump shows it as its seed and its draws). The record
 // may be const or not, so the one list serves whatever reads the state
 // (the dump, and through it the demos' digests) and whatever changes it.
 // A field added to a record is added to its list here too; the test of
 // the lists fails until it is.
 template <typename R, typename Record>
 concept MaybeConst = std::is_same_v<std::remove_const_t<R>, Record>;
+
+// Whether a field is an array, for a visitor that goes on into its items.
+template <typename T>
+struct IsStateArray : std::false_type {};
+template <typename T, size_t N>
+struct IsStateArray<std::array<T, N>> : std::true_type {};
 
 template <MaybeConst<PadState> R, typename Visit>
 void VisitFields(R& r, Visit&& visit) {
@@ -552,4 +560,5 @@ void VisitStoredBoards(R& r, Visit&& visit) {
   visit("HybridStages", r.HybridStages);
   visit("ExtraStages", r.ExtraStages);
 }
+
 }  // namespace pomute

@@ -1,7 +1,5 @@
 #include "shell/state_dump.h"
 
-#include <array>
-#include <cstddef>
 #include <type_traits>
 
 #include "shell/atomic_file.h"
@@ -10,18 +8,13 @@ namespace pomute {
 
 namespace {
 
-template <typename T>
-struct IsArray : std::false_type {};
-template <typename T, size_t N>
-struct IsArray<std::array<T, N>> : std::true_type {};
-
 // A number as a number, an array as an array, a record as an object of its
 // fields under their names, the random generator as its seed and draws.
 template <typename T>
 nlohmann::json ToJson(const T& value) {
   if constexpr (std::is_arithmetic_v<T>) {
     return value;
-  } else if constexpr (IsArray<T>::value) {
+  } else if constexpr (IsStateArray<T>::value) {
     nlohmann::json items = nlohmann::json::array();
     for (const auto& item : value) items.push_back(ToJson(item));
     return items;

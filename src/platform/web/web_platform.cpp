@@ -90,6 +90,10 @@ class BrowserPlatform final : public WebPlatform {
   bool BeginFrame() override {
     // The Gamepad API hands out a fresh snapshot only when asked.
     gamepadsReady_ = emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS;
+    // The run takes the frame's events next: the Start button is read
+    // from the same snapshot.
+    WatchStartButton();
+    startWatched_ = true;
     return true;
   }
 
@@ -172,7 +176,11 @@ class BrowserPlatform final : public WebPlatform {
   double LastUploadMs() const override { return lastUploadMs_; }
 
   HostEvents TakeEvents() override {
-    WatchStartButton();
+    if (!startWatched_) {
+      gamepadsReady_ = emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS;
+      WatchStartButton();
+    }
+    startWatched_ = false;
     const HostEvents events = events_;
     events_ = HostEvents{};
     return events;
@@ -192,11 +200,11 @@ class BrowserPlatform final : public WebPlatform {
   }
 
   // The Start button (9 in the standard layout) of the first gamepad asks
-  // for a pause as it goes down.
+  // for a pause as it goes down; read from the latest snapshot.
   void WatchStartButton() {
     bool start = false;
     EmscriptenGamepadEvent pad;
-    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+    if (gamepadsReady_) {
       const int count = emscripten_get_num_gamepads();
       for (int i = 0; i < count; ++i) {
         if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
@@ -252,6 +260,7 @@ class BrowserPlatform final : public WebPlatform {
   int held_[GameKeyCount] = {};  // each game key's keys held down
   HostEvents events_;           // since the last TakeEvents
   bool startHeld_ = false;
+  bool startWatched_ = false;  // since the last TakeEvents, from BeginFrame's snapshot
   // What the canvas shows, and as its bytes.
   RowComposer rows_;
   std::vector<Pixel> shown_ = std::vector<Pixel>(static_cast<size_t>(Screen::Width) * Screen::Height);
