@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <numeric>
@@ -14,6 +15,7 @@
 #include "audio/game_sound.h"
 #include "audio/mml_reader.h"
 #include "audio/tune_player.h"
+#include "audio/voice.h"
 #include "shell/game_state.h"
 #include "test_support.h"
 
@@ -201,7 +203,74 @@ TEST(Synthesis, TheSamplesAreTheSameOnEveryBuildAndRun) {
   }
   RecordProperty("hash", std::to_string(hash));
   // Changes whenever the synthesizer or the shipped sound changes on purpose.
-  EXPECT_EQ(hash, 2483202743536457371ull) << "the synthesizer's output changed: " << hash;
+  EXPECT_EQ(hash, 12004721649366208556ull) << "the synthesizer's output changed: " << hash;
+}
+
+// A falling sweep holds each pitch for 5 ms, so what it mirrors is what a
+// steady note at each of those pitches mirrors. Every pulse shape and the
+// organ, at the pitches a fast falling sweep passes from 4.7 kHz down: the
+// spectrum of a held note (Blackman-Harris window, one bin every 11.7 Hz)
+// away from the note's own partials and its offset stays 70 dB under the
+// note.
+TEST(Synthesis, AFallingSweepMirrorsNoPartialBackDown) {
+  constexpr int Length = 4096;
+  constexpr double Pi = 3.14159265358979323846;
+  std::vector<double> window(Length);
+  for (int i = 0; i < Length; ++i) {
+    const double x = 2 * Pi * i / Length;
+    window[static_cast<size_t>(i)] = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
+  }
+  // The power in bin k of the windowed samples (Goertzel).
+  const auto power = [&](const std::vector<double>& x, int k) {
+    const double c = 2 * std::cos(2 * Pi * k / Length);
+    double s1 = 0, s2 = 0;
+    for (const double v : x) {
+      const double s0 = v + c * s1 - s2;
+      s2 = s1;
+      s1 = s0;
+    }
+    return s1 * s1 + s2 * s2 - c * s1 * s2;
+  };
+  std::vector<uint32_t> steps;
+  for (uint32_t step = 420000000u; step > 2000000u; step = static_cast<uint32_t>(step - uint64_t{step} * 96 / 1024)) {
+    steps.push_back(step);  // from 4.7 kHz down by a tenth every 5 ms
+  }
+  for (const Wave shape : {Wave::Pulse12, Wave::Pulse25, Wave::Pulse50, Wave::Pulse75, Wave::Organ}) {
+    for (size_t n = 0; n < steps.size(); n += 3) {
+      Note note;
+      note.Step = steps[n];
+      note.Shape = shape;
+      note.Volume = 15;
+      note.GateEnd = 1 << 20;
+      Voice voice;
+      voice.Start(note);
+      std::vector<int32_t> mix(Length + 240, 0);
+      voice.Render(mix.data(), static_cast<int>(mix.size()));
+      std::vector<double> x(Length);
+      for (int i = 0; i < Length; ++i) x[static_cast<size_t>(i)] = mix[static_cast<size_t>(i) + 240] * window[static_cast<size_t>(i)];
+
+      const double hz = SampleRate * static_cast<double>(note.Step) / 4294967296.0;
+      const double binHz = static_cast<double>(SampleRate) / Length;
+      const int toneBin = static_cast<int>(std::lround(hz / binHz));
+      double tone = 0;
+      for (int k = toneBin - 4; k <= toneBin + 4; ++k) tone = std::max(tone, power(x, k));
+      double worst = 0;
+      int worstBin = 0;
+      for (int k = 0; k <= Length / 2; ++k) {
+        // The note's partials (its offset at 0 Hz among them) and their skirts.
+        const double partial = k * binHz / hz;
+        if (std::abs(partial - std::round(partial)) * hz < 6 * binHz) continue;
+        const double p = power(x, k);
+        if (p > worst) {
+          worst = p;
+          worstBin = k;
+        }
+      }
+      const double db = 10 * std::log10(worst / tone);
+      EXPECT_LT(db, -70) << "wave " << static_cast<int>(shape) << " at " << hz << " Hz mirrors a partial to "
+                         << worstBin * binHz << " Hz, " << db << " dB from the note";
+    }
+  }
 }
 
 TEST(Synthesis, ASoundNeverDependsOnLaterFrames) {

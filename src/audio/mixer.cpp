@@ -7,8 +7,13 @@ namespace {
 
 constexpr int Chunk = 256;
 constexpr int32_t DuckStep = 65536 / 960;  // the loop fades out or in over 20 ms
-// How quickly the limiter lets the level back up after a peak (about 40 ms).
-constexpr int LimiterReleaseShift = 11;
+// How quickly the limiter brings its gain down ahead of a peak (a time
+// constant of 8 samples, well inside its look-ahead) and lets it back up
+// after one (about 85 ms, slow enough not to be heard as pumping).
+constexpr int LimiterAttackShift = 3;
+constexpr int LimiterReleaseShift = 12;
+constexpr int64_t CueGainAtFull = 288358;   // 4.4
+constexpr int64_t MusicGainAtFull = 45875;  // 0.70
 
 }  // namespace
 
@@ -47,6 +52,38 @@ void Mixer::Render(int16_t* out, int count, const SoundSettings& settings) {
   }
 }
 
+int16_t Mixer::Limit(int32_t in) {
+  // The gain each sample needs to stay under the ceiling.
+  const int32_t magnitude = std::abs(in);
+  const int32_t need = magnitude > Ceiling
+                           ? static_cast<int32_t>(static_cast<int64_t>(Ceiling) * 65536 / magnitude)
+                           : 65536;
+  const size_t slot = lookAt_;
+  const int32_t delayed = ahead_[slot];
+  ahead_[slot] = in;
+  const int32_t cut = 65536 - need;
+  // The deepest cut ahead is looked for again only when it has gone out.
+  const bool deeper = cut >= cut_[deepest_];
+  cut_[slot] = cut;
+  if (deeper) {
+    deepest_ = slot;
+  } else if (slot == deepest_) {
+    deepest_ = static_cast<size_t>(std::max_element(cut_.begin(), cut_.end()) - cut_.begin());
+  }
+  lookAt_ = (slot + 1) % LookAhead;
+  // The gain the loudest sample still ahead needs; the gain glides down to it
+  // before that sample goes out, and creeps back up once it has gone.
+  const int32_t target = 65536 - cut_[deepest_];
+  if (target < limiterGain_) {
+    limiterGain_ -= ((limiterGain_ - target) >> LimiterAttackShift) + 1;
+    limiterGain_ = std::max(limiterGain_, target);
+  } else {
+    limiterGain_ = std::min(target, limiterGain_ + ((65536 - limiterGain_) >> LimiterReleaseShift) + 1);
+  }
+  const auto level = static_cast<int32_t>((static_cast<int64_t>(delayed) * limiterGain_) >> 16);
+  return static_cast<int16_t>(std::clamp(level, -Ceiling, Ceiling));
+}
+
 void Mixer::RenderChunk(int16_t* out, int count, const SoundSettings& settings) {
   std::array<int32_t, Chunk> loop{};
   std::array<int32_t, Chunk> music{};
@@ -59,14 +96,14 @@ void Mixer::RenderChunk(int16_t* out, int count, const SoundSettings& settings) 
 
   const int volume = settings.Muted ? 0 : std::clamp(settings.Volume, 0, 100);
   const int musicVolume = std::clamp(settings.MusicVolume, 0, 100);
-  // Gains in 1/65536: the cues at the volume, the music at half of it and
-  // its own share.
-  const int64_t cueGain = 65536LL * volume / 100;
-  const int64_t musicGain = 32768LL * volume * musicVolume / 10000;
+  // Gains in 1/65536 at full volume: the cues loud enough for a game to sit
+  // near the loudness of other games' sound, the music about 10 dB under
+  // them so that every cue stands out over it.
+  const int64_t cueGain = CueGainAtFull * volume / 100;
+  const int64_t musicGain = MusicGainAtFull * volume * musicVolume / 10000;
   const bool ducking = jingle_.Playing() != nullptr && !musicHeld_;
   // The filters' state in locals for the loop, written back after it.
   int32_t duck = duck_;
-  int32_t limiterGain = limiterGain_;
   int32_t lastIn = lastIn_;
   int32_t lastOut = lastOut_;
   for (int i = 0; i < count; ++i) {
@@ -78,18 +115,9 @@ void Mixer::RenderChunk(int16_t* out, int count, const SoundSettings& settings) 
     // (Divided, not shifted: rounding towards zero lets it settle at 0 from below too.)
     lastOut = mixed - lastIn + static_cast<int32_t>(static_cast<int64_t>(lastOut) * 32604 / 32768);
     lastIn = mixed;
-    const int32_t in = lastOut;
-    int32_t level = static_cast<int32_t>((static_cast<int64_t>(in) * limiterGain) >> 16);
-    if (level > Ceiling || level < -Ceiling) {
-      limiterGain = static_cast<int32_t>(static_cast<int64_t>(Ceiling) * 65536 / std::abs(in));
-      level = static_cast<int32_t>((static_cast<int64_t>(in) * limiterGain) >> 16);
-    } else {
-      limiterGain = std::min(65536, limiterGain + ((65536 - limiterGain) >> LimiterReleaseShift) + 1);
-    }
-    out[i] = static_cast<int16_t>(std::clamp(level, -Ceiling, Ceiling));
+    out[i] = Limit(lastOut);
   }
   duck_ = duck;
-  limiterGain_ = limiterGain;
   lastIn_ = lastIn;
   lastOut_ = lastOut;
 }

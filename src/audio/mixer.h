@@ -16,7 +16,7 @@ class Mixer {
  public:
   static constexpr size_t CueSlots = 6;
   // The limiter holds every sample within this.
-  static constexpr int32_t Ceiling = 30000;
+  static constexpr int32_t Ceiling = 24500;
 
   // A cue: restarts the same cue when it is already playing, otherwise
   // takes a free slot, or the slot of the oldest cue.
@@ -38,6 +38,12 @@ class Mixer {
 
  private:
   void RenderChunk(int16_t* out, int count, const SoundSettings& settings);
+  // The limiter: `in` goes into its look-ahead, the sample that leaves it
+  // comes out at a gain that keeps it under the ceiling.
+  int16_t Limit(int32_t in);
+
+  // How far the limiter looks ahead (about 1.3 ms): the sound is late by this.
+  static constexpr size_t LookAhead = 64;
 
   TunePlayer loop_;
   TunePlayer jingle_;
@@ -47,6 +53,10 @@ class Mixer {
   bool musicHeld_ = false;
   int32_t duck_ = 65536;          // the loop's gain under a jingle, 0..65536
   int32_t limiterGain_ = 65536;   // 0..65536
+  std::array<int32_t, LookAhead> ahead_{};  // the samples still to go out
+  std::array<int32_t, LookAhead> cut_{};    // how much gain each of them must lose
+  size_t lookAt_ = 0;
+  size_t deepest_ = 0;  // where the deepest of those cuts is
   int32_t lastIn_ = 0;            // the DC filter's memory
   int32_t lastOut_ = 0;
 };

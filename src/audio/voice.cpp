@@ -1,5 +1,8 @@
 #include "audio/voice.h"
 
+#include <algorithm>
+#include <array>
+
 namespace pomute {
 namespace {
 
@@ -11,7 +14,144 @@ constexpr int32_t SweepPeriod = 240;           // samples between pitch steps (5
 constexpr uint32_t LowestStep = 1 << 14;
 constexpr uint32_t HighestStep = 1u << 30;
 
+// The pulses are played from tables that hold only the partials a note of
+// their octave can carry below half the sample rate: a square's edges
+// stepped at the sample rate would mirror their partials above it back
+// down as hiss and whistles under falling sweeps. One table per duty and
+// octave, 2048 points a period, read with linear interpolation; built at
+// start-up with integer arithmetic so that every build holds the same.
+constexpr int TableBits = 11;
+constexpr int TableSize = 1 << TableBits;
+constexpr int LowestOctave = 21;  // steps under 2^22 (notes under 47 Hz) share its table
+constexpr int Octaves = 31 - LowestOctave;
+constexpr int MostPartials = 256;
+constexpr int PartialLimitHz = 22000;
+constexpr int TableOne = 8192;  // a table's +1: the unfiltered pulse's ±32, times 256
+
+using PulseTable = std::array<int16_t, TableSize + 1>;  // the last point repeats the first
+struct PulseTables {
+  // [duty][octave]: duties of 1/8, 1/4, 1/2 and 3/4.
+  std::array<std::array<PulseTable, Octaves>, 4> Tables;
+};
+
+// cos(2 pi i / TableSize) in 1/2^30, from a Taylor series in 64-bit fixed point.
+std::array<int32_t, TableSize> CosineTable() {
+  constexpr int64_t One = int64_t{1} << 30;
+  constexpr int64_t TwoPi = 6746518852LL;  // 2 pi in 1/2^30
+  std::array<int32_t, TableSize> table{};
+  const auto series = [&](int64_t x, bool sine) {
+    // x within [0, pi/4]: cos = 1 - x^2/2! + ..., sin = x - x^3/3! + ...
+    const int64_t x2 = (x * x) >> 30;
+    int64_t term = sine ? x : One;
+    int64_t sum = term;
+    for (int k = sine ? 2 : 1; k < 14; k += 2) {
+      term = -((term * x2) >> 30) / (k * (k + 1));
+      sum += term;
+    }
+    return sum;
+  };
+  constexpr int Eighth = TableSize / 8;
+  for (int i = 0; i < TableSize; ++i) {
+    // Folded into the first eighth of the circle by the circle's symmetries.
+    const int quarter = i / (TableSize / 4);
+    int within = i % (TableSize / 4);
+    int64_t c = 0, sn = 0;
+    const bool upper = within > Eighth;
+    const int j = upper ? TableSize / 4 - within : within;
+    const int64_t x = TwoPi * j / TableSize;
+    const int64_t cj = series(x, false);
+    const int64_t sj = series(x, true);
+    c = upper ? sj : cj;   // cos of the angle within the quarter
+    sn = upper ? cj : sj;  // and its sine
+    int64_t value = 0;
+    switch (quarter) {
+      case 0: value = c; break;
+      case 1: value = -sn; break;
+      case 2: value = -c; break;
+      default: value = sn; break;
+    }
+    table[static_cast<size_t>(i)] = static_cast<int32_t>(std::clamp<int64_t>(value, -One, One));
+  }
+  return table;
+}
+
+PulseTables BuildPulseTables() {
+  const std::array<int32_t, TableSize> cosine = CosineTable();
+  const auto cosAt = [&](int64_t i) {
+    return static_cast<int64_t>(cosine[static_cast<size_t>(((i % TableSize) + TableSize) % TableSize)]);
+  };
+  constexpr int64_t FourOverPi = 1367130551LL;  // 4/pi in 1/2^30
+  PulseTables t;
+  const int eighths[4] = {1, 2, 4, 6};
+  for (int d = 0; d < 4; ++d) {
+    // A pulse high for `duty` of its period: (2 duty - 1) plus, for each
+    // partial h, 4/(pi h) sin(pi h duty) cos(h (theta - pi duty)).
+    const int64_t dutyPoints = int64_t{TableSize} * eighths[d] / 8;  // pi duty as a table index is dutyPoints / 2
+    for (int o = 0; o < Octaves; ++o) {
+      const int octave = LowestOctave + o;
+      const int64_t fit = (int64_t{PartialLimitHz} << (31 - octave)) / SampleRate;
+      const int partials = static_cast<int>(std::clamp<int64_t>(fit, 1, MostPartials));
+      std::array<int64_t, TableSize> sum{};
+      for (int h = 1; h <= partials; ++h) {
+        // In 1/2^30 of the table's +1.
+        const int64_t sine = cosAt(h * dutyPoints / 2 - TableSize / 4);
+        const int64_t amplitude = ((FourOverPi * sine) >> 30) / h;
+        if (amplitude == 0) continue;
+        for (int i = 0; i < TableSize; ++i) {
+          sum[static_cast<size_t>(i)] += (amplitude * cosAt(int64_t{h} * i - h * dutyPoints / 2)) >> 30;
+        }
+      }
+      const int64_t offset = (int64_t{2} * eighths[d] - 8) * (int64_t{1} << 30) / 8;  // 2 duty - 1
+      PulseTable& table = t.Tables[static_cast<size_t>(d)][static_cast<size_t>(o)];
+      for (int i = 0; i < TableSize; ++i) {
+        const int64_t v = ((sum[static_cast<size_t>(i)] + offset) * TableOne) >> 30;
+        table[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp<int64_t>(v, -32767, 32767));
+      }
+      table[TableSize] = table[0];
+    }
+  }
+  return t;
+}
+
+const PulseTables& Pulses() {
+  static const PulseTables tables = BuildPulseTables();
+  return tables;
+}
+
+// The table for a pulse of duty index `duty` stepping `step` a sample; null
+// when the note stands above half the sample rate and cannot sound.
+const int16_t* TableFor(int duty, uint64_t step) {
+  if (step >= (uint64_t{1} << 31)) return nullptr;
+  int octave = 0;
+  while (octave < 31 && (step >> (octave + 1)) != 0) ++octave;
+  const int o = std::max(octave, LowestOctave) - LowestOctave;
+  return Pulses().Tables[static_cast<size_t>(duty)][static_cast<size_t>(o)].data();
+}
+
+// The table's value at `phase`, interpolated between its points.
+int32_t TableSample(const int16_t* table, uint32_t phase) {
+  if (table == nullptr) return 0;
+  const uint32_t i = phase >> (32 - TableBits);
+  const auto frac = static_cast<int32_t>((phase >> (32 - TableBits - 15)) & 0x7FFF);
+  const int32_t a = table[i];
+  const int32_t b = table[i + 1];
+  return a + (((b - a) * frac) >> 15);
+}
+
 }  // namespace
+
+void Voice::ChooseTables() {
+  switch (shape_) {
+    case Wave::Pulse12: table_[0] = TableFor(0, step_); break;
+    case Wave::Pulse25: table_[0] = TableFor(1, step_); break;
+    case Wave::Pulse50: table_[0] = TableFor(2, step_); break;
+    case Wave::Pulse75: table_[0] = TableFor(3, step_); break;
+    case Wave::Organ:
+      for (int k = 0; k < 3; ++k) table_[static_cast<size_t>(k)] = TableFor(2, uint64_t{step_} << k);
+      break;
+    default: break;
+  }
+}
 
 void Voice::Start(const Note& note) {
   if (stage_ == Stage::Off) level_ = 0;
@@ -23,6 +163,7 @@ void Voice::Start(const Note& note) {
   sweep_ = note.Sweep;
   sweepClock_ = 0;
   if (shape_ == Wave::Noise || shape_ == Wave::MetalNoise) noise_ = 1;
+  ChooseTables();
 }
 
 void Voice::Release() {
@@ -31,24 +172,11 @@ void Voice::Release() {
 
 namespace {
 
-// The wave's sample at `phase` (the noise's from its register), -32..32.
-template <Wave Shape>
-int32_t WaveSample(uint32_t phase, uint32_t noise) {
-  if constexpr (Shape == Wave::Pulse12) return phase < 0x20000000u ? 32 : -32;
-  if constexpr (Shape == Wave::Pulse25) return phase < 0x40000000u ? 32 : -32;
-  if constexpr (Shape == Wave::Pulse50) return phase < 0x80000000u ? 32 : -32;
-  if constexpr (Shape == Wave::Pulse75) return phase < 0xC0000000u ? 32 : -32;
-  if constexpr (Shape == Wave::Triangle) {
-    const auto t = static_cast<int32_t>(phase >> 27);  // 32 steps a period
-    return (t < 16 ? t : 31 - t) * 4 - 30;
-  }
-  if constexpr (Shape == Wave::Organ) {
-    // Pipes at the note, its octave and the octave above that.
-    return (phase < 0x80000000u ? 16 : -16) + ((phase << 1) < 0x80000000u ? 10 : -10) +
-           ((phase << 2) < 0x80000000u ? 6 : -6);
-  }
-  if constexpr (Shape == Wave::Noise || Shape == Wave::MetalNoise) return (noise & 1u) != 0 ? 32 : -32;
-  return 0;
+// The triangle's sample at `phase`, in 1/256 of the voice's ±32: 32 steps a
+// period, the chip's stepped slope.
+int32_t TriangleSample(uint32_t phase) {
+  const auto t = static_cast<int32_t>(phase >> 27);
+  return ((t < 16 ? t : 31 - t) * 4 - 30) * 256;
 }
 
 }  // namespace
@@ -81,6 +209,8 @@ void Voice::RenderWave(int32_t* mix, int count) {
   int32_t sweep = sweep_;
   int32_t sweepClock = sweepClock_;
   uint32_t noise = noise_;
+  int32_t noiseLow = noiseLow_;
+  std::array<const int16_t*, 3> table = table_;
   const int32_t decay = decay_;
   const int32_t volume = volume_;
   for (int i = 0; i < count && stage != Stage::Off; ++i) {
@@ -109,19 +239,47 @@ void Voice::RenderWave(int32_t* mix, int count) {
       case Stage::Off:
         break;
     }
+    int32_t wave = 0;  // in 1/256 of ±32
     if constexpr (noisy) {
-      // The register is clocked 64 times per period of the note.
-      const uint64_t advanced = static_cast<uint64_t>(phase) + (static_cast<uint64_t>(step) << 6);
-      phase = static_cast<uint32_t>(advanced);
-      for (auto clocks = static_cast<uint32_t>(advanced >> 32); clocks > 0; --clocks) {
+      // The register is clocked 64 times per period of the note. The sample
+      // is the register's output averaged over the sample's time, each bit
+      // weighed by how long it stood, not the bit that stands at its end:
+      // a noise clocked faster than the samples would otherwise fold its
+      // highs down, and a slow one would step like an unfiltered pulse.
+      const uint64_t span = static_cast<uint64_t>(step) << 6;
+      const uint64_t advanced = static_cast<uint64_t>(phase) + span;
+      auto clocks = static_cast<uint32_t>(advanced >> 32);
+      int64_t sum = 0;
+      uint64_t from = phase;
+      for (; clocks > 0; --clocks) {
+        sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>((uint64_t{1} << 32) - from);
+        from = 0;
         const uint32_t bit = (noise ^ (noise >> tap)) & 1u;
         noise = (noise >> 1) | (bit << 14);
       }
+      phase = static_cast<uint32_t>(advanced);
+      sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>(static_cast<uint64_t>(phase) - from);
+      const int32_t averaged = span == 0 ? ((noise & 1u) != 0 ? TableOne : -TableOne)
+                                         : static_cast<int32_t>(sum * TableOne / static_cast<int64_t>(span));
+      // And a gentle low-pass (about 8 kHz): the average alone still leaves
+      // a noise clocked near the sample rate sharp enough to ring over its
+      // samples' peaks once played back.
+      noiseLow += ((averaged - noiseLow) * 5) / 8;
+      wave = noiseLow;
     } else {
       phase += step;
+      if constexpr (Shape == Wave::Triangle) {
+        wave = TriangleSample(phase);
+      } else if constexpr (Shape == Wave::Organ) {
+        // Pipes at the note, its octave and the octave above that.
+        wave = (TableSample(table[0], phase) * 16 + TableSample(table[1], phase << 1) * 10 +
+                TableSample(table[2], phase << 2) * 6) / 32;
+      } else {
+        wave = TableSample(table[0], phase);
+      }
     }
-    const int32_t gain = (volume * 8 * level) >> 8;  // up to 30720: Peak at full volume
-    mix[i] += (WaveSample<Shape>(phase, noise) * gain) >> 8;
+    const int32_t gain = (volume * 8 * level) >> 8;  // up to 30720: about Peak at full volume
+    mix[i] += (wave * gain) >> 16;
     if (sweep != 0 && ++sweepClock >= SweepPeriod) {
       sweepClock = 0;
       const int64_t next = static_cast<int64_t>(step) + static_cast<int64_t>(step) * sweep / 1024;
@@ -130,6 +288,9 @@ void Voice::RenderWave(int32_t* mix, int count) {
         sweep = 0;
       } else {
         step = static_cast<uint32_t>(next);
+        step_ = step;
+        ChooseTables();
+        table = table_;
       }
     }
   }
@@ -140,6 +301,7 @@ void Voice::RenderWave(int32_t* mix, int count) {
   sweep_ = sweep;
   sweepClock_ = sweepClock;
   noise_ = noise;
+  noiseLow_ = noiseLow;
 }
 
 }  // namespace pomute

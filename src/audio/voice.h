@@ -4,6 +4,7 @@
 // browser's included, makes the very same samples.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "audio/tune.h"
@@ -12,7 +13,8 @@ namespace pomute {
 
 class Voice {
  public:
-  // The loudest sample one voice makes.
+  // The loudest sample one voice makes, short of the few percent a pulse's
+  // edges ring over it.
   static constexpr int Peak = 3840;
 
   // Starts `note`; the level rises from where it is, so a note that follows
@@ -28,6 +30,8 @@ class Voice {
   enum class Stage : uint8_t { Off, Rise, Hold, Fall };
   template <Wave Shape>
   void RenderWave(int32_t* mix, int count);
+  // Picks the pulse tables that suit the note's pitch.
+  void ChooseTables();
 
   Stage stage_ = Stage::Off;
   Wave shape_ = Wave::Pulse50;
@@ -39,6 +43,9 @@ class Voice {
   int32_t sweep_ = 0;
   int32_t sweepClock_ = 0;
   uint32_t noise_ = 1;  // the noise's shift register
+  int32_t noiseLow_ = 0;  // the noise's low-pass
+  // The pulse tables the note plays from (the organ's three pipes use all three).
+  std::array<const int16_t*, 3> table_{};
 };
 
 }  // namespace pomute
