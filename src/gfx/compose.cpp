@@ -63,8 +63,22 @@ void LayScaledRowOver(Pixel* out, const OverlayLayer& layer, int y, int scale) {
   LaySpansOver(out, layer.Row(y), spans, count, scale);
 }
 
+// Whether two stretches of pixels are the same. Compared a block at a
+// time without a branch inside the block, which compilers turn into
+// vector code: some C libraries (the browser build's) compare bytes one by
+// one.
 bool SameRow(const Pixel* a, const Pixel* b, int count) {
-  return std::memcmp(a, b, static_cast<size_t>(count) * sizeof(Pixel)) == 0;
+  constexpr int kBlock = 32;
+  int x = 0;
+  for (; x + kBlock <= count; x += kBlock) {
+    Pixel differ = 0;
+    for (int i = 0; i < kBlock; ++i) differ |= a[x + i] ^ b[x + i];
+    if (differ != 0) return false;
+  }
+  for (; x < count; ++x) {
+    if (a[x] != b[x]) return false;
+  }
+  return true;
 }
 
 // Row y of a kept picture, made (unwritten) when first needed.

@@ -72,7 +72,7 @@ struct Runner {
   bool TickPending = false;
   bool Stopped = false;
   double TimerDue = 0;         // when the pending timer should fire; 0 for a poll
-  double TimerLateness = 2.0;  // how late timers have been firing lately, ms
+  double TimerLateness = 0.5;  // how late timers have been firing lately, ms
 };
 Runner* runner = nullptr;
 
@@ -84,10 +84,25 @@ void Stop(const std::string& problem) {
 
 void Tick(void*);
 
-// Comes back when the next frame is due. Timers fire late, by a
-// millisecond on a quiet machine and by several on a busy one, so the timer
-// is set early by the lateness seen lately, and the last stretch is polled
-// through the page's message queue, which has no timer's delay.
+// Milliseconds until the frame limiter's clock reaches the time the next
+// frame is due; 0 or less once it has.
+double MsUntilDue() {
+  const double now = emscripten_get_now();
+  const double wholeMs = std::floor(now);
+  const auto clock = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wholeMs)));
+  const FrameLimiterState& limiter = runner->TheRun->Shown().State.FrameLimiter;
+  return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(limiter.NextDue) - static_cast<uint32_t>(clock))) -
+         (now - wholeMs);
+}
+
+// Comes back when the next frame is due. The limiter's clock counts whole
+// milliseconds, so a frame released anywhere within the millisecond it is
+// due keeps the pace exactly. The page's timers take whole milliseconds
+// and fire late, by a fraction of one on a quiet machine and by more on a
+// busy one: the timer is set for the whole milliseconds that bring it into
+// that millisecond after the lateness seen lately. One that still comes
+// early polls the rest through the page's message queue, which has no
+// timer's delay; one that comes too late costs the frame a millisecond.
 void ScheduleTick() {
   if (runner->TickPending || runner->Stopped) return;
   EmscriptenVisibilityChangeEvent visibility;
@@ -101,16 +116,10 @@ void ScheduleTick() {
     emscripten_set_timeout(Tick, 50, nullptr);
     return;
   }
-  const double now = emscripten_get_now();
-  const double wholeMs = std::floor(now);
-  const auto clock = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wholeMs)));
-  const FrameLimiterState& limiter = runner->TheRun->Shown().State.FrameLimiter;
-  const double left =
-      static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(limiter.NextDue) - static_cast<uint32_t>(clock))) -
-      (now - wholeMs);
-  if (left > runner->TimerLateness + 1.0) {
-    const double delay = left - runner->TimerLateness;
-    runner->TimerDue = now + delay;
+  const double left = MsUntilDue();
+  if (left > 1.0) {
+    const double delay = std::max(1.0, std::ceil(left - runner->TimerLateness));
+    runner->TimerDue = emscripten_get_now() + delay;
     emscripten_set_timeout(Tick, delay, nullptr);
   } else {
     runner->TimerDue = 0;
@@ -121,10 +130,17 @@ void ScheduleTick() {
 void Tick(void*) {
   runner->TickPending = false;
   if (runner->TimerDue > 0) {
-    // Follows a rise in the timers' lateness at once, a fall slowly (over
-    // a few seconds). Polling costs processor time, so never more than 8 ms.
+    // The lateness that nine timers in ten keep within, followed in small
+    // steps (up nine times the size of those down), so that one long delay
+    // on a busy machine moves it little and a busy spell soon.
     const double late = emscripten_get_now() - runner->TimerDue;
-    runner->TimerLateness = std::clamp(std::max(late + 0.5, runner->TimerLateness * 0.995), 2.0, 8.0);
+    const double step = late > runner->TimerLateness ? 0.09 : -0.01;
+    runner->TimerLateness = std::clamp(runner->TimerLateness + step, 0.0, 8.0);
+  }
+  // Early still: nothing else is done until the frame is due.
+  if (!runner->TheRun->Paused() && MsUntilDue() > 0) {
+    ScheduleTick();
+    return;
   }
   Game& game = runner->TheRun->Shown();
   const double start = emscripten_get_now();

@@ -18,17 +18,27 @@
 namespace pomute {
 namespace {
 
+// Bands of changed rows put on the canvas one by one, at most; more go as
+// the one stretch from the first to the last.
+constexpr size_t kMostPuts = 4;
+
 // What a joystick query answers when no gamepad is there to ask.
 constexpr uint32_t kNoJoystick = 167;
 
-// Copies width x height RGBA bytes to the canvas. The bytes are seen in
-// place in the module's memory and copied once, by putImageData.
-EM_JS(void, PutPictureOnCanvas, (const unsigned char* rgba, int width, int height), {
+// Puts rows first .. end - 1 of the width x height RGBA picture at `rgba`
+// on the canvas. The bytes are seen in place in the module's memory, through
+// one ImageData kept for as long as that memory stays where it is, and
+// copied once, by putImageData, for just those rows.
+EM_JS(void, PutRowsOnCanvas, (const unsigned char* rgba, int width, int height, int first, int end), {
   const canvas = document.getElementById('screen');
   if (!canvas) return;
-  if (!canvas.pomuteContext) canvas.pomuteContext = canvas.getContext('2d', {alpha: false});
-  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  canvas.pomuteContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+  let kept = canvas.pomutePicture;
+  if (!kept || kept.buffer !== HEAPU8.buffer || kept.at !== rgba) {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    kept = canvas.pomutePicture = {buffer: HEAPU8.buffer, at: rgba, image: new ImageData(bytes, width, height),
+                                   context: canvas.getContext('2d', {alpha: false})};
+  }
+  kept.context.putImageData(kept.image, 0, 0, 0, first, width, end - first);
 });
 
 EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
@@ -145,26 +155,21 @@ class BrowserPlatform final : public WebPlatform {
 
   void Present(const Screen& screen) override {
     const double start = emscripten_get_now();
-    // Composed straight into the canvas's bytes: the playfield, and the
-    // status panel over it from x 512 while it is shown.
-    const int backWidth = screen.PanelVisible ? Screen::PanelX : Screen::Width;
-    const int panelWidth = Screen::Width - Screen::PanelX;
-    for (int y = 0; y < Screen::Height; ++y) {
-      uint32_t* row = rgba_.data() + static_cast<size_t>(y) * Screen::Width;
-      if (screen.Overlay != nullptr && RowCovered(*screen.Overlay, y)) {
-        // A row the overlay lies over: composed with it first.
-        std::memcpy(shown_.data(), screen.BackBuffer.Row(y), static_cast<size_t>(backWidth) * sizeof(Pixel));
-        if (screen.PanelVisible)
-          std::memcpy(shown_.data() + Screen::PanelX, screen.Picture1.Row(y), static_cast<size_t>(panelWidth) * sizeof(Pixel));
-        LayRowOver(shown_.data(), *screen.Overlay, y);
-        ToCanvasBytes(shown_.data(), row, Screen::Width);
-        continue;
-      }
-      ToCanvasBytes(screen.BackBuffer.Row(y), row, static_cast<size_t>(backWidth));
-      if (screen.PanelVisible)
-        ToCanvasBytes(screen.Picture1.Row(y), row + Screen::PanelX, static_cast<size_t>(panelWidth));
+    // The canvas keeps its picture: only the rows that changed since the
+    // last frame are composed, turned into the canvas's bytes and put there.
+    const auto& bands = rows_.Compose(screen, shown_.data(), Screen::Width, 1, RowComposer::Rows::All);
+    for (const RowComposer::Band& band : bands) {
+      const size_t from = static_cast<size_t>(band.First) * Screen::Width;
+      ToCanvasBytes(shown_.data() + from, rgba_.data() + from, static_cast<size_t>(band.End - band.First) * Screen::Width);
     }
-    PutPictureOnCanvas(reinterpret_cast<const unsigned char*>(rgba_.data()), Screen::Width, Screen::Height);
+    // Far apart bands go one by one; many go as one stretch.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(rgba_.data());
+    if (bands.size() > kMostPuts) {
+      PutRowsOnCanvas(bytes, Screen::Width, Screen::Height, bands.front().First, bands.back().End);
+    } else {
+      for (const RowComposer::Band& band : bands)
+        PutRowsOnCanvas(bytes, Screen::Width, Screen::Height, band.First, band.End);
+    }
     lastUploadMs_ = emscripten_get_now() - start;
   }
 
@@ -256,7 +261,9 @@ class BrowserPlatform final : public WebPlatform {
   HostEvents events_;           // since the last TakeEvents
   bool startHeld_ = false;
   bool startWatched_ = false;  // since the last TakeEvents, from BeginFrame's snapshot
-  std::vector<Pixel> shown_ = std::vector<Pixel>(Screen::Width);  // a row with the overlay over it
+  // What the canvas shows, and as its bytes.
+  RowComposer rows_;
+  std::vector<Pixel> shown_ = std::vector<Pixel>(static_cast<size_t>(Screen::Width) * Screen::Height);
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(Screen::Width) * Screen::Height);
   double lastUploadMs_ = 0;
 };
