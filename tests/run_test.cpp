@@ -90,6 +90,15 @@ struct RunTest : ::testing::Test {
     ASSERT_EQ(run.Start(std::move(setup), error), 0) << error;
     run.HearThrough(&heard);
   }
+  // A run whose title plays a demo of 120 frames after 30 idle ones.
+  void StartWithADemo() {
+    const std::filesystem::path demo = dir.Path() / "デモ" / "01-stages.txt";
+    WriteFile(demo, "# demo seed 5\n1 -\n1 Z\n118 -\n");
+    RunSetup setup = Options();
+    setup.Demos = {demo};
+    setup.DemoIdleFrames = 30;
+    Start(std::move(setup));
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) ASSERT_EQ(run.Step(), RunStep::Ran);
   }
@@ -207,6 +216,74 @@ TEST_F(RunTest, TheMenuAndHelpKeysLeaveThePauseAsKeysOfTheFramesAfterIt) {
   }
 }
 
+// The help opened from a paused game holds it while it stands; closing it
+// (with the help key, Esc or Z on its last page) gives back the pause, not
+// the game, which waits for the pause key as before.
+TEST_F(RunTest, TheHelpOpenedFromAPauseGoesBackToThePauseWhenClosed) {
+  Start(Options());
+  IntoAGame();
+  for (const int key : {VkF1, VkEscape, VkZ}) {
+    SCOPED_TRACE(key);
+    host.Press(GameKey::Pause);
+    ASSERT_EQ(run.Step(), RunStep::Paused);
+    const int pauses = heard.Pauses;
+    const int stills = host.FreshStills;
+    host.Press(GameKey::Help);
+    Frames(1);
+    Frames(3);
+    ASSERT_EQ(run.TheOverlay().Stands(), Standing::Help);
+    const GameState held = run.Player().State;
+    // Z turns to the last page first; the arrows are let go between.
+    if (key == VkZ) {
+      host.Keys[VkZ] = true;
+      Frames(1);
+      host.Keys.clear();
+      Frames(1);
+    }
+    host.Keys[key] = true;
+    Frames(1);
+    host.Keys.clear();
+    // One frame lets go of the key (and of the help's hold); then the
+    // pause is back, with a new paused picture, and heard as one.
+    RunStep step = run.Step();
+    if (step == RunStep::Ran) step = run.Step();
+    ASSERT_EQ(step, RunStep::Paused);
+    EXPECT_EQ(run.TheOverlay().Stands(), Standing::Nothing);
+    EXPECT_EQ(host.FreshStills, stills + 1);
+    EXPECT_EQ(heard.Pauses, pauses + 1);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(run.Step(), RunStep::Paused);
+    EXPECT_EQ(run.Player().State.Ball.X, held.Ball.X) << "the game stood still all along";
+    EXPECT_EQ(run.Player().State.Player.Y, held.Player.Y);
+    host.Press(GameKey::Pause);
+    ASSERT_EQ(run.Step(), RunStep::Ran);
+    EXPECT_FALSE(run.Paused());
+    Frames(3);
+    EXPECT_FALSE(run.Paused()) << "once resumed, it plays on";
+  }
+}
+
+// Over the title's help no demo starts, however long it stands; the idle
+// time counts afresh once it is closed.
+TEST_F(RunTest, NoDemoStartsWhileTheHelpStandsOverTheTitle) {
+  StartWithADemo();
+  Frames(2);
+  host.Keys[VkF1] = true;
+  Frames(1);
+  host.Keys.clear();
+  ASSERT_EQ(run.TheOverlay().Stands(), Standing::Help);
+  Frames(100);
+  EXPECT_FALSE(run.PlayingDemo());
+  EXPECT_EQ(run.TheOverlay().Stands(), Standing::Help);
+  host.Keys[VkF1] = true;
+  Frames(1);
+  host.Keys.clear();
+  ASSERT_EQ(run.TheOverlay().Stands(), Standing::Nothing);
+  Frames(28);
+  EXPECT_FALSE(run.PlayingDemo()) << "a whole idle time after the help";
+  Frames(2);
+  EXPECT_TRUE(run.PlayingDemo());
+}
+
 TEST_F(RunTest, ClosingTheWindowWhilePausedEndsTheRun) {
   Start(Options());
   IntoAGame();
@@ -241,12 +318,7 @@ TEST_F(RunTest, TheMuteKeyTurnsTheSoundOffAndOnAndSaysSoEachTime) {
 // The title's demos, stepped by the same run: heard as the game they show,
 // never paused, and back to the player's title at their end.
 TEST_F(RunTest, TheTitlesDemoRunsBesideThePlayersGameAndIsHeardButNeverPaused) {
-  const std::filesystem::path demo = dir.Path() / "デモ" / "01-stages.txt";
-  WriteFile(demo, "# demo seed 5\n1 -\n1 Z\n118 -\n");
-  RunSetup setup = Options();
-  setup.Demos = {demo};
-  setup.DemoIdleFrames = 30;
-  Start(std::move(setup));
+  StartWithADemo();
   Frames(30);
   ASSERT_TRUE(run.PlayingDemo());
   EXPECT_EQ(run.DemoNumber(), 1);

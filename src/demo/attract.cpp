@@ -40,7 +40,10 @@ void Attract::AfterFrame() {
     }
     return;
   }
-  if (player_.State.GameMode != ModeTitle || AnyInputHeld(machine_)) {
+  // No demo starts over the help, a menu or anything else the overlay
+  // holds the title still with: the idle time starts again once it is gone.
+  const bool held = player_.Companion != nullptr && player_.Companion->HoldsGame();
+  if (player_.State.GameMode != ModeTitle || held || AnyInputHeld(machine_)) {
     idle_ = 0;
     return;
   }

@@ -249,14 +249,14 @@ class EditorWindow {
     const int slot = editor::PlaySlot(set, ed_.Board());
     editor::SetUpTestPlay(*play, ed_.Sets(), ed_.Set(), ed_.Board(), SeedFromTimeOfDay());
     // A pause asked for while editing is no part of the test.
-    pause_.Step(play->Picture, false);
+    pause_.Step(play->Picture, false, false);
     tap_.Events.clear();
     bool open = true;
     bool escaped = false;
     bool over = false;  // the game-over banner went up
     while (!editor::TestPlayOver(play->State, set.Mode, slot)) {
       PauseStep step;
-      while ((step = pause_.Step(play->Picture, true)) == PauseStep::Paused) host_.WaitForInput(100);
+      while ((step = pause_.Step(play->Picture, true, false)) == PauseStep::Paused) host_.WaitForInput(100);
       if (step == PauseStep::Closed || !RunFrame(*play)) {
         // A driver's fatal error stops the test; anything else closed the window.
         open = !play->FatalError.empty();

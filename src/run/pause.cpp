@@ -6,11 +6,21 @@
 
 namespace pomute {
 
-PauseStep Pause::Step(const Screen& last, bool inGame) {
+PauseStep Pause::Step(const Screen& last, bool inGame, bool overlayHolds) {
   if (!paused_) {
     input_.TakeEvents();
     const PauseControls asked = input_.TakeControls();
-    if (!inGame || !(asked.Pause || (asked.FocusLost && onFocusLoss_))) return PauseStep::Playing;
+    // The help opened from the pause holds the game from the frame after
+    // the pause on; once it lets go, the game is paused again. (Where
+    // nothing opened, as in a test play without the overlay, play goes on.)
+    bool helpClosed = false;
+    if (helpFromPause_ == HelpFromPause::Handed) {
+      helpFromPause_ = overlayHolds ? HelpFromPause::Open : HelpFromPause::No;
+    } else if (helpFromPause_ == HelpFromPause::Open && !overlayHolds) {
+      helpFromPause_ = HelpFromPause::No;
+      helpClosed = true;
+    }
+    if (!inGame || !(helpClosed || asked.Pause || (asked.FocusLost && onFocusLoss_))) return PauseStep::Playing;
     paused_ = true;
     // The last picture, panel, overlay and all, with the marker and the
     // keys that resume or leave over it.
@@ -27,6 +37,7 @@ PauseStep Pause::Step(const Screen& last, bool inGame) {
   const PauseControls asked = input_.TakeControls();
   if (asked.Menu) input_.Hand(KeysThatLeaveThroughTheMenu());
   if (asked.Help) input_.Hand(KeysThatOpenTheHelp());
+  helpFromPause_ = asked.Help ? HelpFromPause::Handed : HelpFromPause::No;
   if (!(asked.Pause || asked.Menu || asked.Help)) {
     host_.ShowStill(*still_, false);
     return PauseStep::Paused;

@@ -72,7 +72,7 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
   // never pauses: any key ends it.
   Game& shown = Shown();
   const bool inGame = &shown == game_.get() && shown.State.GameMode != ModeTitle;
-  switch (pause_.Step(shown.Picture, inGame)) {
+  switch (pause_.Step(shown.Picture, inGame, inGame && overlay_->HoldsGame())) {
     case PauseStep::Closed:
       ended_ = true;
       return RunStep::Ended;
