@@ -328,8 +328,10 @@ TEST_F(RecordingFaults, WhatWasWrittenIsKeptAndPlays) {
        }},
       // Killed without warning: the temporary file holds every frame up to
       // its last write, and the next recording to the file keeps it under a
-      // name of its own, beside one already taken.
-      {"kill -9, then another recording", "exec timeout -s KILL 1 ", forever,
+      // name of its own, beside one already taken. Three seconds leave a
+      // loaded machine (or a sanitized build) time to write a first run of
+      // frames before the kill.
+      {"kill -9, then another recording", "exec timeout -s KILL 3 ", forever,
        [&](const ProcessResult&) {
          EXPECT_FALSE(std::filesystem::exists(recording));
          ASSERT_EQ(Leftovers().size(), 1u);
