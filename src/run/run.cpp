@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/data_fingerprint.h"
+
 namespace pomute {
 
 Run::Run(RunHost& host) : input_(host), pause_(host, input_) {}
@@ -22,7 +24,11 @@ int Run::Start(RunSetup setup, std::string& error) {
   }
   if (!setup.RecordFile.empty()) {
     recorder_ = std::make_unique<InputRecorder>(*input);
-    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, {StagesReachedHeadLine(setup.Reached)})) {
+    // The head notes what a replay must start from: the stages reached and
+    // the data the game plays with.
+    const std::vector<std::string> head = {StagesReachedHeadLine(setup.Reached),
+                                           DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
+    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, head)) {
       error = "--record: " + error;
       return 2;
     }
