@@ -176,6 +176,7 @@ std::vector<HelpLine> EditorHelp(Language language) {
         {"F6 ボットのチェック", true},
         {"ボットが裏でこの面を 5 回遊び、次に中くらいの腕前の人のように 5 回遊ぶ。"
          "その間も編集を続けられる。クリアした回数、時間の中央値、失った球の数を示す"},
+        {"閉じる", true},
         {"未保存の編集があるときは、ウィンドウを 2 回閉じると終わる"},
     };
   }
@@ -201,6 +202,7 @@ std::vector<HelpLine> EditorHelp(Language language) {
       {"F6: the bot check", true},
       {"The bot plays the board five times in the background, then five times as a player of middling "
        "skill, while you go on editing: how many plays cleared it, the median time, the balls lost."},
+      {"Closing", true},
       {"With unsaved edits, the window closes at the second close."},
   };
 }
