@@ -101,6 +101,17 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
     return RunStep::Ended;
   }
   for (FrameFollower* follower : followers_) follower->AfterFrame(shown);
+  if (!demo) {
+    // What the player's menu asked for: the keys the title's "start" hands
+    // on are held on the next frames, so a recording keeps them too.
+    if (std::vector<std::vector<int>> keys = overlay_->TakeKeysToHand(); !keys.empty()) input_.Hand(std::move(keys));
+    if (overlay_->TakeQuitAsked()) {
+      ended_ = true;
+      quitChosen_ = true;
+      return RunStep::Ended;
+    }
+    if (overlay_->TakeOptionsAsked()) overlay_->BackFromOptions();
+  }
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
 }
