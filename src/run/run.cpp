@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/data_fingerprint.h"
+
 namespace pomute {
 
 Run::Run(RunHost& host) : host_(host), input_(host), pause_(host, input_) {}
@@ -29,7 +31,11 @@ int Run::Start(RunSetup setup, std::string& error) {
   }
   if (!setup.RecordFile.empty()) {
     recorder_ = std::make_unique<InputRecorder>(*input);
-    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, {StagesReachedHeadLine(setup.Reached)})) {
+    // The head notes what a replay must start from: the stages reached and
+    // the data the game plays with.
+    const std::vector<std::string> head = {StagesReachedHeadLine(setup.Reached),
+                                           DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
+    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, head)) {
       error = "--record: " + error;
       return 2;
     }
@@ -102,6 +108,17 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
     return RunStep::Ended;
   }
   for (FrameFollower* follower : followers_) follower->AfterFrame(shown);
+  if (!demo) {
+    // What the player's menu asked for: the keys the title's "start" hands
+    // on are held on the next frames, so a recording keeps them too.
+    if (std::vector<std::vector<int>> keys = overlay_->TakeKeysToHand(); !keys.empty()) input_.Hand(std::move(keys));
+    if (overlay_->TakeQuitAsked()) {
+      ended_ = true;
+      quitChosen_ = true;
+      return RunStep::Ended;
+    }
+    if (overlay_->TakeOptionsAsked()) overlay_->BackFromOptions();
+  }
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
 }
