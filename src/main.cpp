@@ -138,7 +138,9 @@ int EndRun(Run& run, const CommandLine& cl, const std::string& stats) {
     std::fprintf(stderr, "pomute: %s\n", game.FatalError.c_str());
     return 1;
   }
-  if (run.Ended()) return status;  // the player closed the window
+  // The player closed the window, or quit from the title's menu there (a
+  // headless run that quits ends as when its frames run out).
+  if (run.Ended() && !(cl.Headless && run.QuitChosen())) return status;
   std::vector<std::string> errors;
   if (!WriteEndFiles(game, {cl.ScreenshotFile, cl.ScreenshotOverlayFile, cl.DumpStateFile}, errors)) {
     for (const std::string& line : errors) std::fprintf(stderr, "pomute: %s\n", line.c_str());
@@ -274,6 +276,8 @@ int main(int argc, char** argv) {
       setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
     }
     setup.PauseOnFocusLoss = !scripted;
+    // The mouse steers only when the player asks for it.
+    setup.Pointer = !scripted && settings.Stored().Pointer.value_or(false);
   }
   soundSettings = SoundOfRun(soundSettings, *cl);
   setup.Sound = &soundSettings;
