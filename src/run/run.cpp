@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "shell/data_fingerprint.h"
+
 namespace pomute {
 
-Run::Run(RunHost& host) : input_(host), pause_(host, input_) {}
+Run::Run(RunHost& host) : host_(host), input_(host), pause_(host, input_) {}
 
 Run::~Run() = default;
 
@@ -12,6 +14,13 @@ int Run::Start(RunSetup setup, std::string& error) {
   input_.ControlSound(setup.Sound, std::move(setup.MuteChanged));
   pause_.PauseOnFocusLoss(setup.PauseOnFocusLoss);
   Platform* input = &input_;
+  // The pointer holds keys as the keyboard does, before anything reads
+  // them: a script plays over it, and the recorder keeps what it held.
+  if (setup.Pointer) {
+    pointer_ = std::make_unique<PointerSteering>(input_, host_, [this] { return AimOfPointer(); });
+    input_.PauseByPointer(true);
+    input = pointer_.get();
+  }
   if (setup.Script) {
     script_ = std::make_unique<ScriptedInput>(*input, std::move(*setup.Script));
     input = script_.get();
@@ -22,7 +31,11 @@ int Run::Start(RunSetup setup, std::string& error) {
   }
   if (!setup.RecordFile.empty()) {
     recorder_ = std::make_unique<InputRecorder>(*input);
-    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, {StagesReachedHeadLine(setup.Reached)})) {
+    // The head notes what a replay must start from: the stages reached and
+    // the data the game plays with.
+    const std::vector<std::string> head = {StagesReachedHeadLine(setup.Reached),
+                                           DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
+    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, head)) {
       error = "--record: " + error;
       return 2;
     }
@@ -95,8 +108,41 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
     return RunStep::Ended;
   }
   for (FrameFollower* follower : followers_) follower->AfterFrame(shown);
+  if (!demo) {
+    // What the player's menu asked for: the keys the title's "start" hands
+    // on are held on the next frames, so a recording keeps them too.
+    if (std::vector<std::vector<int>> keys = overlay_->TakeKeysToHand(); !keys.empty()) input_.Hand(std::move(keys));
+    if (overlay_->TakeQuitAsked()) {
+      ended_ = true;
+      quitChosen_ = true;
+      return RunStep::Ended;
+    }
+    if (overlay_->TakeOptionsAsked()) overlay_->BackFromOptions();
+  }
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
+}
+
+PointerAim Run::AimOfPointer() const {
+  PointerAim aim;
+  if (!game_ || (attract_ && attract_->PlayingDemo())) return aim;
+  const GameState& s = game_->State;
+  switch (s.GameMode) {
+    case ModeStages:
+    case ModeBlockCount:
+    case ModeHidden:
+    case ModeBaseball:
+    case ModeExtra:
+    case ModeHybrid:
+      // Not under the menu or the help, which take only their keys.
+      aim.Plays = !(overlay_ && overlay_->HoldsGame());
+      break;
+    default:
+      break;
+  }
+  aim.BatterX = s.Player.X;
+  aim.BatterY = s.Player.Y;
+  return aim;
 }
 
 bool Run::FinishRecording(std::string& error) {

@@ -25,6 +25,7 @@
 #include "platform/scripted_input.h"
 #include "run/host_input.h"
 #include "run/pause.h"
+#include "run/pointer.h"
 #include "run/run_host.h"
 #include "shell/frame_loop.h"
 #include "shell/skipped_line.h"
@@ -92,6 +93,8 @@ struct RunSetup {
   // for a few seconds.
   std::vector<SkippedLine> SkippedSettings;
   bool PauseOnFocusLoss = true;
+  // The pointer steers the batter (and its middle button pauses).
+  bool Pointer = false;
   // The sound settings the overlay shows and the mute key changes (null:
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
@@ -135,6 +138,10 @@ class Run {
   int DemoNumber() const { return attract_ ? attract_->DemoNumber() : 0; }
   bool Paused() const { return pause_.Paused(); }
   bool Ended() const { return ended_; }
+  // Whether the run ended because the player chose to quit in the title's
+  // menu (the window ends then as when it is closed; a headless run as
+  // when its frames run out).
+  bool QuitChosen() const { return quitChosen_; }
   const Overlay& TheOverlay() const { return *overlay_; }
 
   // When the run ends: puts the recording in place (if one is made) and
@@ -144,9 +151,12 @@ class Run {
 
  private:
   RunStep Advance(bool wait, FrameTimes* times);
+  PointerAim AimOfPointer() const;
 
+  RunHost& host_;
   HostInput input_;
   Pause pause_;
+  std::unique_ptr<PointerSteering> pointer_;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<InputGate> gate_;
   std::unique_ptr<InputRecorder> recorder_;
@@ -159,6 +169,7 @@ class Run {
   // all, since it may end the demo whose frame they follow.
   std::vector<FrameFollower*> followers_;
   bool ended_ = false;
+  bool quitChosen_ = false;
 };
 
 }  // namespace pomute
