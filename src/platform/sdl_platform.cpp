@@ -328,7 +328,13 @@ class SdlPlatform final : public RunHost {
         HandleMouseButton(event.button);
         break;
       case SDL_MOUSEWHEEL:
-        if (event.wheel.y != 0 && OnPlayfield()) events_.PressPointer(PointerButton::Middle);
+        // One turn of the wheel, however many steps (a touchpad sends a
+        // stream of them): the first after a rest of kWheelRestMs.
+        if (event.wheel.y != 0) {
+          if (OnPlayfield() && event.wheel.timestamp - lastWheel_ >= kWheelRestMs)
+            events_.PressPointer(PointerButton::Middle);
+          lastWheel_ = event.wheel.timestamp;
+        }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
         if (event.cbutton.which == joystickId_ && event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
@@ -575,6 +581,8 @@ class SdlPlatform final : public RunHost {
   std::array<std::vector<SDL_Scancode>, GameKeyCount> keys_;  // each game key's keys
   HostEvents events_;  // since the last TakeEvents
   PointerState pointer_;  // the mouse, as its latest events left it
+  static constexpr Uint32 kWheelRestMs = 300;
+  Uint32 lastWheel_ = 0u - kWheelRestMs;  // when the wheel last turned
   Uint64 counterStart_ = 0;
   double counterFrequency_ = 1.0;
 
