@@ -32,6 +32,7 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   s.Sound = SoundSettings{true, 40, 0};
   s.Keys.Of(GameKey::Button1) = {"Space", "Keypad 0"};
   s.Keys.Of(GameKey::Left) = {"A"};
+  s.Speed = 55;
   EXPECT_EQ(Parsed(SettingsText(s)), s);
   EXPECT_EQ(Parsed(SettingsText(Settings{})), Settings{});
 }
@@ -58,6 +59,7 @@ TEST(SettingsFile, ReadsWhatIsThereAndKeepsTheDefaultsForTheRest) {
   want.Keys.Of(GameKey::Button1) = {"X"};
   EXPECT_EQ(s, want);
   EXPECT_EQ(Parsed("[game]\nlanguage = JA\n").Language, "ja");
+  EXPECT_EQ(Parsed("[play]\nspeed = 70\n").Speed, 70);
   EXPECT_EQ(Parsed("").Keys, KeyBindings{});
 }
 
@@ -79,6 +81,9 @@ TEST(SettingsFile, ABadLineIsNamedAndSkippedAndEveryOtherLineCounts) {
        [](Settings& s) { s.Sound.Muted = true; }},
       {"[sound]\nloudness = 3\n", "line 2: [sound] has no setting 'loudness'", nullptr},
       {"[game]\nlanguage = fr\n", "line 2: [game] language takes ja, en or auto, not 'fr'", nullptr},
+      // The assist's speeds are the only ones.
+      {"[play]\nspeed = 60\n", "line 2: [play] speed takes 100, 85, 70 or 55, not '60'", nullptr},
+      {"[play]\nspeed = 70%\n", "line 2: [play] speed takes 100, 85, 70 or 55, not '70%'", nullptr},
       // What the player wrote is quoted, control characters escaped.
       {"[game]\nlanguage = \x1b[31m\n", "line 2: [game] language takes ja, en or auto, not '\\x1B[31m'", nullptr},
       // The lines of an unknown section go with it, unnamed.

@@ -60,6 +60,7 @@ struct GameResult {
   int32_t Score = 0;
   bool NewBest = false;
   int16_t Runs[2] = {0, 0};  // the baseball game's
+  int16_t Speed = 100;       // the game speed it was played at
 };
 
 class Overlay final : public FrameCompanion {
@@ -138,8 +139,9 @@ class Overlay final : public FrameCompanion {
 struct Painter;
 // The title's line of keys names continuing while the cursor stands on a
 // row with a stage to continue from; each such row shows it after its best.
+// Below the rules' speed, the speed stands beside the line of keys.
 void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests,
-                      const StagesReached& reached, int16_t cursor);
+                      const StagesReached& reached, int16_t cursor, int16_t speed = 100);
 // Where the title picture's label of the menu row ends (the best score is
 // written after it), in the given language's set; -1 for a row without a
 // best.

@@ -40,6 +40,9 @@ struct CommandLine {
   std::optional<int> Volume;
   std::optional<int> MusicVolume;
   std::string AudioOutFile;
+  // The game speed assist, in per cent (100, 85, 70 or 55); unset, the
+  // player's settings or 100.
+  std::optional<int> Speed;
 };
 
 // Parses the arguments after the program name. On a bad argument returns

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/game_speed.h"
+
 namespace pomute {
 
 Run::Run(RunHost& host) : input_(host), pause_(host, input_) {}
@@ -22,7 +24,10 @@ int Run::Start(RunSetup setup, std::string& error) {
   }
   if (!setup.RecordFile.empty()) {
     recorder_ = std::make_unique<InputRecorder>(*input);
-    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, {StagesReachedHeadLine(setup.Reached)})) {
+    std::vector<std::string> head = {StagesReachedHeadLine(setup.Reached)};
+    // A game with the assist says so; one without plays at the rules' pace.
+    if (setup.Speed != RulesSpeed) head.push_back(SpeedHeadLine(setup.Speed));
+    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, head)) {
       error = "--record: " + error;
       return 2;
     }
@@ -34,6 +39,8 @@ int Run::Start(RunSetup setup, std::string& error) {
   game_->WritesRecords = setup.WritesRecords;
   game_->WritesStagesReached = setup.WritesStagesReached;
   game_->Words = setup.Speaks;
+  game_->Speed = setup.Speed;
+  if (setup.PaceSpeed != RulesSpeed) pacePeriod_ = FramePeriodOfSpeed(setup.PaceSpeed);
   if (setup.PlayDemo != nullptr ? !StartDemoGame(*game_, *setup.PlayDemo, error)
                                 : !StartUp(*game_, setup.Seed, error)) {
     return 1;
@@ -81,11 +88,18 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
     case PauseStep::Playing:
       break;
   }
+  if (!PaceAllows(shown.Machine, wait)) return RunStep::NotDue;
   const bool demo = &shown != game_.get();
   FrameTimes* stats = demo ? nullptr : times;
   const FrameTick tick =
       wait ? (RunFrame(shown, stats) ? FrameTick::Ran : FrameTick::Closed) : RunFrameIfDue(shown, stats);
   if (tick == FrameTick::NotDue) return RunStep::NotDue;
+  if (pacePeriod_ > 0) {
+    // The next frame counts from this one's release, as the limiter's do.
+    paceDue_ = static_cast<int32_t>(static_cast<uint32_t>(shown.State.FrameLimiter.Now) +
+                                    static_cast<uint32_t>(pacePeriod_));
+    paceStarted_ = true;
+  }
   if (tick == FrameTick::Closed) {
     if (demo && !shown.FatalError.empty()) {
       attract_->DemoStopped();
@@ -97,6 +111,32 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
   for (FrameFollower* follower : followers_) follower->AfterFrame(shown);
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
+}
+
+namespace {
+
+// Differences of the 32-bit clock, taken across its wrap.
+int32_t ClockDifference(int32_t later, int32_t earlier) {
+  return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
+}
+
+}  // namespace
+
+bool Run::PaceAllows(Platform& machine, bool wait) {
+  if (pacePeriod_ <= 0 || !paceStarted_) return true;
+  for (;;) {
+    const int32_t left = ClockDifference(paceDue_, machine.Clock());
+    if (left <= 0) return true;
+    if (!wait) return false;
+    // As the frame limiter waits: asleep, never past the due time.
+    machine.Sleep(left >= 2 ? (left - 1) * 1000 : 200);
+  }
+}
+
+int32_t Run::NextFrameDue() {
+  const int32_t limiter = Shown().State.FrameLimiter.NextDue;
+  if (pacePeriod_ <= 0 || !paceStarted_) return limiter;
+  return ClockDifference(paceDue_, limiter) > 0 ? paceDue_ : limiter;
 }
 
 bool Run::FinishRecording(std::string& error) {

@@ -96,6 +96,13 @@ struct RunSetup {
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
   std::function<void(bool muted)> MuteChanged;
+  // The game speed the game is played at (a replay: the one its recording
+  // noted), which the overlay shows and the best scores follow, and the
+  // speed the frames are paced at: below 100, each frame starts at least
+  // FramePeriodOfSpeed ms after the one before (a host with a simulated
+  // clock keeps the rules' pace).
+  int16_t Speed = 100;
+  int16_t PaceSpeed = 100;
 };
 
 enum class RunStep {
@@ -135,6 +142,10 @@ class Run {
   int DemoNumber() const { return attract_ ? attract_->DemoNumber() : 0; }
   bool Paused() const { return pause_.Paused(); }
   bool Ended() const { return ended_; }
+  // The clock reading (the host's milliseconds) from which the next frame
+  // may start: the game's frame limiter's, or later while the game speed
+  // holds the frame back.
+  int32_t NextFrameDue();
   const Overlay& TheOverlay() const { return *overlay_; }
 
   // When the run ends: puts the recording in place (if one is made) and
@@ -144,6 +155,9 @@ class Run {
 
  private:
   RunStep Advance(bool wait, FrameTimes* times);
+  // Whether the game speed lets the next frame start now; `wait`: sleeps
+  // through the host until it does.
+  bool PaceAllows(Platform& machine, bool wait);
 
   HostInput input_;
   Pause pause_;
@@ -159,6 +173,11 @@ class Run {
   // all, since it may end the demo whose frame they follow.
   std::vector<FrameFollower*> followers_;
   bool ended_ = false;
+  // The game speed's pace: the least ms between frame starts (0: the
+  // frame limiter's alone), and when the next frame may start.
+  int32_t pacePeriod_ = 0;
+  bool paceStarted_ = false;
+  int32_t paceDue_ = 0;
 };
 
 }  // namespace pomute

@@ -2,6 +2,7 @@
 // language, the window's size and fullscreen, the sound and the keys.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "audio/sound_settings.h"
@@ -15,6 +16,7 @@ struct Settings {
   bool Fit = false;         // fullscreen: the largest size that fits, not only whole multiples
   bool Fullscreen = false;
   SoundSettings Sound;
+  int16_t Speed = 100;      // the game speed assist: 100, 85, 70 or 55 per cent
   KeyBindings Keys;
 
   bool operator==(const Settings&) const = default;

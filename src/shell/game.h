@@ -71,6 +71,10 @@ struct Game {
   // (the state keeps only 16 bits of it) and whether the file could be
   // read, for the save at the game's end. No part of the state.
   BestScoreRead ChosenBest;
+  // The game speed in per cent: 100, the rules' pace, or the assist's 85,
+  // 70 or 55. It changes when frames start, never what they do; below 100
+  // the best scores are kept apart from the rules' (see game_speed.h).
+  int16_t Speed = 100;
   // Set by a driver that cannot go on because a data file it reads is
   // missing or broken: one line naming the file and what is wrong. The
   // frame loop then stops and the program exits with status 1.

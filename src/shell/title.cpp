@@ -3,6 +3,7 @@
 #include "gfx/draw.h"
 #include "modes/stage_mode.h"
 #include "shell/best_score.h"
+#include "shell/game_speed.h"
 #include "shell/input.h"
 
 namespace pomute {
@@ -37,7 +38,8 @@ void Choose(Game& game) {
     if (game.IsDemo) {
       game.ChosenBest = BestScoreRead{};  // a demo plays as if nothing had been scored
     } else {
-      game.ChosenBest = ReadBestScoreFile(game.SaveDir / slot->RelativePath);
+      // The best of the game's speed: the rules' own, or the assist's.
+      game.ChosenBest = ReadBestScoreFile(game.SaveDir / BestScoreFileOf(mode, game.Speed).value_or(slot->RelativePath));
     }
     game.ChosenBest.Mode = mode;
     s.*(slot->Best) = BestForRules(game.ChosenBest);
