@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/data_fingerprint.h"
 #include "shell/game_speed.h"
 
 namespace pomute {
@@ -24,8 +25,11 @@ int Run::Start(RunSetup setup, std::string& error) {
   }
   if (!setup.RecordFile.empty()) {
     recorder_ = std::make_unique<InputRecorder>(*input);
-    std::vector<std::string> head = {StagesReachedHeadLine(setup.Reached)};
-    // A game with the assist says so; one without plays at the rules' pace.
+    // The head notes what a replay must start from: the stages reached and
+    // the data the game plays with; a game with the assist, its speed (one
+    // without plays at the rules' pace).
+    std::vector<std::string> head = {StagesReachedHeadLine(setup.Reached),
+                                     DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
     if (setup.Speed != RulesSpeed) head.push_back(SpeedHeadLine(setup.Speed));
     if (!recorder_->Open(setup.RecordFile, setup.Seed, error, head)) {
       error = "--record: " + error;
@@ -109,6 +113,17 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
     return RunStep::Ended;
   }
   for (FrameFollower* follower : followers_) follower->AfterFrame(shown);
+  if (!demo) {
+    // What the player's menu asked for: the keys the title's "start" hands
+    // on are held on the next frames, so a recording keeps them too.
+    if (std::vector<std::vector<int>> keys = overlay_->TakeKeysToHand(); !keys.empty()) input_.Hand(std::move(keys));
+    if (overlay_->TakeQuitAsked()) {
+      ended_ = true;
+      quitChosen_ = true;
+      return RunStep::Ended;
+    }
+    if (overlay_->TakeOptionsAsked()) overlay_->BackFromOptions();
+  }
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
 }

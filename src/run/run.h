@@ -146,6 +146,10 @@ class Run {
   // may start: the game's frame limiter's, or later while the game speed
   // holds the frame back.
   int32_t NextFrameDue();
+  // Whether the run ended because the player chose to quit in the title's
+  // menu (the window ends then as when it is closed; a headless run as
+  // when its frames run out).
+  bool QuitChosen() const { return quitChosen_; }
   const Overlay& TheOverlay() const { return *overlay_; }
 
   // When the run ends: puts the recording in place (if one is made) and
@@ -178,6 +182,7 @@ class Run {
   int32_t pacePeriod_ = 0;
   bool paceStarted_ = false;
   int32_t paceDue_ = 0;
+  bool quitChosen_ = false;
 };
 
 }  // namespace pomute
