@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
   const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
   // and is the game it was at the speed it was played at, whatever the pace.
   const std::optional<int16_t> speedInScript = SpeedInHead(script.LeadingComments());
+  const std::optional<StagesReached> highestInScript = HighestStagesInHead(script.LeadingComments());
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
 
@@ -258,6 +259,11 @@ int main(int argc, char** argv) {
   // Where the stage games last ended: a replayed recording's own, else the
   // player's (a demo starts with none).
   if (!cl->Demo) setup.Reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
+  // The stages the title offers to start from: a recording's own (one
+  // without any offers stage 1 only), else the player's.
+  if (!cl->Demo) {
+    setup.Highest = scripted ? highestInScript.value_or(StagesReached{}) : ReadHighestStages(folders.Save);
+  }
   setup.RecordFile = cl->RecordFile;
   setup.WritesRecords = WritesRecords(*cl);
   setup.WritesStagesReached = !scripted;  // a replay keeps the player's continue points

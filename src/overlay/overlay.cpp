@@ -254,6 +254,8 @@ Scene Overlay::SceneOf(const Game& game) const {
   if (s.GameMode == ModeTitle) {
     scene.Cursor = s.Title.Cursor;
     scene.Reached = game.Reached;
+    scene.Highest = game.Highest;
+    scene.ChosenStage = game.ChosenStage;
     scene.Out = outLeft_ > 0;
     scene.Result = result_.has_value() && resultLeft_ > 0;
   } else {
@@ -293,7 +295,8 @@ void Overlay::Draw(const Game& game) {
       paint.OutlinedText(256 - paint.Width(Say(Words::Out, language_), 3) / 2, 200, Say(Words::Out, language_),
                          InkRed, 3);
     } else {
-      DrawTitleOverlay(paint, language_, bests_, game.Reached, s.Title.Cursor, game.Speed);
+      DrawTitleOverlay(paint, language_, bests_, game.Reached, s.Title.Cursor, game.Speed, game.Highest,
+                       game.ChosenStage);
       if (scene.Result) DrawResult(paint, language_, *result_);
     }
   } else {

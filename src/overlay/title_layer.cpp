@@ -41,7 +41,8 @@ std::string WithNumber(Words words, Language language, int number) {
 }  // namespace
 
 void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests,
-                      const StagesReached& reached, int16_t cursor, int16_t speed) {
+                      const StagesReached& reached, int16_t cursor, int16_t speed, const StagesReached& highest,
+                      const StagesReached& chosen) {
   // On a row that X continues, the line of keys says from which stage.
   const int16_t cursorStage = ContinueStage(reached, TitleRowMode(cursor));
   const std::string keys = cursorStage >= 2 ? WithNumber(Words::TitleControlsContinue, language, cursorStage)
@@ -76,13 +77,23 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
     // edge under the best (from its upper edge on the lowest row), leaving
     // the row's own words to be read.
     const int16_t stage = ContinueStage(reached, r.Mode);
+    constexpr int kTagHeight = BitmapFont::Height + 4;
+    int top = RowMiddle(r.Row) + 12;
+    if (top + kTagHeight > OverlayLayer::Height) top = RowMiddle(r.Row) - 12 - kTagHeight;
+    int tagX = x - 6;
     if (stage >= 2) {
       const std::string note = WithNumber(Words::ContinueFrom, language, stage);
-      constexpr int kTagHeight = BitmapFont::Height + 4;
-      int top = RowMiddle(r.Row) + 12;
-      if (top + kTagHeight > OverlayLayer::Height) top = RowMiddle(r.Row) - 12 - kTagHeight;
-      paint.FramedPlate(x - 6, top, paint.Width(note) + 12, kTagHeight, PlateSolid, InkGold);
-      paint.Text(x, top + 2, note, InkWhite);
+      paint.FramedPlate(tagX, top, paint.Width(note) + 12, kTagHeight, PlateSolid, InkGold);
+      paint.Text(tagX + 6, top + 2, note, InkWhite);
+      tagX += paint.Width(note) + 12 + 6;
+    }
+    // The stage Z starts at, on a tag of its own beside it, once the mode
+    // has reached a stage past the first: left and right choose it.
+    if (ContinueStage(highest, r.Mode) >= 2) {
+      const int16_t from = std::max<int16_t>(1, ContinueStage(chosen, r.Mode));
+      const std::string note = WithNumber(Words::StageChoice, language, from);
+      paint.FramedPlate(tagX, top, paint.Width(note) + 12, kTagHeight, PlateSolid, r.Row == cursor ? InkWhite : PlateEdge);
+      paint.Text(tagX + 6, top + 2, note, from >= 2 ? InkGold : InkWhite);
     }
   }
 }

@@ -31,6 +31,8 @@ int Run::Start(RunSetup setup, std::string& error) {
     std::vector<std::string> head = {StagesReachedHeadLine(setup.Reached),
                                      DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
     if (setup.Speed != RulesSpeed) head.push_back(SpeedHeadLine(setup.Speed));
+    // The stages the title lets the game start from, once there are any.
+    if (setup.Highest != StagesReached{}) head.push_back(HighestStagesHeadLine(setup.Highest));
     if (!recorder_->Open(setup.RecordFile, setup.Seed, error, head)) {
       error = "--record: " + error;
       return 2;
@@ -56,6 +58,7 @@ int Run::Start(RunSetup setup, std::string& error) {
   overlay_->TellSkippedSettings(setup.SkippedSettings);
   game_->Companion = overlay_.get();
   game_->Reached = setup.Reached;
+  game_->Highest = setup.Highest;
   if (gate_) {
     // The demos read the host's keys under their scripts, and any of them
     // ends a demo; each is marked by an overlay of its own.

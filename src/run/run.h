@@ -83,6 +83,7 @@ struct RunSetup {
   bool WritesRecords = true;          // best scores and stages reached are written back
   bool WritesStagesReached = true;    // false: a replay keeps the player's continue points
   StagesReached Reached;              // where the stage games last ended
+  StagesReached Highest;              // the highest stage each ever reached, to choose from
   // The title's demos, one after another when the title has stood this
   // many frames with nothing pressed (none: never).
   std::vector<std::filesystem::path> Demos;

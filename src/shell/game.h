@@ -62,6 +62,13 @@ struct Game {
   // Where each stage mode's latest game ended, for a continue from the
   // title (read at start-up from user_data, or from a recording's head).
   StagesReached Reached;
+  // The highest stage each stage mode ever reached, up to which the title
+  // lets the player choose where a game starts (read with Reached, or from
+  // a recording's head: one without says stage 1 only), and the stage
+  // chosen on each mode's row (0 or 1: the first). No part of the state.
+  StagesReached Highest;
+  StagesReached ChosenStage;
+  int16_t StageHoldTicks = 0;  // frames left or right has been held on the title
   // What the last frame's driver reported, for the sound and the overlay;
   // no part of the state and never read by the rules.
   GameEvents Events;

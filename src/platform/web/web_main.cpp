@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
   setup.SaveDir = setup.ProgramDir;
   setup.Seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
   setup.Reached = ReadStagesReached(setup.SaveDir);
+  setup.Highest = ReadHighestStages(setup.SaveDir);
   setup.Demos = ListDemos(setup.ProgramDir);
   setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
   // The page's ?lang=, else the settings' language, else the browser's
