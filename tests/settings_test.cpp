@@ -34,6 +34,10 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   s.Keys.Of(GameKey::Left) = {"A"};
   s.Speed = 55;
   EXPECT_EQ(Parsed(SettingsText(s)), s);
+  for (const std::optional<bool> pointer : {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
+    s.Pointer = pointer;
+    EXPECT_EQ(Parsed(SettingsText(s)), s);
+  }
   EXPECT_EQ(Parsed(SettingsText(Settings{})), Settings{});
 }
 
@@ -60,6 +64,9 @@ TEST(SettingsFile, ReadsWhatIsThereAndKeepsTheDefaultsForTheRest) {
   EXPECT_EQ(s, want);
   EXPECT_EQ(Parsed("[game]\nlanguage = JA\n").Language, "ja");
   EXPECT_EQ(Parsed("[play]\nspeed = 70\n").Speed, 70);
+  EXPECT_EQ(Parsed("[input]\npointer = On\n").Pointer, std::optional<bool>(true));
+  EXPECT_EQ(Parsed("[input]\npointer = off\n").Pointer, std::optional<bool>(false));
+  EXPECT_EQ(Parsed("[input]\npointer = on\npointer = auto\n").Pointer, std::nullopt);
   EXPECT_EQ(Parsed("").Keys, KeyBindings{});
 }
 
@@ -84,6 +91,7 @@ TEST(SettingsFile, ABadLineIsNamedAndSkippedAndEveryOtherLineCounts) {
       // The assist's speeds are the only ones.
       {"[play]\nspeed = 60\n", "line 2: [play] speed takes 100, 85, 70 or 55, not '60'", nullptr},
       {"[play]\nspeed = 70%\n", "line 2: [play] speed takes 100, 85, 70 or 55, not '70%'", nullptr},
+      {"[input]\npointer = mouse\n", "line 2: [input] pointer takes on, off or auto, not 'mouse'", nullptr},
       // What the player wrote is quoted, control characters escaped.
       {"[game]\nlanguage = \x1b[31m\n", "line 2: [game] language takes ja, en or auto, not '\\x1B[31m'", nullptr},
       // The lines of an unknown section go with it, unnamed.

@@ -59,6 +59,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"ヘルプ", "Help"},
     {"おわる", "Quit"},
     {"← ステージ # →", "← stage # →"},
+    {"ボードを編集", "Edit boards"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

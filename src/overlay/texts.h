@@ -50,6 +50,7 @@ enum class Words {
   MenuHelp,       // the title menu's: the help
   MenuQuit,       // the title menu's: end the program
   StageChoice,    // on a stage mode's row: the stage Z starts at, '#' for its number
+  MenuEditBoards, // the title menu's: the board editor
   Count_,
 };
 

@@ -43,6 +43,12 @@ struct CommandLine {
   // The game speed assist, in per cent (100, 85, 70 or 55); unset, the
   // player's settings or 100.
   std::optional<int> Speed;
+  // The player's board sets: the set the stage modes play (empty: the
+  // shipped one), and a set written to or taken in from one file.
+  std::string BoardSet;
+  std::string ExportSetName;
+  std::string ExportSetFile;
+  std::string ImportSetFile;
 };
 
 // Parses the arguments after the program name. On a bad argument returns

@@ -1,8 +1,10 @@
 // What the player sets once and the game remembers between runs: the
-// language, the window's size and fullscreen, the sound and the keys.
+// language, the window's size and fullscreen, the sound, the pointer, the
+// game speed and the keys.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "audio/sound_settings.h"
@@ -17,6 +19,9 @@ struct Settings {
   bool Fullscreen = false;
   SoundSettings Sound;
   int16_t Speed = 100;      // the game speed assist: 100, 85, 70 or 55 per cent
+  // The mouse, or a finger on the picture, steers the batter; unset: only
+  // on a touch screen.
+  std::optional<bool> Pointer;
   KeyBindings Keys;
 
   bool operator==(const Settings&) const = default;

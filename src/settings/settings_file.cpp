@@ -60,8 +60,9 @@ std::vector<std::string> KeyNames(const std::string& value) {
 }
 
 // The settings a line may set, in the order the file lists them: eight of
-// [display], [game], [sound] and [play], then one a game key in [keys].
-constexpr int KeysFirst = 8;
+// [display], [game], [sound], [input] and [play], then one a game key in
+// [keys].
+constexpr int KeysFirst = 9;
 constexpr int EntryCount = KeysFirst + GameKeyCount;
 
 GameKey KeyOf(int id) { return static_cast<GameKey>(id - KeysFirst); }
@@ -70,18 +71,20 @@ const char* SectionOf(int id) {
   if (id < 3) return "display";
   if (id < 4) return "game";
   if (id < 7) return "sound";
+  if (id < 8) return "input";
   if (id < KeysFirst) return "play";
   return "keys";
 }
 
 std::string NameOf(int id) {
-  static constexpr const char* names[KeysFirst] = {"scale", "fit",    "fullscreen",  "language",
-                                                   "mute",  "volume", "music-volume", "speed"};
+  static constexpr const char* names[KeysFirst] = {"scale", "fit",    "fullscreen",   "language", "mute",
+                                                   "volume", "music-volume", "pointer", "speed"};
   return id < KeysFirst ? names[id] : GameKeyName(KeyOf(id));
 }
 
 bool IsSection(const std::string& name) {
-  return name == "display" || name == "game" || name == "sound" || name == "play" || name == "keys";
+  return name == "display" || name == "game" || name == "sound" || name == "input" || name == "play" ||
+         name == "keys";
 }
 
 int EntryOf(const std::string& section, const std::string& name) {
@@ -108,7 +111,8 @@ std::string ValueText(int id, const Settings& s) {
     case 4: return flag(s.Sound.Muted);
     case 5: return std::to_string(s.Sound.Volume);
     case 6: return std::to_string(s.Sound.MusicVolume);
-    case 7: return std::to_string(s.Speed);
+    case 7: return !s.Pointer ? "auto" : *s.Pointer ? "on" : "off";
+    case 8: return std::to_string(s.Speed);
     default: return JoinedNames(s.Keys.Of(KeyOf(id)));
   }
 }
@@ -143,13 +147,25 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
     case 4: return flag(out.Sound.Muted);
     case 5: return number(out.Sound.Volume, 0, 100);
     case 6: return number(out.Sound.MusicVolume, 0, 100);
-    default: {
+    case 8: {
       int speed = 0;
       if (!ReadNumber(value, 0, 1000, speed) || !IsGameSpeed(speed)) {
         problem = where + " takes " + GameSpeedChoices() + ", not " + Quoted(value);
         return false;
       }
       out.Speed = static_cast<int16_t>(speed);
+      return true;
+    }
+    default: {
+      bool on = false;
+      if (Lower(value) == "auto") {
+        out.Pointer.reset();
+      } else if (ReadFlag(value, on)) {
+        out.Pointer = on;
+      } else {
+        problem = where + " takes on, off or auto, not " + Quoted(value);
+        return false;
+      }
       return true;
     }
   }
