@@ -21,6 +21,7 @@
 #include "settings/settings_store.h"
 #include "shell/folders.h"
 #include "shell/stages_reached.h"
+#include "tables/table_keeper.h"
 
 using namespace pomute;
 
@@ -267,6 +268,9 @@ int main(int argc, char** argv) {
   }
   RunSoundOf<FrameSound> heard(sound);
   run.HearThrough(&heard);
+  // The player's games enter the score tables as they end.
+  TableKeeper tables(run.Player(), folders.Save, run.Tape(), DefaultPlayerName);
+  run.Follow(&tables);
 
   FrameTimes times;
   const auto wallStart = std::chrono::steady_clock::now();

@@ -20,13 +20,18 @@ int Run::Start(RunSetup setup, std::string& error) {
     gate_ = std::make_unique<InputGate>(*input);
     input = gate_.get();
   }
+  const std::vector<std::string> head = {StagesReachedHeadLine(setup.Reached)};
   if (!setup.RecordFile.empty()) {
     recorder_ = std::make_unique<InputRecorder>(*input);
-    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, {StagesReachedHeadLine(setup.Reached)})) {
+    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, head)) {
       error = "--record: " + error;
       return 2;
     }
     input = recorder_.get();
+  }
+  if (setup.Tapes && setup.PlayDemo == nullptr) {
+    tape_ = std::make_unique<InputTape>(*input, setup.Seed, head);
+    input = tape_.get();
   }
 
   game_ = std::make_unique<Game>(*input, setup.ProgramDir);

@@ -24,6 +24,7 @@
 #include "platform/input_script.h"
 #include "platform/scripted_input.h"
 #include "run/host_input.h"
+#include "run/input_tape.h"
 #include "run/pause.h"
 #include "run/run_host.h"
 #include "shell/frame_loop.h"
@@ -96,6 +97,9 @@ struct RunSetup {
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
   std::function<void(bool muted)> MuteChanged;
+  // Keep the run's input in memory (Run::Tape), for the games that enter
+  // a score table; a replay made only to check one needs none.
+  bool Tapes = true;
 };
 
 enum class RunStep {
@@ -120,6 +124,12 @@ class Run {
 
   // Heard after every frame and told of the pauses; null for silence.
   void HearThrough(RunSound* sound);
+  // Told of every frame after the others (before the title's demos are
+  // looked at), with the game that ran it.
+  void Follow(FrameFollower* follower) { followers_.push_back(follower); }
+
+  // The player's input since the run began, or null when none is kept.
+  const InputTape* Tape() const { return tape_.get(); }
 
   // One step: the pause, then, unless paused, one frame, waiting for it
   // through the host's Sleep. `times` gathers the player's frames.
@@ -150,6 +160,7 @@ class Run {
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<InputGate> gate_;
   std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<InputTape> tape_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<Overlay> overlay_;
   std::unique_ptr<Overlay> demoOverlay_;  // marks the title's demos
