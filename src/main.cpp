@@ -137,7 +137,9 @@ int EndRun(Run& run, const CommandLine& cl, const std::string& stats) {
     std::fprintf(stderr, "pomute: %s\n", game.FatalError.c_str());
     return 1;
   }
-  if (run.Ended()) return status;  // the player closed the window
+  // The player closed the window, or quit from the title's menu there (a
+  // headless run that quits ends as when its frames run out).
+  if (run.Ended() && !(cl.Headless && run.QuitChosen())) return status;
   std::vector<std::string> errors;
   if (!WriteEndFiles(game, {cl.ScreenshotFile, cl.ScreenshotOverlayFile, cl.DumpStateFile}, errors)) {
     for (const std::string& line : errors) std::fprintf(stderr, "pomute: %s\n", line.c_str());

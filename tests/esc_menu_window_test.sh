@@ -68,4 +68,18 @@ play leave Escape Down z
 play paused pause Escape
 [[ $(field "$work/paused.json" GameMode) == 0 ]] || fail "Esc in the pause did not lead to the title"
 
-echo "PASS: the Esc menu resumes, leaves for the title, is reached from the pause, and replays"
+# Quit from the title's menu: the program ends long before its frames run
+# out, as closing the window ends it.
+(cd "$work" && exec timeout 60 "$game" --frames 3000 --seed 11 --lang ja) >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+find_window
+timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the keyboard focus"
+sleep 0.3
+for key in Escape Down Down Down z; do tap "$key"; done
+wait_until 10 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "quit in the title's menu did not end the program"
+wait "$game_pid"
+status=$?
+game_pid=''
+[[ $status == 0 ]] || fail "quit ended the program with status $status"
+
+echo "PASS: the Esc menu resumes, leaves for the title, is reached from the pause, and replays; the title's quits"

@@ -32,7 +32,8 @@ struct OverlayCase {
 
 constexpr LayerBox kTopStrip{0, 0, 768, 36};
 constexpr LayerBox kMiddleStrip{0, 280, 768, 70};
-constexpr LayerBox kMenu{100, 170, 320, 170};
+constexpr LayerBox kMenu{100, 170, 320, 220};
+constexpr LayerBox kTitleMenu{230, 170, 310, 270};
 constexpr LayerBox kWhole{0, 0, 768, 512};
 
 // Into a stage game of the first row: a few title frames, Z, and the
@@ -63,6 +64,11 @@ const std::vector<OverlayCase>& Cases() {
       {"EscMenuOnItsSecondRow", kIntoTheMenu + "2 DOWN\n3 -\n", {},
        {{"つづける", "Continue", InkWhite, 2, kMenu}, {"タイトルへ", "To the title", InkDark, 2, kMenu}},
        {kMenu}},
+      {"TitleMenu", "3 -\n2 ESC\n5 -\n2 DOWN\n3 -\n", {},
+       {{"スタート", "Start", InkWhite, 2, kTitleMenu},
+        {"オプション", "Options", InkDark, 2, kTitleMenu},
+        {"おわる", "Quit", InkWhite, 2, kTitleMenu}},
+       {kTitleMenu}},
       {"HelpFirstPage", kIntoTheHelp, {},
        {{"ヘルプ  ノーマル", "Help  Normal stages", InkGold, 2, {0, 0, 768, 60}},
         {"Z バント: 来た向きへ打ち返す", "Z bunt: sends the ball back the way it came", InkWhite, 1, {0, 60, 768, 160}},

@@ -607,7 +607,17 @@ TEST_F(OverlayFixture, TheMenuAndTheHelpTakeTheirKeysAndHoldTheGame) {
        {{{VkEscape}, Standing::Menu, 0}, {{}, Standing::Menu, 0}, {{VkDown}, Standing::Menu, 1},
         {{VkUp}, Standing::Menu, 0}, {{}, Standing::Menu, 0}, {{VkZ}, Standing::WaitingForRelease, 0}},
        ModeStages},
-      {"Esc does nothing on the title", ModeTitle, {{{VkEscape}, Standing::Nothing, 0}}, ModeTitle},
+      {"down past the last row stays there", ModeStages,
+       {{{VkEscape}, Standing::Menu, 0}, {{}, Standing::Menu, 0}, {{VkDown}, Standing::Menu, 1}, {{}, Standing::Menu, 1},
+        {{VkDown}, Standing::Menu, 2}, {{}, Standing::Menu, 2}, {{VkDown}, Standing::Menu, 2}},
+       ModeStages},
+      {"Esc opens the title's menu and Esc closes it", ModeTitle,
+       {{{VkEscape}, Standing::Menu, 0}, {{}, Standing::Menu, 0}, {{VkEscape}, Standing::Nothing, 0}}, ModeTitle},
+      {"the title menu's help opens the help", ModeTitle,
+       {{{VkEscape}, Standing::Menu, 0}, {{}, Standing::Menu, 0}, {{VkDown}, Standing::Menu, 1}, {{}, Standing::Menu, 1},
+        {{VkDown}, Standing::Menu, 2}, {{}, Standing::Menu, 2}, {{VkZ}, Standing::Help, 0}, {{}, Standing::Help, 0},
+        {{VkEscape}, Standing::Nothing, 0}},
+       ModeTitle},
       {"F1 opens the help on the title too; Z turns its pages and closes it", ModeTitle,
        {{{VkF1}, Standing::Help, 0}, {{}, Standing::Help, 0}, {{VkZ}, Standing::Help, 1}, {{}, Standing::Help, 1},
         {{VkZ}, Standing::WaitingForRelease, 1}, {{}, Standing::Nothing, 1}},
@@ -641,6 +651,53 @@ TEST_F(OverlayFixture, TheMenuAndTheHelpTakeTheirKeysAndHoldTheGame) {
       }
     }
     EXPECT_EQ(game.State.GameMode, c.EndsIn);
+  }
+}
+
+// What the menus ask of the run: the options screen (the menu stands on,
+// taking no key held until let go), the program's end, and the title's
+// start, which closes the menu and hands the bunt key to the next frame.
+TEST_F(OverlayFixture, TheMenusAskTheRunForTheOptionsTheEndAndAStart) {
+  struct Case {
+    const char* Name;
+    int16_t Mode;
+    int Row;
+    Standing Then;
+    bool Options, Quit, HandsZ;
+  };
+  const Case cases[] = {
+      {"start", ModeTitle, 0, Standing::Nothing, false, false, true},
+      {"the title's options", ModeTitle, 1, Standing::Menu, true, false, false},
+      {"quit", ModeTitle, 3, Standing::Menu, false, true, false},
+      {"a game's options", ModeStages, 2, Standing::Menu, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Overlay overlay = Make(Language::English);
+    game.State = GameState{};
+    game.State.GameMode = c.Mode;
+    auto press = [&](int key) {
+      machine.Keys.clear();
+      machine.Keys[key] = true;
+      Frame(overlay);
+      machine.Keys.clear();
+      Frame(overlay);
+    };
+    press(VkEscape);
+    for (int i = 0; i < c.Row; ++i) press(VkDown);
+    ASSERT_EQ(overlay.MenuRow(), c.Row);
+    machine.Keys[VkZ] = true;
+    Frame(overlay);
+    EXPECT_EQ(overlay.Stands(), c.Then);
+    EXPECT_EQ(overlay.TakeOptionsAsked(), c.Options);
+    EXPECT_EQ(overlay.TakeQuitAsked(), c.Quit);
+    EXPECT_EQ(overlay.TakeKeysToHand(), c.HandsZ ? std::vector<std::vector<int>>{{VkZ}} : std::vector<std::vector<int>>{});
+    EXPECT_FALSE(overlay.TakeOptionsAsked()) << "asked once";
+    EXPECT_EQ(game.State.GameMode, c.Mode) << "the menu itself starts and ends nothing";
+    // The bunt key still held chooses nothing more.
+    Frame(overlay);
+    EXPECT_FALSE(overlay.TakeOptionsAsked());
+    EXPECT_FALSE(overlay.TakeQuitAsked());
   }
 }
 

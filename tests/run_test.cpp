@@ -284,6 +284,51 @@ TEST_F(RunTest, NoDemoStartsWhileTheHelpStandsOverTheTitle) {
   EXPECT_TRUE(run.PlayingDemo());
 }
 
+// The title's menu: "start" chooses the row under the cursor by handing
+// the bunt key to the next frame (a short tap is enough, and the recording
+// keeps it, so it replays); "quit" ends the run.
+TEST_F(RunTest, TheTitleMenuStartsTheModeUnderTheCursorOrEndsTheRun) {
+  RunSetup setup = Options();
+  setup.RecordFile = dir.Path() / "start.txt";
+  Start(std::move(setup));
+  auto tap = [&](int key) {
+    host.Keys[key] = true;
+    Frames(1);
+    host.Keys.clear();
+    Frames(1);
+  };
+  Frames(2);
+  tap(VkEscape);
+  ASSERT_EQ(run.TheOverlay().Stands(), Standing::Menu);
+  Frames(30);
+  EXPECT_EQ(run.Player().State.GameMode, ModeTitle) << "the menu holds the title";
+  tap(VkZ);
+  Frames(2);
+  EXPECT_EQ(run.Player().State.GameMode, ModeStages);
+  std::string error;
+  ASSERT_TRUE(run.FinishRecording(error)) << error;
+  const std::string recorded = ReadFile(dir.Path() / "start.txt");
+  EXPECT_NE(recorded.find("1 ESC\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("2 Z\n"), std::string::npos) << "the tap and the key handed on: " << recorded;
+
+  FakeHost fresh;
+  pomute::Run quitting(fresh);
+  ASSERT_EQ(quitting.Start(Options(), error), 0) << error;
+  for (const int key : {VkEscape, VkDown, VkDown, VkDown, VkZ}) {
+    ASSERT_EQ(quitting.Step(), RunStep::Ran);
+    fresh.Keys[key] = true;
+    const RunStep step = quitting.Step();
+    fresh.Keys.clear();
+    if (key == VkZ) {
+      EXPECT_EQ(step, RunStep::Ended);
+    } else {
+      ASSERT_EQ(step, RunStep::Ran);
+    }
+  }
+  EXPECT_TRUE(quitting.Ended());
+  EXPECT_TRUE(quitting.QuitChosen());
+}
+
 TEST_F(RunTest, ClosingTheWindowWhilePausedEndsTheRun) {
   Start(Options());
   IntoAGame();

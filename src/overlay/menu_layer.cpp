@@ -12,22 +12,24 @@
 
 namespace pomute {
 
-void DrawMenu(const Painter& paint, Language language, int row) {
-  // The middle of the playfield, like the banners.
-  constexpr int kCentre = 256;
+void DrawMenu(const Painter& paint, Language language, const std::vector<MenuItem>& items, int row, bool overTitle) {
+  // The middle of the playfield, like the banners; over the title, of the
+  // whole picture.
+  const int centre = overTitle ? 384 : 256;
   constexpr int kWidth = 300;
-  constexpr int kTop = 176;
   constexpr int kRowHeight = 50;
-  const int height = 2 * kRowHeight + 56;
-  paint.FramedPlate(kCentre - kWidth / 2, kTop, kWidth, height, PlateSolid, PlateEdge);
-  const Words rows[2] = {Words::MenuContinue, Words::MenuTitle};
-  for (int i = 0; i < 2; ++i) {
-    const int y = kTop + 16 + i * kRowHeight;
+  const int rows = static_cast<int>(items.size());
+  const int height = rows * kRowHeight + 56;
+  // Where the menu has always stood, unless a longer list needs more room.
+  const int top = 176 + height <= 504 ? 176 : std::max(8, 256 - height / 2);
+  paint.FramedPlate(centre - kWidth / 2, top, kWidth, height, PlateSolid, PlateEdge);
+  for (int i = 0; i < rows; ++i) {
+    const int y = top + 16 + i * kRowHeight;
     const bool chosen = i == row;
-    if (chosen) paint.Plate(kCentre - kWidth / 2 + 12, y - 4, kWidth - 24, BitmapFont::Height * 2 + 8, InkGold);
-    paint.CentredText(kCentre, y, Say(rows[i], language), chosen ? InkDark : InkWhite, 2);
+    if (chosen) paint.Plate(centre - kWidth / 2 + 12, y - 4, kWidth - 24, BitmapFont::Height * 2 + 8, InkGold);
+    paint.CentredText(centre, y, Say(items[static_cast<size_t>(i)].Label, language), chosen ? InkDark : InkWhite, 2);
   }
-  paint.CentredText(kCentre, kTop + height - 30, Say(Words::MenuKeys, language), InkWhite);
+  paint.CentredText(centre, top + height - 30, Say(Words::MenuKeys, language), InkWhite);
 }
 
 std::optional<std::pair<int, int>> PromptPlace(const GameState& s) {

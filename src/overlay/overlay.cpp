@@ -94,8 +94,9 @@ void Overlay::TakeKeys(Game& game) {
     const OverlayKeys now = ReadMenuKeys(game.Machine);
     const OverlayKeys press = Pressed(now, keysBefore_);
     keysBefore_ = now;
-    if (press.Menu && inGame) {
+    if (press.Menu) {
       standing_ = Standing::Menu;
+      menu_ = inGame ? &GameMenu() : &TitleMenu();
       menuRow_ = 0;
       keysBefore_ = AllHeld();
     } else if (press.Help) {
@@ -109,25 +110,48 @@ void Overlay::TakeKeys(Game& game) {
   const OverlayKeys press = Pressed(now, keysBefore_);
   keysBefore_ = now;
   switch (standing_) {
-    case Standing::Menu:
+    case Standing::Menu: {
       if (press.Menu) {
         standing_ = Standing::Nothing;
         break;
       }
       // A move comes before a choice made in the same frame.
-      if (press.Up) menuRow_ = 0;
-      if (press.Down) menuRow_ = 1;
-      if (press.Choose) {
-        if (menuRow_ == 0) {
+      const int last = static_cast<int>(menu_->size()) - 1;
+      if (press.Up) menuRow_ = std::max(0, menuRow_ - 1);
+      if (press.Down) menuRow_ = std::min(last, menuRow_ + 1);
+      if (!press.Choose) break;
+      switch ((*menu_)[static_cast<size_t>(menuRow_)].Choice) {
+        case MenuChoice::Continue:
           // The game goes on once the button is let go, so that the press
           // does not bunt too.
           standing_ = Standing::WaitingForRelease;
-        } else {
+          break;
+        case MenuChoice::ToTitle:
           LeaveGame(game);
           standing_ = Standing::Nothing;
-        }
+          break;
+        case MenuChoice::Options:
+          optionsAsked_ = true;
+          keysBefore_ = AllHeld();
+          break;
+        case MenuChoice::Start:
+          // The title takes the bunt key on the next frame as its own
+          // choice of the row under the cursor.
+          standing_ = Standing::Nothing;
+          keysToHand_ = {{VkZ}};
+          break;
+        case MenuChoice::Help:
+          standing_ = Standing::Help;
+          helpPage_ = 0;
+          keysBefore_ = AllHeld();
+          break;
+        case MenuChoice::Quit:
+          quitAsked_ = true;
+          keysBefore_ = AllHeld();
+          break;
       }
       break;
+    }
     case Standing::Help:
       if (press.Menu || press.Help) {
         standing_ = Standing::Nothing;
@@ -149,6 +173,11 @@ void Overlay::TakeKeys(Game& game) {
     case Standing::Nothing:
       break;
   }
+}
+
+void Overlay::BackFromOptions() {
+  keysBefore_ = AllHeld();
+  drawn_.reset();
 }
 
 void Overlay::FollowEvents(const Game& game) {
@@ -250,7 +279,7 @@ void Overlay::Draw(const Game& game) {
   const Painter paint{layer_, font_};
   const GameState& s = game.State;
   if (standing_ == Standing::Menu) {
-    DrawMenu(paint, language_, menuRow_);
+    DrawMenu(paint, language_, *menu_, menuRow_, s.GameMode == ModeTitle);
   } else if (standing_ == Standing::Help) {
     DrawHelpPage(paint, language_, game, helpPage_);
   } else if (s.GameMode == ModeTitle) {

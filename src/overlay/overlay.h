@@ -16,6 +16,7 @@
 #include "gfx/overlay_layer.h"
 #include "overlay/bitmap_font.h"
 #include "overlay/language.h"
+#include "overlay/menu_items.h"
 #include "overlay/overlay_keys.h"
 #include "shell/game.h"
 #include "shell/skipped_line.h"
@@ -84,6 +85,19 @@ class Overlay final : public FrameCompanion {
   const OverlayLayer& PauseNote() const { return pauseNote_; }
   Standing Stands() const { return standing_; }
   int MenuRow() const { return menuRow_; }
+  // The entries of the menu standing (or last stood).
+  const std::vector<MenuItem>& MenuItems() const { return *menu_; }
+
+  // What the menu asked of the run since the last call: the options
+  // screen, the end of the program, and the keys to hold on the frames
+  // after this one (one list a frame), as the title's "start" hands it
+  // the bunt key.
+  bool TakeOptionsAsked() { return std::exchange(optionsAsked_, false); }
+  bool TakeQuitAsked() { return std::exchange(quitAsked_, false); }
+  std::vector<std::vector<int>> TakeKeysToHand() { return std::exchange(keysToHand_, {}); }
+  // Back from the options screen to the menu it was opened from: the keys
+  // held then count as pressed only once let go.
+  void BackFromOptions();
   int HelpPage() const { return helpPage_; }
 
   // The help's pages in a block-breaking mode: the keys and the first
@@ -108,7 +122,11 @@ class Overlay final : public FrameCompanion {
 
   Standing standing_ = Standing::Nothing;
   OverlayKeys keysBefore_;
-  int menuRow_ = 0;  // 0 つづける, 1 タイトルへ
+  const std::vector<MenuItem>* menu_ = &GameMenu();
+  int menuRow_ = 0;
+  bool optionsAsked_ = false;
+  bool quitAsked_ = false;
+  std::vector<std::vector<int>> keysToHand_;
   int helpPage_ = 0;
 
   int64_t frames_ = 0;  // frames followed, for blinking
@@ -146,7 +164,9 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
 int TitleLabelEnd(int16_t row, Language language);
 void DrawResult(const Painter& paint, Language language, const GameResult& result);
 void DrawHelpPage(const Painter& paint, Language language, const Game& game, int page);
-void DrawMenu(const Painter& paint, Language language, int row);
+// The menu's entries, the row under its bar, in the middle of the
+// playfield over a game (of the whole picture over the title).
+void DrawMenu(const Painter& paint, Language language, const std::vector<MenuItem>& items, int row, bool overTitle);
 // Where a banner that waits for a press stands: the middle of its prompt's
 // line and the line's top; nothing while no banner waits.
 std::optional<std::pair<int, int>> PromptPlace(const GameState& s);

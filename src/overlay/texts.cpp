@@ -54,6 +54,10 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"つづき #", "continue #"},
     {"ゴール", "Goal"},
     {"敵", "Enemies"},
+    {"オプション", "Options"},
+    {"スタート", "Start"},
+    {"ヘルプ", "Help"},
+    {"おわる", "Quit"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

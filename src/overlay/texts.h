@@ -45,6 +45,10 @@ enum class Words {
   ContinueFrom,   // beside a stage mode's best: '#' stands for the stage X continues from
   GaugeGoal,      // the end of the side-scroller's gauge
   EnemiesHeading, // the heading of the side-scroller's enemies in its help
+  MenuOptions,    // the menus' way to the options screen
+  MenuStart,      // the title menu's: start the mode under the cursor
+  MenuHelp,       // the title menu's: the help
+  MenuQuit,       // the title menu's: end the program
   Count_,
 };
 

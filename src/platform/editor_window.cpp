@@ -119,7 +119,9 @@ class EditorWindow {
   bool CloseAsked() {
     if (!ed_.Unsaved() || closeWarned_) return false;
     closeWarned_ = true;
-    ed_.Say("Unsaved edits: close again to drop them, Ctrl+S saves", true);
+    ed_.Say({"Unsaved edits: close again to drop them, Ctrl+S saves",
+             "未保存の編集があります: もう一度閉じると捨てます (Ctrl+S で保存)"},
+            true);
     return true;
   }
 
@@ -153,6 +155,18 @@ class EditorWindow {
     const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
     const bool repeat = key.repeat != 0;
     closeWarned_ = false;
+    if (key.keysym.sym == SDLK_F1 || (extras_.Help && key.keysym.sym == SDLK_ESCAPE)) {
+      if (!repeat) {
+        extras_.Help = !extras_.Help;
+        redraw_ = true;
+      }
+      return;
+    }
+    // Any other key puts the help away and does what it does.
+    if (extras_.Help) {
+      extras_.Help = false;
+      redraw_ = true;
+    }
     switch (key.keysym.sym) {
       case SDLK_LEFT: ed_.MoveCursor(0, -1); break;
       case SDLK_RIGHT: ed_.MoveCursor(0, 1); break;
@@ -222,6 +236,12 @@ class EditorWindow {
       return;
     }
     if (!ToPicture(event.button.windowID, fit_, event.button.x, event.button.y, x, y)) return;
+    if (extras_.Help) {
+      // A click puts the help away; it paints nothing on the board beneath.
+      extras_.Help = false;
+      redraw_ = true;
+      if (editor::CellAt(x, y)) return;
+    }
     if (const auto kind = editor::PaletteKindAt(x, y)) {
       if (button == SDL_BUTTON_LEFT) ed_.PickKind(*kind);
       return;
@@ -271,11 +291,13 @@ class EditorWindow {
       if (escaped) break;
     }
     if (!play->FatalError.empty()) {
-      ed_.Say("Test play stopped: " + play->FatalError, true);
+      ed_.Say({"Test play stopped: " + play->FatalError, "テストプレイが止まりました: " + play->FatalError}, true);
     } else if (escaped || !open) {
-      ed_.Say("Test play left with Esc");
+      ed_.Say({"Test play left with Esc", "Esc でテストプレイを終えました"});
+    } else if (over) {
+      ed_.Say({"Test play: game over", "テストプレイ: ゲームオーバー"});
     } else {
-      ed_.Say(over ? "Test play: game over" : "Test play: board cleared");
+      ed_.Say({"Test play: board cleared", "テストプレイ: クリア"});
     }
     redraw_ = true;
     return open;
@@ -287,37 +309,36 @@ class EditorWindow {
     const int slot = editor::PlaySlot(set, ed_.Board()) + 1;
     const std::string label = std::string(set.Name) + " " + std::to_string(ed_.Board() + 1);
     if (!mode || !bot_.Start(*mode, slot, ed_.Current(), ed_.ProgramDir(), folders_.Save, label)) {
-      ed_.Say("The bot is still checking " + bot_.Label());
+      ed_.Say({"The bot is still checking " + bot_.Label(), "ボットはまだ " + JapaneseLabel(botSet_, botBoard_) + " を調べています"});
       return;
     }
     botDone_ = -1;
+    botSet_ = set.Mode;
+    botBoard_ = ed_.Board() + 1;
+  }
+
+  // "ハイブリッド 3" for the panel, as the English label is "hybrid 3".
+  static std::string JapaneseLabel(int16_t mode, int board) {
+    return std::string(editor::SetNameOf(mode, editor::Language::Japanese)) + " " + std::to_string(board);
+  }
+
+  std::string PanelLabel() const {
+    return extras_.Words == editor::Language::Japanese ? JapaneseLabel(botSet_, botBoard_) : bot_.Label();
   }
 
   void FollowBot() {
     if (bot_.Running()) {
       if (bot_.Done() == botDone_) return;
       botDone_ = bot_.Done();
-      extras_.BotLine = "Bot on " + bot_.Label() + ": " + std::to_string(botDone_) + " of " +
-                        std::to_string(editor::BotCheck::Plays) + " played";
-      extras_.BotLine2.clear();
-      extras_.BotLine3.clear();
+      extras_.BotLines = editor::BotProgressLines(PanelLabel(), botDone_, extras_.Words);
       redraw_ = true;
       return;
     }
     if (auto verdicts = bot_.Take()) {
       const editor::BotVerdict& best = verdicts->Best;
       const editor::BotVerdict& person = verdicts->Person;
-      extras_.BotLine = "Bot on " + best.Board + ": cleared " + std::to_string(best.Cleared) + " of " +
-                        std::to_string(best.Rows.size());
-      char line[96];
-      std::snprintf(line, sizeof line, "median %lld frames (%.1f s), %d lost",
-                    static_cast<long long>(best.MedianFrames), best.MedianSeconds, best.BallsLost);
-      extras_.BotLine2 = line;
-      char personLine[96];
-      std::snprintf(personLine, sizeof personLine, "skill %d: %d of %zu, %lld frames (%.1f s), %d lost",
-                    editor::BotCheck::PersonSkill, person.Cleared, person.Rows.size(),
-                    static_cast<long long>(person.MedianFrames), person.MedianSeconds, person.BallsLost);
-      extras_.BotLine3 = personLine;
+      const std::string skill = std::to_string(editor::BotCheck::PersonSkill);
+      extras_.BotLines = editor::BotVerdictLines(PanelLabel(), *verdicts, extras_.Words);
       redraw_ = true;
       const auto print = [](const editor::BotVerdict& v, const char* who) {
         for (const auto& row : v.Rows) {
@@ -327,8 +348,13 @@ class EditorWindow {
         }
       };
       print(best, "bot");
-      print(person, ("bot at skill " + std::to_string(editor::BotCheck::PersonSkill)).c_str());
-      std::printf("pomute --edit: %s, %s; %s\n", extras_.BotLine.c_str(), line, personLine);
+      print(person, ("bot at skill " + skill).c_str());
+      std::printf("pomute --edit: bot on %s: cleared %d of %zu, median %lld frames (%.1f s), %d lost; "
+                  "skill %d: %d of %zu, %lld frames (%.1f s), %d lost\n",
+                  best.Board.c_str(), best.Cleared, best.Rows.size(), static_cast<long long>(best.MedianFrames),
+                  best.MedianSeconds, best.BallsLost, editor::BotCheck::PersonSkill, person.Cleared,
+                  person.Rows.size(), static_cast<long long>(person.MedianFrames), person.MedianSeconds,
+                  person.BallsLost);
       std::fflush(stdout);
     }
   }
@@ -345,6 +371,8 @@ class EditorWindow {
   editor::ViewExtras extras_;
   editor::BotCheck bot_;
   int botDone_ = -1;
+  int16_t botSet_ = ModeStages;  // what the bot checks
+  int botBoard_ = 0;
   uint64_t shown_ = 0;
   std::string said_;
   bool redraw_ = true;
@@ -372,7 +400,8 @@ int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, boo
   game->Words = japanese ? Language::Japanese : Language::English;
   if (!StartUp(*game, 1, error)) return 1;
   Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
-  ed.Say("Editing " + (folders.Program / "データ").string());
+  const std::string where = (folders.Program / "データ").string();
+  ed.Say({"Editing " + where, "編集中: " + where});
   EditorWindow front(*host, machine, *game, ed, folders, sound, window.Fit,
                      japanese ? editor::Language::Japanese : editor::Language::English);
   return front.Run();

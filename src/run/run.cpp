@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/data_fingerprint.h"
+
 namespace pomute {
 
 Run::Run(RunHost& host) : input_(host), pause_(host, input_) {}
@@ -20,7 +22,12 @@ int Run::Start(RunSetup setup, std::string& error) {
     gate_ = std::make_unique<InputGate>(*input);
     input = gate_.get();
   }
-  const std::vector<std::string> head = {StagesReachedHeadLine(setup.Reached)};
+  // The head of a recording, and of the tape, notes what a replay must
+  // start from: the stages reached and the data the game plays with.
+  const bool tapes = setup.Tapes && setup.PlayDemo == nullptr;
+  std::vector<std::string> head;
+  if (!setup.RecordFile.empty() || tapes)
+    head = {StagesReachedHeadLine(setup.Reached), DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
   if (!setup.RecordFile.empty()) {
     recorder_ = std::make_unique<InputRecorder>(*input);
     if (!recorder_->Open(setup.RecordFile, setup.Seed, error, head)) {
@@ -29,7 +36,7 @@ int Run::Start(RunSetup setup, std::string& error) {
     }
     input = recorder_.get();
   }
-  if (setup.Tapes && setup.PlayDemo == nullptr) {
+  if (tapes) {
     tape_ = std::make_unique<InputTape>(*input, setup.Seed, head);
     input = tape_.get();
   }
@@ -100,6 +107,17 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
     return RunStep::Ended;
   }
   for (FrameFollower* follower : followers_) follower->AfterFrame(shown);
+  if (!demo) {
+    // What the player's menu asked for: the keys the title's "start" hands
+    // on are held on the next frames, so a recording keeps them too.
+    if (std::vector<std::vector<int>> keys = overlay_->TakeKeysToHand(); !keys.empty()) input_.Hand(std::move(keys));
+    if (overlay_->TakeQuitAsked()) {
+      ended_ = true;
+      quitChosen_ = true;
+      return RunStep::Ended;
+    }
+    if (overlay_->TakeOptionsAsked()) overlay_->BackFromOptions();
+  }
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
 }

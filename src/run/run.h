@@ -145,6 +145,10 @@ class Run {
   int DemoNumber() const { return attract_ ? attract_->DemoNumber() : 0; }
   bool Paused() const { return pause_.Paused(); }
   bool Ended() const { return ended_; }
+  // Whether the run ended because the player chose to quit in the title's
+  // menu (the window ends then as when it is closed; a headless run as
+  // when its frames run out).
+  bool QuitChosen() const { return quitChosen_; }
   const Overlay& TheOverlay() const { return *overlay_; }
 
   // When the run ends: puts the recording in place (if one is made) and
@@ -170,6 +174,7 @@ class Run {
   // all, since it may end the demo whose frame they follow.
   std::vector<FrameFollower*> followers_;
   bool ended_ = false;
+  bool quitChosen_ = false;
 };
 
 }  // namespace pomute
