@@ -256,5 +256,27 @@ TEST_F(Tables, ADamagedTableIsKeptAsideAndAMissingRecordingIsSaidSo) {
   EXPECT_TRUE(std::filesystem::is_directory(folder / "count.txt"));
 }
 
+TEST_F(Tables, TheTerminalShowsTheTablesAndWhichRecordingsReplay) {
+  Play(12, CountGames(3));
+  std::filesystem::remove(folder / Count().Entries[1].Recording);
+  const std::string args = "--data '" + data.string() + "' ";
+  const auto shown = Pomute(args + "--scores count");
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("block count (count):\n  1.  3 blocks     TESTER"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("over      replays\n  2."), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("recording missing"), std::string::npos) << shown.out;
+  EXPECT_EQ(shown.out.find("stages"), std::string::npos) << "the one table asked for";
+
+  const auto unknown = Pomute(args + "--scores golf");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("no table for 'golf'"), std::string::npos) << unknown.err;
+  const auto beyond = Pomute(args + "--replay-entry count 4");
+  EXPECT_EQ(beyond.status, 2);
+  EXPECT_NE(beyond.err.find("holds 3 games, no number 4"), std::string::npos) << beyond.err;
+  const auto missing = Pomute(args + "--replay-entry count 2");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("recording is missing"), std::string::npos) << missing.err;
+}
+
 }  // namespace
 }  // namespace pomute

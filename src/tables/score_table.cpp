@@ -10,8 +10,9 @@ namespace pomute {
 
 const std::vector<TableMode>& TableModes() {
   static const std::vector<TableMode> modes = {
-      {ModeScroller, "scroller"}, {ModeExtra, "extra"},     {ModeStages, "stages"},
-      {ModeBlockCount, "count"},  {ModeHidden, "uniform"}, {ModeHybrid, "hybrid"},
+      {ModeScroller, "scroller", "side-scroller"}, {ModeExtra, "extra", "extra stages"},
+      {ModeStages, "stages", "normal stages"},     {ModeBlockCount, "count", "block count"},
+      {ModeHidden, "uniform", "uniform stages"},   {ModeHybrid, "hybrid", "hybrid stages"},
   };
   return modes;
 }

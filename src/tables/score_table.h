@@ -32,6 +32,7 @@ constexpr char DefaultPlayerName[] = "PLAYER";
 struct TableMode {
   int16_t Mode;
   const char* Word;  // on the command line and in file names
+  const char* Name;  // as the terminal says it
 };
 
 // The modes with a table, in the order the title lists them.
