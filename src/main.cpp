@@ -281,6 +281,8 @@ int main(int argc, char** argv) {
       setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
     }
     setup.PauseOnFocusLoss = !scripted;
+    // The mouse steers only when the player asks for it.
+    setup.Pointer = !scripted && settings.Stored().Pointer.value_or(false);
   }
   soundSettings = SoundOfRun(soundSettings, *cl);
   setup.Sound = &soundSettings;

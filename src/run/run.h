@@ -26,6 +26,7 @@
 #include "run/host_input.h"
 #include "run/input_tape.h"
 #include "run/pause.h"
+#include "run/pointer.h"
 #include "run/run_host.h"
 #include "shell/frame_loop.h"
 #include "shell/skipped_line.h"
@@ -93,6 +94,8 @@ struct RunSetup {
   // for a few seconds.
   std::vector<SkippedLine> SkippedSettings;
   bool PauseOnFocusLoss = true;
+  // The pointer steers the batter (and its middle button pauses).
+  bool Pointer = false;
   // The sound settings the overlay shows and the mute key changes (null:
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
@@ -158,9 +161,12 @@ class Run {
 
  private:
   RunStep Advance(bool wait, FrameTimes* times);
+  PointerAim AimOfPointer() const;
 
+  RunHost& host_;
   HostInput input_;
   Pause pause_;
+  std::unique_ptr<PointerSteering> pointer_;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<InputGate> gate_;
   std::unique_ptr<InputRecorder> recorder_;
