@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "boardsets/set_import.h"
 #include "demo/demo_file.h"
 #include "platform/command_line.h"
 #include "platform/editor_window.h"
@@ -20,6 +21,7 @@
 #include "run/run_options.h"
 #include "settings/settings_store.h"
 #include "shell/folders.h"
+#include "shell/quoted.h"
 #include "shell/stages_reached.h"
 #include "tables/entry_replay.h"
 #include "tables/scores_command.h"
@@ -178,6 +180,32 @@ int ChooseEntryToReplay(CommandLine& cl, const GameFolders& folders) {
   return 0;
 }
 
+// --export-set and --import-set: one of the player's board sets written
+// as one file, or such a file taken in as a new set. The exit status.
+int ShareBoardSet(const CommandLine& cl, const GameFolders& folders) {
+  std::string error;
+  if (folders.Boards.empty()) {
+    std::fprintf(stderr, "pomute: no home folder (HOME, XDG_DATA_HOME): the board sets have nowhere to live\n");
+    return 1;
+  }
+  if (!cl.ExportSetName.empty()) {
+    if (!ExportBoardSet(folders.Boards, cl.ExportSetName, cl.ExportSetFile, error)) {
+      std::fprintf(stderr, "pomute: --export-set: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("pomute: the board set %s is written to %s\n", Quoted(cl.ExportSetName).c_str(),
+                cl.ExportSetFile.c_str());
+    return 0;
+  }
+  std::string made;
+  if (!ImportBoardSet(cl.ImportSetFile, folders.Boards, made, error)) {
+    std::fprintf(stderr, "pomute: --import-set: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("pomute: the board set %s is added, in %s\n", Quoted(made).c_str(), (folders.Boards / made).c_str());
+  return 0;
+}
+
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
@@ -185,6 +213,7 @@ void PrintHelp(const GameFolders& folders) {
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
   std::printf("Score tables and their recordings are kept in %s\n", TablesFolder(folders.Save).c_str());
   std::printf("Settings and key bindings are read from %s\n", SettingsFileOfProcess().c_str());
+  if (!folders.Boards.empty()) std::printf("Your own board sets are kept in %s\n", folders.Boards.c_str());
 }
 
 }  // namespace
@@ -209,6 +238,7 @@ int main(int argc, char** argv) {
     std::printf("pomute %s\n", POMUTE_VERSION);
     return 0;
   }
+  if (!cl->ExportSetName.empty() || !cl->ImportSetFile.empty()) return ShareBoardSet(*cl, folders);
   if (cl->Edit) return RunEditor(*cl, folders);
   if (cl->Scores) return PrintScores(folders.Program, folders.Save, cl->ScoresMode, stdout);
   if (!cl->ReplayEntryMode.empty()) {

@@ -61,7 +61,12 @@ std::string UsageText() {
          "  --scores [MODE]      print the score tables (MODE: scroller, extra, stages,\n"
          "                       count, uniform or hybrid; all without), then exit\n"
          "  --replay-entry MODE N\n"
-         "                       play game N (from 1) of MODE's score table in the window\n";
+         "                       play game N (from 1) of MODE's score table in the window\n"
+         "  --set NAME           play the stage modes with the board set NAME of your own\n"
+         "  --export-set NAME FILE\n"
+         "                       write your board set NAME as one file, to share it\n"
+         "  --import-set FILE    add the set in FILE to your board sets, once every\n"
+         "                       board in it passes the editor's checks\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -168,6 +173,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (a == "--replay-entry") {
       if (!value(cl.ReplayEntryMode)) return std::nullopt;
       if (!number(cl.ReplayEntry, 1, 10, "a mode and a place in its table from 1 to 10")) return std::nullopt;
+    } else if (a == "--set") {
+      if (!value(cl.BoardSet)) return std::nullopt;
+    } else if (a == "--export-set") {
+      if (!value(cl.ExportSetName) || !value(cl.ExportSetFile)) return std::nullopt;
+    } else if (a == "--import-set") {
+      if (!value(cl.ImportSetFile)) return std::nullopt;
     } else {
       error = "unknown option " + Quoted(a);
       return std::nullopt;
@@ -185,6 +196,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                   !cl.ScreenshotFile.empty() || !cl.DumpStateFile.empty() || cl.Stats || cl.Demo ||
                   !cl.AudioOutFile.empty())) {
     error = "--edit opens the editor in the window; it takes --data, --lang, --scale, --fullscreen, --windowed and --fit";
+    return std::nullopt;
+  }
+  if (!cl.ExportSetName.empty() && !cl.ImportSetFile.empty()) {
+    error = "--export-set and --import-set cannot both be given";
     return std::nullopt;
   }
   if (!cl.Headless && !cl.AudioOutFile.empty()) {

@@ -87,6 +87,20 @@ RunStep Run::StepIfDue(FrameTimes* times) { return Advance(false, times); }
 
 RunStep Run::Advance(bool wait, FrameTimes* times) {
   if (ended_) return RunStep::Ended;
+  if (interlude_ != nullptr && interlude_->Standing()) {
+    // Between two frames, with the host's keys its own.
+    if (!host_.BeginFrame()) {
+      ended_ = true;
+      return RunStep::Ended;
+    }
+    bool fresh = false;
+    const Screen& shown = interlude_->Step(host_.TakeEvents(), host_, game_->Picture, fresh);
+    host_.ShowStill(shown, fresh);
+    if (interlude_->Standing()) return RunStep::Paused;
+    // What was pressed before it stood plays no part in the next frame.
+    input_.ForgetTaps();
+    return RunStep::Paused;
+  }
   // A pause sits between two frames and is no part of either. A demo
   // never pauses: any key ends it.
   Game& shown = Shown();

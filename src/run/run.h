@@ -25,6 +25,7 @@
 #include "platform/scripted_input.h"
 #include "run/host_input.h"
 #include "run/input_tape.h"
+#include "run/interlude.h"
 #include "run/pause.h"
 #include "run/pointer.h"
 #include "run/run_host.h"
@@ -131,6 +132,10 @@ class Run {
   // looked at), with the game that ran it.
   void Follow(FrameFollower* follower) { followers_.push_back(follower); }
 
+  // What stands between the player's frames while it says so (a name
+  // asked for), or null.
+  void StandBetweenFrames(Interlude* interlude) { interlude_ = interlude; }
+
   // The player's input since the run began, or null when none is kept.
   const InputTape* Tape() const { return tape_.get(); }
 
@@ -146,7 +151,8 @@ class Run {
   Game& Shown() { return attract_ ? attract_->Shown() : *game_; }
   bool PlayingDemo() const { return attract_ && attract_->PlayingDemo(); }
   int DemoNumber() const { return attract_ ? attract_->DemoNumber() : 0; }
-  bool Paused() const { return pause_.Paused(); }
+  // Paused, or something standing between the frames.
+  bool Paused() const { return pause_.Paused() || (interlude_ != nullptr && interlude_->Standing()); }
   bool Ended() const { return ended_; }
   // Whether the run ended because the player chose to quit in the title's
   // menu (the window ends then as when it is closed; a headless run as
@@ -166,6 +172,7 @@ class Run {
   RunHost& host_;
   HostInput input_;
   Pause pause_;
+  Interlude* interlude_ = nullptr;
   std::unique_ptr<PointerSteering> pointer_;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<InputGate> gate_;
