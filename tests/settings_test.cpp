@@ -33,7 +33,7 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   s.Keys.Of(GameKey::Button1) = {"Space", "Keypad 0"};
   s.Keys.Of(GameKey::Left) = {"A"};
   s.Speed = 55;
-  EXPECT_EQ(Parsed(SettingsText(s)), s);
+  s.TableName = "J. DOE";
   for (const std::optional<bool> pointer : {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
     s.Pointer = pointer;
     EXPECT_EQ(Parsed(SettingsText(s)), s);
@@ -92,6 +92,8 @@ TEST(SettingsFile, ABadLineIsNamedAndSkippedAndEveryOtherLineCounts) {
       {"[play]\nspeed = 60\n", "line 2: [play] speed takes 100, 85, 70 or 55, not '60'", nullptr},
       {"[play]\nspeed = 70%\n", "line 2: [play] speed takes 100, 85, 70 or 55, not '70%'", nullptr},
       {"[input]\npointer = mouse\n", "line 2: [input] pointer takes on, off or auto, not 'mouse'", nullptr},
+      {"[tables]\nname = ABCDEFGHIJK\n",
+       "line 2: [tables] name takes a name of at most 10 letters, digits or signs, not 'ABCDEFGHIJK'", nullptr},
       // What the player wrote is quoted, control characters escaped.
       {"[game]\nlanguage = \x1b[31m\n", "line 2: [game] language takes ja, en or auto, not '\\x1B[31m'", nullptr},
       // The lines of an unknown section go with it, unnamed.
