@@ -36,7 +36,7 @@ start() {
 same() { "$python" "$here/pictures.py" "$@" || fail "the window does not show the game's picture: $*"; }
 
 # --- The title, which stands still: shown unscaled, then at twice the size.
-start --frames 150 --lang ja --screenshot-overlay "$work/title.png"
+start --frames 150 --scale 1 --lang ja --screenshot-overlay "$work/title.png"
 sleep 1
 grab title.xwd
 finish
