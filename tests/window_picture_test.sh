@@ -50,7 +50,7 @@ same "$work/title2.png" "$work/title2.xwd" 2
 
 # --- A stage, standing still once its start banner has gone (but for the
 # ball spinning on the bat), paused and then played on.
-start --frames 360 --seed 5 --screenshot "$work/stage.png" --dump-state "$work/stage.json"
+start --frames 360 --scale 1 --seed 5 --screenshot "$work/stage.png" --dump-state "$work/stage.json"
 timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the keyboard focus"
 hold z 0.15
 sleep 2
