@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/sound_settings.h"
@@ -24,6 +25,8 @@
 #include "platform/input_script.h"
 #include "platform/scripted_input.h"
 #include "run/host_input.h"
+#include "run/input_tape.h"
+#include "run/interlude.h"
 #include "run/pause.h"
 #include "run/pointer.h"
 #include "run/run_host.h"
@@ -99,6 +102,9 @@ struct RunSetup {
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
   std::function<void(bool muted)> MuteChanged;
+  // Keep the run's input in memory (Run::Tape), for the games that enter
+  // a score table; a replay made only to check one needs none.
+  bool Tapes = true;
 };
 
 enum class RunStep {
@@ -123,6 +129,16 @@ class Run {
 
   // Heard after every frame and told of the pauses; null for silence.
   void HearThrough(RunSound* sound);
+  // Told of every frame after the others (before the title's demos are
+  // looked at), with the game that ran it.
+  void Follow(FrameFollower* follower) { followers_.push_back(follower); }
+
+  // What stands between the player's frames while it says so (a name
+  // asked for), or null.
+  void StandBetweenFrames(Interlude* interlude) { interlude_ = interlude; }
+
+  // The player's input since the run began, or null when none is kept.
+  const InputTape* Tape() const { return tape_.get(); }
 
   // One step: the pause, then, unless paused, one frame, waiting for it
   // through the host's Sleep. `times` gathers the player's frames.
@@ -136,12 +152,17 @@ class Run {
   Game& Shown() { return attract_ ? attract_->Shown() : *game_; }
   bool PlayingDemo() const { return attract_ && attract_->PlayingDemo(); }
   int DemoNumber() const { return attract_ ? attract_->DemoNumber() : 0; }
-  bool Paused() const { return pause_.Paused(); }
+  // Paused, or something standing between the frames.
+  bool Paused() const { return pause_.Paused() || (interlude_ != nullptr && interlude_->Standing()); }
   bool Ended() const { return ended_; }
   // Whether the run ended because the player chose to quit in the title's
   // menu (the window ends then as when it is closed; a headless run as
   // when its frames run out).
   bool QuitChosen() const { return quitChosen_; }
+  // Whether the player chose the board editor in the title's menu since
+  // the last call: the window hands itself to the editor, then steps the
+  // run on from the title; other hosts stay on the title.
+  bool TakeEditorAsked() { return std::exchange(editorAsked_, false); }
   const Overlay& TheOverlay() const { return *overlay_; }
 
   // When the run ends: puts the recording in place (if one is made) and
@@ -156,10 +177,12 @@ class Run {
   RunHost& host_;
   HostInput input_;
   Pause pause_;
+  Interlude* interlude_ = nullptr;
   std::unique_ptr<PointerSteering> pointer_;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<InputGate> gate_;
   std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<InputTape> tape_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<Overlay> overlay_;
   std::unique_ptr<Overlay> demoOverlay_;  // marks the title's demos
@@ -170,6 +193,7 @@ class Run {
   std::vector<FrameFollower*> followers_;
   bool ended_ = false;
   bool quitChosen_ = false;
+  bool editorAsked_ = false;
 };
 
 }  // namespace pomute
