@@ -21,8 +21,13 @@
 #include "run/run_options.h"
 #include "settings/settings_store.h"
 #include "shell/folders.h"
+#include "shell/game_speed.h"
 #include "shell/quoted.h"
 #include "shell/stages_reached.h"
+#include "tables/entry_replay.h"
+#include "tables/scores_command.h"
+#include "tables/table_files.h"
+#include "tables/table_keeper.h"
 
 using namespace pomute;
 
@@ -150,6 +155,32 @@ int EndRun(Run& run, const CommandLine& cl, const std::string& stats) {
   return status;
 }
 
+// --replay-entry: the entry's recording played as --input with its seed,
+// once it is found to replay to its game. 0, or the exit status once the
+// reason is said.
+int ChooseEntryToReplay(CommandLine& cl, const GameFolders& folders) {
+  std::string error;
+  const auto found = FindEntry(folders.Save, cl.ReplayEntryMode, cl.ReplayEntry, error);
+  if (!found) {
+    std::fprintf(stderr, "pomute: --replay-entry: %s\n", error.c_str());
+    return 2;
+  }
+  const TableEntry& e = found->Entry;
+  std::string why;
+  const auto recording = ReadRecording(folders.Save, e, why);
+  const Reproduces check = CheckEntry(folders.Program, folders.Save, found->Mode, e, recording, why);
+  if (check != Reproduces::Yes) {
+    std::fprintf(stderr, "pomute: --replay-entry %s %d: %s: %s\n", cl.ReplayEntryMode.c_str(), cl.ReplayEntry,
+                 check == Reproduces::Missing ? "the game's recording is missing" : "the game's recording does not replay to it",
+                 why.c_str());
+    return 1;
+  }
+  std::printf("%s's game, %s, %s\n", e.Name.c_str(), ScoreWords(found->Mode, e).c_str(), LocalTimeText(e.When).c_str());
+  cl.InputFile = found->Recording.string();
+  cl.Seed = e.Seed;
+  return 0;
+}
+
 // --export-set and --import-set: one of the player's board sets written
 // as one file, or such a file taken in as a new set. The exit status.
 int ShareBoardSet(const CommandLine& cl, const GameFolders& folders) {
@@ -181,6 +212,7 @@ void PrintHelp(const GameFolders& folders) {
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
               "menu, F1 the help, F11 fullscreen.\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
+  std::printf("Score tables and their recordings are kept in %s\n", TablesFolder(folders.Save).c_str());
   std::printf("Settings and key bindings are read from %s\n", SettingsFileOfProcess().c_str());
   if (!folders.Boards.empty()) std::printf("Your own board sets are kept in %s\n", folders.Boards.c_str());
 }
@@ -192,7 +224,7 @@ int main(int argc, char** argv) {
   // reports, instead of the signal ending the game mid-save.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
-  const auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!cl) {
     std::fprintf(stderr, "pomute: %s\n%s", error.c_str(), UsageText().c_str());
     return 2;
@@ -209,6 +241,10 @@ int main(int argc, char** argv) {
   }
   if (!cl->ExportSetName.empty() || !cl->ImportSetFile.empty()) return ShareBoardSet(*cl, folders);
   if (cl->Edit) return RunEditor(*cl, folders);
+  if (cl->Scores) return PrintScores(folders.Program, folders.Save, cl->ScoresMode, stdout);
+  if (!cl->ReplayEntryMode.empty()) {
+    if (const int status = ChooseEntryToReplay(*cl, folders); status != 0) return status;
+  }
 
   // Before the window starts: SDL then leaves these signals to the game.
   CatchStopSignals();
@@ -222,6 +258,9 @@ int main(int argc, char** argv) {
   if (played.ShippedDemo) setup.PlayDemo = &*played.ShippedDemo;
   // A recording replayed continues from where its own game could.
   const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
+  // and is the game it was at the speed it was played at, whatever the pace.
+  const std::optional<int16_t> speedInScript = SpeedInHead(script.LeadingComments());
+  const std::optional<StagesReached> highestInScript = HighestStagesInHead(script.LeadingComments());
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
 
@@ -289,12 +328,22 @@ int main(int argc, char** argv) {
   // Where the stage games last ended: a replayed recording's own, else the
   // player's (a demo starts with none).
   if (!cl->Demo) setup.Reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
+  // The stages the title offers to start from: a recording's own (one
+  // without any offers stage 1 only), else the player's.
+  if (!cl->Demo) {
+    setup.Highest = scripted ? highestInScript.value_or(StagesReached{}) : ReadHighestStages(folders.Save);
+  }
   setup.RecordFile = cl->RecordFile;
   setup.WritesRecords = WritesRecords(*cl);
   setup.WritesStagesReached = !scripted;  // a replay keeps the player's continue points
   // The command line's language, else the settings file's, else the locale's.
   setup.Speaks = LanguageOfRun(*cl, settings.Stored());
   setup.SkippedSettings = settings.Skipped();
+  // The game speed: --speed, else the settings' (the window's). A headless
+  // run's simulated clock keeps the rules' pace at any speed.
+  const auto runSpeed = static_cast<int16_t>(cl->Speed.value_or(settings.Stored().Speed));
+  setup.Speed = speedInScript.value_or(runSpeed);
+  setup.PaceSpeed = cl->Headless ? RulesSpeed : runSpeed;
 
   Run run(*host);
   if (const int status = run.Start(std::move(setup), error); status != 0) {
@@ -303,6 +352,9 @@ int main(int argc, char** argv) {
   }
   RunSoundOf<FrameSound> heard(sound);
   run.HearThrough(&heard);
+  // The player's games enter the score tables as they end.
+  TableKeeper tables(run.Player(), folders.Save, run.Tape(), DefaultPlayerName);
+  run.Follow(&tables);
 
   FrameTimes times;
   const auto wallStart = std::chrono::steady_clock::now();
