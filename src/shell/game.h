@@ -62,6 +62,11 @@ struct Game {
   // Where each stage mode's latest game ended, for a continue from the
   // title (read at start-up from user_data, or from a recording's head).
   StagesReached Reached;
+  // The name of the board set the stage modes play (empty: the shipped
+  // one), for the title to show; its boards are the state's stored boards.
+  std::string BoardSetName;
+  // Whether the title's set key has other sets to step through.
+  bool ChoosesBoardSet = false;
   // What the last frame's driver reported, for the sound and the overlay;
   // no part of the state and never read by the rules.
   GameEvents Events;
