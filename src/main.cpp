@@ -335,12 +335,14 @@ int main(int argc, char** argv) {
   // on every machine. The command line wins over them for this run.
   SettingsStore settings;
   std::unique_ptr<RunHost> host;
+  bool fit = false;  // the window's, which the board editor shares
   if (cl->Headless) {
     host = std::make_unique<HeadlessPlatform>(std::move(script), cl->ClockStart.value_or(0));
   } else {
     settings = ReadSettings();
     soundSettings = settings.Stored().Sound;
     WindowOptions window = WindowFromSettings(*cl, settings.Stored(), folders);
+    fit = window.Fit;
     window.FullscreenChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Fullscreen = on; }); };
     host = CreateSdlPlatform(window, error);
     if (!host) {
@@ -392,6 +394,16 @@ int main(int argc, char** argv) {
   while (!run.Ended() && (frameLimit < 0 || game.FrameCount < frameLimit)) {
     if (StopSignal() != 0) break;
     if (run.Step(cl->Stats ? &times : nullptr) == RunStep::Paused) host->WaitForInput(100);
+    // The title's menu lends the window to the board editor; the title
+    // stands as it was when the editor is closed.
+    if (run.TakeEditorAsked() && !cl->Headless) {
+      if (!RunEditorInGameWindow(*host, folders, run.TheOverlay().Speaks() == Language::Japanese, fit, sound, soundSettings,
+                                 error)) {
+        break;  // a stop signal
+      }
+      if (!error.empty()) std::fprintf(stderr, "pomute: the board editor: %s\n", error.c_str());
+      error.clear();
+    }
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

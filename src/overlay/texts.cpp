@@ -60,6 +60,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"おわる", "Quit"},
     {"Tab ボード: ", "Tab boards: "},
     {"いつもの", "shipped"},
+    {"ボードを編集", "Edit boards"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

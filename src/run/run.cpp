@@ -197,6 +197,7 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
       return RunStep::Ended;
     }
     if (overlay_->TakeOptionsAsked()) overlay_->BackFromOptions();
+    if (overlay_->TakeEditorAsked()) editorAsked_ = true;
   }
   FollowSetKey();
   if (attract_) attract_->AfterFrame();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/sound_settings.h"
@@ -151,6 +152,10 @@ class Run {
   // menu (the window ends then as when it is closed; a headless run as
   // when its frames run out).
   bool QuitChosen() const { return quitChosen_; }
+  // Whether the player chose the board editor in the title's menu since
+  // the last call: the window hands itself to the editor, then steps the
+  // run on from the title; other hosts stay on the title.
+  bool TakeEditorAsked() { return std::exchange(editorAsked_, false); }
   const Overlay& TheOverlay() const { return *overlay_; }
 
   // When the run ends: puts the recording in place (if one is made) and
@@ -196,6 +201,7 @@ class Run {
   size_t setInPlay_ = 0;
   std::vector<InputScript::Note> notes_;  // the script's, still to come
   size_t nextNote_ = 0;
+  bool editorAsked_ = false;
 };
 
 }  // namespace pomute
