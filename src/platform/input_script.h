@@ -41,8 +41,9 @@ inline constexpr ScriptKey kScriptKeys[] = {
 };
 
 // The comments between a recording's frames that a replay heeds: the
-// board set chosen on the title, and the stages reached that came with it.
-inline constexpr const char* kNotedComments[] = {"board set:", "stages reached:"};
+// board set chosen on the title, and the stages reached and highest stages
+// that came with it.
+inline constexpr const char* kNotedComments[] = {"board set:", "stages reached:", "highest stages:"};
 
 // The largest script read: far more than a day of play recorded frame by
 // frame with a drifting stick (about 150 MB). The recorder writes no more.
