@@ -103,7 +103,7 @@ std::string JoinedNames(const std::vector<std::string>& names) {
 std::string ValueText(int id, const Settings& s) {
   auto flag = [](bool v) { return std::string(v ? "yes" : "no"); };
   switch (id) {
-    case 0: return std::to_string(s.Scale);
+    case 0: return s.Scale == 0 ? "auto" : std::to_string(s.Scale);
     case 1: return flag(s.Fit);
     case 2: return flag(s.Fullscreen);
     case 3: return s.Language.empty() ? "auto" : s.Language;
@@ -131,7 +131,12 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
     return false;
   };
   switch (id) {
-    case 0: return number(out.Scale, 1, 8);
+    case 0:
+      if (Lower(value) == "auto") {
+        out.Scale = 0;
+        return true;
+      }
+      return number(out.Scale, 1, 8);
     case 1: return flag(out.Fit);
     case 2: return flag(out.Fullscreen);
     case 3: {
