@@ -488,9 +488,11 @@ TEST(PanelWords, EveryPanelTextFitsInBothLanguages) {
       EXPECT_EQ(FirstMissingGlyph(line), 0u) << line;
       EXPECT_LE(TextWidth(line), Width) << line;
     }
-    for (const HelpLine& line : EditorHelp(l)) EXPECT_EQ(FirstMissingGlyph(line.Text), 0u) << line.Text;
-    Surface back(512, 512);
-    EXPECT_LE(DrawEditorHelp(back, l), 512 - 8);
+    for (const bool fromTitle : {false, true}) {
+      for (const HelpLine& line : EditorHelp(l, fromTitle)) EXPECT_EQ(FirstMissingGlyph(line.Text), 0u) << line.Text;
+      Surface back(512, 512);
+      EXPECT_LE(DrawEditorHelp(back, l, fromTitle), 512 - 8);
+    }
   }
 }
 

@@ -32,7 +32,10 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   s.Sound = SoundSettings{true, 40, 0};
   s.Keys.Of(GameKey::Button1) = {"Space", "Keypad 0"};
   s.Keys.Of(GameKey::Left) = {"A"};
-  EXPECT_EQ(Parsed(SettingsText(s)), s);
+  for (const std::optional<bool> pointer : {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
+    s.Pointer = pointer;
+    EXPECT_EQ(Parsed(SettingsText(s)), s);
+  }
   EXPECT_EQ(Parsed(SettingsText(Settings{})), Settings{});
 }
 
@@ -58,6 +61,9 @@ TEST(SettingsFile, ReadsWhatIsThereAndKeepsTheDefaultsForTheRest) {
   want.Keys.Of(GameKey::Button1) = {"X"};
   EXPECT_EQ(s, want);
   EXPECT_EQ(Parsed("[game]\nlanguage = JA\n").Language, "ja");
+  EXPECT_EQ(Parsed("[input]\npointer = On\n").Pointer, std::optional<bool>(true));
+  EXPECT_EQ(Parsed("[input]\npointer = off\n").Pointer, std::optional<bool>(false));
+  EXPECT_EQ(Parsed("[input]\npointer = on\npointer = auto\n").Pointer, std::nullopt);
   EXPECT_EQ(Parsed("").Keys, KeyBindings{});
 }
 
@@ -79,6 +85,7 @@ TEST(SettingsFile, ABadLineIsNamedAndSkippedAndEveryOtherLineCounts) {
        [](Settings& s) { s.Sound.Muted = true; }},
       {"[sound]\nloudness = 3\n", "line 2: [sound] has no setting 'loudness'", nullptr},
       {"[game]\nlanguage = fr\n", "line 2: [game] language takes ja, en or auto, not 'fr'", nullptr},
+      {"[input]\npointer = mouse\n", "line 2: [input] pointer takes on, off or auto, not 'mouse'", nullptr},
       // What the player wrote is quoted, control characters escaped.
       {"[game]\nlanguage = \x1b[31m\n", "line 2: [game] language takes ja, en or auto, not '\\x1B[31m'", nullptr},
       // The lines of an unknown section go with it, unnamed.

@@ -152,10 +152,10 @@ void DrawEditorPanel(Surface& panel, const SpriteSheets& sheets, const Editor& e
   }
 }
 
-std::vector<HelpLine> EditorHelp(Language language) {
+std::vector<HelpLine> EditorHelp(Language language, bool fromTitle) {
   if (language == Language::Japanese) {
     return {
-        {"ボード編集のヘルプ (F1 か Esc で閉じる)", true},
+        {fromTitle ? "ボード編集のヘルプ (F1 で閉じる)" : "ボード編集のヘルプ (F1 か Esc で閉じる)", true},
         {"マウス", true},
         {"左クリック・ドラッグ: 選んだ種類を塗る。右クリック・ドラッグ: 消す (0 にする)"},
         {"ホイール、パレットのクリック: 種類を選ぶ"},
@@ -177,11 +177,12 @@ std::vector<HelpLine> EditorHelp(Language language) {
         {"ボットが裏でこの面を 5 回遊び、次に中くらいの腕前の人のように 5 回遊ぶ。"
          "その間も編集を続けられる。クリアした回数、時間の中央値、失った球の数を示す"},
         {"閉じる", true},
-        {"未保存の編集があるときは、ウィンドウを 2 回閉じると終わる"},
+        {fromTitle ? "Esc かウィンドウを閉じるとタイトルに戻る。未保存の編集があるときは 2 回で戻る"
+                   : "未保存の編集があるときは、ウィンドウを 2 回閉じると終わる"},
     };
   }
   return {
-      {"Board editor help (F1 or Esc closes it)", true},
+      {fromTitle ? "Board editor help (F1 closes it)" : "Board editor help (F1 or Esc closes it)", true},
       {"The mouse", true},
       {"Left click or drag: paint the kind picked. Right click or drag: clear to 0."},
       {"The wheel, or a click on the palette: pick the kind."},
@@ -203,17 +204,18 @@ std::vector<HelpLine> EditorHelp(Language language) {
       {"The bot plays the board five times in the background, then five times as a player of middling "
        "skill, while you go on editing: how many plays cleared it, the median time, the balls lost."},
       {"Closing", true},
-      {"With unsaved edits, the window closes at the second close."},
+      {fromTitle ? "Esc, or closing the window, goes back to the title; with unsaved edits, at the second time."
+                 : "With unsaved edits, the window closes at the second close."},
   };
 }
 
-int DrawEditorHelp(Surface& back, Language language) {
+int DrawEditorHelp(Surface& back, Language language, bool fromTitle) {
   constexpr int Left = 12;
   constexpr int Width = 512 - 2 * Left;
   FillRect(back, 0, 0, 512, 512, PanelColour);
   Frame(back, 2, 2, 508, 508, Faint);
   int y = 8;
-  for (const HelpLine& line : EditorHelp(language)) {
+  for (const HelpLine& line : EditorHelp(language, fromTitle)) {
     if (line.Heading && y > 8) y += 4;
     for (const std::string& part : WrapText(line.Text, line.Heading ? Width : Width - 8)) {
       DrawText(back, line.Heading ? Left : Left + 8, y, part, line.Heading ? WarningInk : Ink);
@@ -236,7 +238,7 @@ void DrawEditor(Game& game, const Editor& editor, const ViewExtras& extras) {
   const int cy = 16 * editor.CursorRow();
   Frame(back, cx, cy, 64, 16, White);
   Frame(back, cx + 1, cy + 1, 62, 14, Black);
-  if (extras.Help) DrawEditorHelp(back, extras.Words);
+  if (extras.Help) DrawEditorHelp(back, extras.Words, extras.FromTitle);
   DrawEditorPanel(game.Picture.Picture1, game.Sheets, editor, extras);
   game.Picture.PanelVisible = true;
 }

@@ -22,6 +22,7 @@ struct ViewExtras {
   // where one is longer than the panel is wide.
   std::vector<std::string> BotLines;
   bool Help = false;  // the help stands over the board
+  bool FromTitle = false;  // opened from the title, which Esc goes back to
 };
 
 // Draws the whole picture into game.Picture; game.State.Grid is left
@@ -37,11 +38,13 @@ struct HelpLine {
   std::string Text;
   bool Heading = false;
 };
-std::vector<HelpLine> EditorHelp(Language language);
+// `fromTitle`: the editor was opened from the title, which Esc and
+// closing the window go back to.
+std::vector<HelpLine> EditorHelp(Language language, bool fromTitle = false);
 
 // The help drawn over the playfield of `back` (512 x 512): its lines
 // wrapped to the playfield's width. Returns the height the lines took.
-int DrawEditorHelp(Surface& back, Language language);
+int DrawEditorHelp(Surface& back, Language language, bool fromTitle = false);
 
 // The two or three lines of key hints at the foot of the panel.
 std::vector<std::string> HintLines(Language language);

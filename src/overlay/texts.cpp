@@ -58,6 +58,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"スタート", "Start"},
     {"ヘルプ", "Help"},
     {"おわる", "Quit"},
+    {"ボードを編集", "Edit boards"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

@@ -16,6 +16,7 @@
 #include "platform/letterbox.h"
 #include "run/host_input.h"
 #include "run/pause.h"
+#include "platform/stop_signals.h"
 #include "shell/frame_loop.h"
 
 namespace pomute {
@@ -27,6 +28,7 @@ using editor::Editor;
 // platform drains SDL's queue itself each frame.
 struct EventTap {
   std::deque<SDL_Event> Events;
+  bool WindowClosed = false;  // the window's close button, since last cleared
 
   static int Watch(void* self, SDL_Event* event) {
     switch (event->type) {
@@ -36,6 +38,7 @@ struct EventTap {
       case SDL_MOUSEMOTION:
       case SDL_MOUSEWHEEL:
       case SDL_WINDOWEVENT:
+        if (event->window.event == SDL_WINDOWEVENT_CLOSE) static_cast<EventTap*>(self)->WindowClosed = true;
         static_cast<EventTap*>(self)->Events.push_back(*event);
         break;
       default:
@@ -76,25 +79,38 @@ const char* ModeName(int16_t mode) {
 
 class EditorWindow {
  public:
+  // `fromTitle`: the game's window lent to the editor, which Esc gives
+  // back; a stop signal then ends it at once.
   EditorWindow(RunHost& host, HostInput& machine, Game& game, Editor& ed, const GameFolders& folders,
-               FrameSound& sound, bool fit, editor::Language words)
+               FrameSound& sound, bool fit, editor::Language words, bool fromTitle)
       : host_(host), machine_(machine), pause_(host, machine), game_(game), ed_(ed), folders_(folders),
-        sound_(sound), fit_(fit) {
+        sound_(sound), fit_(fit), fromTitle_(fromTitle) {
     extras_.Words = words;
+    extras_.FromTitle = fromTitle;
     pause_.Tell(&sound_);
   }
 
-  int Run() {
+  // Until the editor is closed; false when a stop signal closed it.
+  bool Run() {
     for (;;) {
       SDL_WaitEventTimeout(nullptr, bot_.Running() ? 100 : 1000);
-      if (!machine_.BeginFrame() && !CloseAsked()) return 0;
+      const bool open = machine_.BeginFrame();
+      if (fromTitle_ && StopSignal() != 0) return false;
+      if (!open && !CloseAsked()) return true;
       while (!tap_.Events.empty()) {
         const SDL_Event event = tap_.Events.front();
         tap_.Events.pop_front();
         Handle(event);
         if (testAsked_) {
           testAsked_ = false;
-          if (!TestPlay() && !CloseAsked()) return 0;
+          if (!TestPlay()) {
+            if (fromTitle_ && StopSignal() != 0) return false;
+            if (!CloseAsked()) return true;
+          }
+        }
+        if (leaveAsked_) {
+          leaveAsked_ = false;
+          if (!CloseAsked()) return true;
         }
       }
       FollowBot();
@@ -154,6 +170,12 @@ class EditorWindow {
     const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
     const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
     const bool repeat = key.repeat != 0;
+    if (fromTitle_ && !extras_.Help && key.keysym.sym == SDLK_ESCAPE) {
+      // Esc gives the window back to the game, as closing the editor does
+      // (a second Esc, with edits unsaved).
+      if (!repeat) leaveAsked_ = true;
+      return;
+    }
     closeWarned_ = false;
     if (key.keysym.sym == SDLK_F1 || (extras_.Help && key.keysym.sym == SDLK_ESCAPE)) {
       if (!repeat) {
@@ -367,6 +389,8 @@ class EditorWindow {
   const GameFolders& folders_;
   FrameSound& sound_;
   bool fit_;
+  bool fromTitle_;
+  bool leaveAsked_ = false;
   EventTap tap_;
   editor::ViewExtras extras_;
   editor::BotCheck bot_;
@@ -384,17 +408,16 @@ class EditorWindow {
 
 }  // namespace
 
-int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
-                    FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
+namespace {
+
+// The editor on `host`, whose window is open; see RunEditorInGameWindow.
+// 0 once closed, 1 with a line in `error` when it could not start, 2 when
+// a stop signal closed it.
+int RunEditorOn(RunHost& host, const GameFolders& folders, bool japanese, bool fit, FrameSound& sound,
+                SoundSettings& soundSettings, bool fromTitle, std::string& error) {
   editor::BoardSets sets;
   if (!sets.Load(folders.Program, error)) return 1;
-  auto host = CreateSdlPlatform(window, error);
-  if (!host) {
-    error = "cannot open the window: " + error;
-    return 1;
-  }
-  sound.OpenDevice();
-  HostInput machine(*host);
+  HostInput machine(host);
   machine.ControlSound(&soundSettings);
   auto game = std::make_unique<Game>(machine, folders.Program);
   game->Words = japanese ? Language::Japanese : Language::English;
@@ -402,9 +425,32 @@ int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, boo
   Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
   const std::string where = (folders.Program / "データ").string();
   ed.Say({"Editing " + where, "編集中: " + where});
-  EditorWindow front(*host, machine, *game, ed, folders, sound, window.Fit,
-                     japanese ? editor::Language::Japanese : editor::Language::English);
-  return front.Run();
+  EditorWindow front(host, machine, *game, ed, folders, sound, fit,
+                     japanese ? editor::Language::Japanese : editor::Language::English, fromTitle);
+  return front.Run() ? 0 : 2;
+}
+
+}  // namespace
+
+int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
+                    FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
+  {
+    // A data folder whose boards do not read is said before a window opens.
+    editor::BoardSets sets;
+    if (!sets.Load(folders.Program, error)) return 1;
+  }
+  auto host = CreateSdlPlatform(window, error);
+  if (!host) {
+    error = "cannot open the window: " + error;
+    return 1;
+  }
+  sound.OpenDevice();
+  return RunEditorOn(*host, folders, japanese, window.Fit, sound, soundSettings, false, error) == 1 ? 1 : 0;
+}
+
+bool RunEditorInGameWindow(RunHost& host, const GameFolders& folders, bool japanese, bool fit,
+                           FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
+  return RunEditorOn(host, folders, japanese, fit, sound, soundSettings, true, error) != 2;
 }
 
 }  // namespace pomute

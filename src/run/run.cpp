@@ -6,7 +6,7 @@
 
 namespace pomute {
 
-Run::Run(RunHost& host) : input_(host), pause_(host, input_) {}
+Run::Run(RunHost& host) : host_(host), input_(host), pause_(host, input_) {}
 
 Run::~Run() = default;
 
@@ -14,6 +14,13 @@ int Run::Start(RunSetup setup, std::string& error) {
   input_.ControlSound(setup.Sound, std::move(setup.MuteChanged));
   pause_.PauseOnFocusLoss(setup.PauseOnFocusLoss);
   Platform* input = &input_;
+  // The pointer holds keys as the keyboard does, before anything reads
+  // them: a script plays over it, and the recorder keeps what it held.
+  if (setup.Pointer) {
+    pointer_ = std::make_unique<PointerSteering>(input_, host_, [this] { return AimOfPointer(); });
+    input_.PauseByPointer(true);
+    input = pointer_.get();
+  }
   if (setup.Script) {
     script_ = std::make_unique<ScriptedInput>(*input, std::move(*setup.Script));
     input = script_.get();
@@ -111,9 +118,32 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
       return RunStep::Ended;
     }
     if (overlay_->TakeOptionsAsked()) overlay_->BackFromOptions();
+    if (overlay_->TakeEditorAsked()) editorAsked_ = true;
   }
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
+}
+
+PointerAim Run::AimOfPointer() const {
+  PointerAim aim;
+  if (!game_ || (attract_ && attract_->PlayingDemo())) return aim;
+  const GameState& s = game_->State;
+  switch (s.GameMode) {
+    case ModeStages:
+    case ModeBlockCount:
+    case ModeHidden:
+    case ModeBaseball:
+    case ModeExtra:
+    case ModeHybrid:
+      // Not under the menu or the help, which take only their keys.
+      aim.Plays = !(overlay_ && overlay_->HoldsGame());
+      break;
+    default:
+      break;
+  }
+  aim.BatterX = s.Player.X;
+  aim.BatterY = s.Player.Y;
+  return aim;
 }
 
 bool Run::FinishRecording(std::string& error) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "run/pointer_state.h"
 #include "settings/key_bindings.h"
 #include "shell/platform.h"
 
@@ -19,10 +20,17 @@ struct HostEvents {
   std::array<uint8_t, GameKeyCount> Presses{};
   bool PadStart = false;   // the first pad's Start button went down
   bool FocusLost = false;  // the window or the page lost the keyboard
+  // How often each pointer button went down over the playfield (the wheel
+  // turned there counts as the middle button).
+  std::array<uint8_t, PointerButtonCount> PointerPresses{};
 
   int Pressed(GameKey key) const { return Presses[static_cast<size_t>(key)]; }
   void Press(GameKey key) {
     uint8_t& count = Presses[static_cast<size_t>(key)];
+    if (count < UINT8_MAX) ++count;
+  }
+  void PressPointer(PointerButton button) {
+    uint8_t& count = PointerPresses[static_cast<size_t>(button)];
     if (count < UINT8_MAX) ++count;
   }
 };
@@ -37,6 +45,10 @@ class RunHost : public Platform {
   // Whether the keyboard is the game's now: a tap made elsewhere counts
   // for nothing.
   virtual bool Focused() const { return true; }
+
+  // Where the pointer is now and which of its buttons are held; a host
+  // without one is never over the picture.
+  virtual PointerState Pointer() const { return {}; }
 
   // Shows a picture that is no frame of the game (the paused one). `fresh`:
   // a new picture; otherwise the same one again, which a host repaints only

@@ -58,9 +58,9 @@ std::vector<std::string> KeyNames(const std::string& value) {
   }
 }
 
-// The settings a line may set, in the order the file lists them: seven of
-// [display], [game] and [sound], then one a game key in [keys].
-constexpr int KeysFirst = 7;
+// The settings a line may set, in the order the file lists them: eight of
+// [display], [game], [sound] and [input], then one a game key in [keys].
+constexpr int KeysFirst = 8;
 constexpr int EntryCount = KeysFirst + GameKeyCount;
 
 GameKey KeyOf(int id) { return static_cast<GameKey>(id - KeysFirst); }
@@ -68,18 +68,19 @@ GameKey KeyOf(int id) { return static_cast<GameKey>(id - KeysFirst); }
 const char* SectionOf(int id) {
   if (id < 3) return "display";
   if (id < 4) return "game";
-  if (id < KeysFirst) return "sound";
+  if (id < 7) return "sound";
+  if (id < KeysFirst) return "input";
   return "keys";
 }
 
 std::string NameOf(int id) {
-  static constexpr const char* names[KeysFirst] = {"scale", "fit",    "fullscreen",  "language",
-                                                   "mute",  "volume", "music-volume"};
+  static constexpr const char* names[KeysFirst] = {"scale", "fit",    "fullscreen",   "language",
+                                                   "mute",  "volume", "music-volume", "pointer"};
   return id < KeysFirst ? names[id] : GameKeyName(KeyOf(id));
 }
 
 bool IsSection(const std::string& name) {
-  return name == "display" || name == "game" || name == "sound" || name == "keys";
+  return name == "display" || name == "game" || name == "sound" || name == "input" || name == "keys";
 }
 
 int EntryOf(const std::string& section, const std::string& name) {
@@ -106,6 +107,7 @@ std::string ValueText(int id, const Settings& s) {
     case 4: return flag(s.Sound.Muted);
     case 5: return std::to_string(s.Sound.Volume);
     case 6: return std::to_string(s.Sound.MusicVolume);
+    case 7: return !s.Pointer ? "auto" : *s.Pointer ? "on" : "off";
     default: return JoinedNames(s.Keys.Of(KeyOf(id)));
   }
 }
@@ -139,7 +141,19 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
     }
     case 4: return flag(out.Sound.Muted);
     case 5: return number(out.Sound.Volume, 0, 100);
-    default: return number(out.Sound.MusicVolume, 0, 100);
+    case 6: return number(out.Sound.MusicVolume, 0, 100);
+    default: {
+      bool on = false;
+      if (Lower(value) == "auto") {
+        out.Pointer.reset();
+      } else if (ReadFlag(value, on)) {
+        out.Pointer = on;
+      } else {
+        problem = where + " takes on, off or auto, not " + Quoted(value);
+        return false;
+      }
+      return true;
+    }
   }
 }
 
