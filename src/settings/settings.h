@@ -11,6 +11,9 @@
 
 namespace pomute {
 
+// The longest name a score table keeps.
+constexpr size_t MaxTableNameLength = 10;
+
 struct Settings {
   std::string Language;     // "ja" or "en"; empty: follow the locale
   int Scale = 1;            // the window: 768 x 512 times this (1 to 8)
@@ -21,6 +24,9 @@ struct Settings {
   // on a touch screen.
   std::optional<bool> Pointer;
   KeyBindings Keys;
+  // The name a game that enters a score table offers first: the last one
+  // entered (empty: none yet).
+  std::string TableName;
 
   bool operator==(const Settings&) const = default;
 };
