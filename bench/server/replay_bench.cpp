@@ -36,9 +36,9 @@ void BM_VerifyWholeNormalGame(benchmark::State& state) {
   }
   if (result.End != pomute::server::ReplayEnd::Ended) state.SkipWithError(result.Why.c_str());
   state.counters["frames"] = static_cast<double>(result.TotalFrames);
-  state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(result.TotalFrames) * 1e-6,
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  // Frames replayed a second of processor time.
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(result.TotalFrames), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_VerifyWholeNormalGame)->Unit(benchmark::kMillisecond);
 
