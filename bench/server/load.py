@@ -91,15 +91,37 @@ def run(args, build, scratch):
         server.wait(timeout=30)
 
 
+class Connection:
+    """A kept connection, made again when the server has closed it."""
+
+    def __init__(self, port):
+        self.port = port
+        self.connection = None
+
+    def request(self, method, path, body=None, headers=None):
+        for attempt in range(2):
+            if self.connection is None:
+                self.connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
+            try:
+                self.connection.request(method, path, body=body, headers=headers or {})
+                response = self.connection.getresponse()
+                return response.status, response.read()
+            except (http.client.RemoteDisconnected, ConnectionResetError, BrokenPipeError):
+                self.connection.close()
+                self.connection = None
+                if attempt == 1:
+                    raise
+
+
 def post(connection, body):
-    connection.request("POST", "/api/submissions", body=json.dumps(body), headers={"Content-Type": "application/json"})
-    response = connection.getresponse()
-    return response.status, json.loads(response.read())
+    status, answer = connection.request("POST", "/api/submissions", json.dumps(body),
+                                        {"Content-Type": "application/json"})
+    return status, json.loads(answer)
 
 
 def load(args, port, games, server):
     scores = {}
-    c = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+    c = Connection(port)
     for mode, seed, recording in games:
         _, answer = post(c, {"mode": mode, "name": "probe", "secret": "probe-secret", "recording": recording,
                              "claimed": -1})
@@ -109,7 +131,7 @@ def load(args, port, games, server):
     accepted, refused, submit_times, read_times, read_errors = [], [], [], [], [0]
 
     def client(n):
-        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+        connection = Connection(port)
         k = 0
         while not stop.is_set():
             mode, seed, recording = games[(n + k) % len(games)]
@@ -126,7 +148,7 @@ def load(args, port, games, server):
     period = readers / args.reads
 
     def reader(n):
-        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+        connection = Connection(port)
         due = time.perf_counter() + n * period / readers
         k = 0
         while not stop.is_set():
@@ -138,13 +160,11 @@ def load(args, port, games, server):
             query = ("all", "week", "day")[(k // 3) % 3]
             k += 1
             start = time.perf_counter()
-            connection.request("GET", "/api/boards/%s?period=%s&limit=20" % (mode, query))
-            response = connection.getresponse()
-            response.read()
+            status, _ = connection.request("GET", "/api/boards/%s?period=%s&limit=20" % (mode, query))
             took = time.perf_counter() - start
             with lock:
                 read_times.append(took)
-                if response.status != 200:
+                if status != 200:
                     read_errors[0] += 1
 
     threads = [threading.Thread(target=client, args=(n,)) for n in range(args.clients)]
@@ -163,8 +183,8 @@ def load(args, port, games, server):
     # stands there with that game, found by asking for the board around it.
     missing = 0
     for mode, name, _, answer in accepted:
-        c.request("GET", "/api/boards/%s?limit=1&around=%s" % (mode, name))
-        entries = json.loads(c.getresponse().read())["entries"]
+        _, body = c.request("GET", "/api/boards/%s?limit=1&around=%s" % (mode, name.replace(" ", "%20")))
+        entries = json.loads(body)["entries"]
         if not entries or entries[0]["name"] != name or entries[0]["id"] != answer["id"]:
             missing += 1
     print("database: %s" % ("PostgreSQL" if (args.database or "").startswith("postgres") else "SQLite"))

@@ -684,6 +684,9 @@ int RunServer(const ServerOptions& given, const std::atomic<bool>& stop) {
   // Enough threads for every replay running and waiting, and the reads beside them.
   const int threads = options.Workers + options.Queue + 16;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  // Clients that keep their connection (the page, a load balancer) keep it
+  // for many requests.
+  http.set_keep_alive_max_count(1000);
   http.set_read_timeout(10);
   http.set_write_timeout(10);
   BoardServer board(options, replayer, store, std::move(refused));
