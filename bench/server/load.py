@@ -15,6 +15,7 @@ read timed from its request to its last byte. Prints the figures.
 import argparse
 import http.client
 import json
+import multiprocessing
 import os
 import shutil
 import socket
@@ -119,6 +120,24 @@ def post(connection, body):
     return status, json.loads(answer)
 
 
+def client(n, port, games, scores, stop, results):
+    """One client, a process of its own so that the readers' timing does not
+    wait on its work: submits games until told to stop, then sends back
+    what it got."""
+    connection = Connection(port)
+    k = 0
+    mine = []
+    while not stop.is_set():
+        mode, seed, recording = games[(n + k) % len(games)]
+        name = "c%d-%d" % (n, k)
+        k += 1
+        start = time.perf_counter()
+        status, answer = post(connection, {"mode": mode, "name": name, "secret": "client-secret-%d" % n,
+                                           "recording": recording, "claimed": scores[(mode, seed)]})
+        mine.append((mode, name, status, answer, time.perf_counter() - start))
+    results.put(mine)
+
+
 def load(args, port, games, server):
     scores = {}
     c = Connection(port)
@@ -129,20 +148,6 @@ def load(args, port, games, server):
     stop = threading.Event()
     lock = threading.Lock()
     accepted, refused, submit_times, read_times, read_errors = [], [], [], [], [0]
-
-    def client(n):
-        connection = Connection(port)
-        k = 0
-        while not stop.is_set():
-            mode, seed, recording = games[(n + k) % len(games)]
-            name = "c%d-%d" % (n, k)
-            k += 1
-            start = time.perf_counter()
-            status, answer = post(connection, {"mode": mode, "name": name, "secret": "client-secret-%d" % n,
-                                               "recording": recording, "claimed": scores[(mode, seed)]})
-            with lock:
-                submit_times.append(time.perf_counter() - start)
-                (accepted if status == 200 else refused).append((mode, name, status, answer))
 
     readers = 4
     period = readers / args.reads
@@ -167,16 +172,28 @@ def load(args, port, games, server):
                 if status != 200:
                     read_errors[0] += 1
 
-    threads = [threading.Thread(target=client, args=(n,)) for n in range(args.clients)]
-    threads += [threading.Thread(target=reader, args=(n,)) for n in range(readers)]
-    cpu_before = os.times()
+    forked = multiprocessing.get_context("fork")
+    stop_clients = forked.Event()
+    results = forked.Queue()
+    clients = [forked.Process(target=client, args=(n, port, games, scores, stop_clients, results))
+               for n in range(args.clients)]
+    threads = [threading.Thread(target=reader, args=(n,)) for n in range(readers)]
     started = time.perf_counter()
+    for p in clients:
+        p.start()
     for t in threads:
         t.start()
     time.sleep(args.seconds)
     stop.set()
+    stop_clients.set()
     for t in threads:
         t.join()
+    for _ in clients:
+        for mode, name, status, answer, took in results.get():
+            submit_times.append(took)
+            (accepted if status == 200 else refused).append((mode, name, status, answer))
+    for p in clients:
+        p.join()
     wall = time.perf_counter() - started
 
     # Every accepted game on its board: each name played once, so each
