@@ -25,6 +25,7 @@
 #include "shell/quoted.h"
 #include "shell/stages_reached.h"
 #include "tables/entry_replay.h"
+#include "tables/name_entry.h"
 #include "tables/scores_command.h"
 #include "tables/table_files.h"
 #include "tables/table_keeper.h"
@@ -352,9 +353,20 @@ int main(int argc, char** argv) {
   }
   RunSoundOf<FrameSound> heard(sound);
   run.HearThrough(&heard);
-  // The player's games enter the score tables as they end.
-  TableKeeper tables(run.Player(), folders.Save, run.Tape(), DefaultPlayerName);
+  // The player's games enter the score tables as they end: in the window
+  // under the name the player gives between two frames (remembered as the
+  // next one offered), headless under the default name.
+  TableKeeper tables(run.Player(), folders.Save, run.Tape(),
+                     cl->Headless ? std::string(DefaultPlayerName) : settings.Stored().TableName);
   run.Follow(&tables);
+  NameEntry names(tables, run.TheOverlay().Speaks(), run.TheOverlay().Font());
+  if (!cl->Headless) {
+    tables.AskNamesThrough([&names](PendingEntry pending) { names.Ask(std::move(pending)); });
+    names.TellNamesTo([&settings](const std::string& name) {
+      settings.Change([&name](Settings& s) { s.TableName = name; });
+    });
+    run.StandBetweenFrames(&names);
+  }
 
   FrameTimes times;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -374,6 +386,9 @@ int main(int argc, char** argv) {
       error.clear();
     }
   }
+  // A window closed (or stopped) while a name was asked keeps the game,
+  // under the name offered.
+  names.SaveWaiting();
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double cpu = CpuSeconds() - cpuStart;
