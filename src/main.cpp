@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
     // a script playing there is nobody's, and no lost focus pauses it.
     if (!scripted) {
       setup.Demos = demos;
-      setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
+      setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdleGiven ? cl->DemoIdle : settings.Stored().DemoIdle);
     }
     setup.PauseOnFocusLoss = !scripted;
   }

@@ -11,11 +11,13 @@ namespace pomute {
 
 struct Settings {
   std::string Language;     // "ja" or "en"; empty: follow the locale
+  int DemoIdle = 20;        // seconds of the title with nothing pressed before a demo; 0: never
   int Scale = 1;            // the window: 768 x 512 times this (1 to 8)
   bool Fit = false;         // fullscreen: the largest size that fits, not only whole multiples
   bool Fullscreen = false;
   SoundSettings Sound;
   KeyBindings Keys;
+  PadBindings Pad;
 
   bool operator==(const Settings&) const = default;
 };
