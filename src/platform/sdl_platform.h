@@ -18,6 +18,7 @@ struct WindowOptions {
   bool Fullscreen = false;  // start in desktop fullscreen
   bool Fit = false;         // in fullscreen: the largest size of the picture's shape, not a whole multiple
   KeyBindings Keys;         // the keys each game key stands for
+  PadBindings Pad;          // the pad's buttons for the two buttons and the pause
   // Told the new state after the player toggles fullscreen.
   std::function<void(bool fullscreen)> FullscreenChanged;
   // gamecontrollerdb.txt files to read pad layouts from, in order (a later
