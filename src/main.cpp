@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "boardsets/set_import.h"
 #include "demo/demo_file.h"
 #include "platform/command_line.h"
 #include "platform/editor_window.h"
@@ -20,6 +21,7 @@
 #include "run/run_options.h"
 #include "settings/settings_store.h"
 #include "shell/folders.h"
+#include "shell/quoted.h"
 #include "shell/stages_reached.h"
 
 using namespace pomute;
@@ -149,12 +151,39 @@ int EndRun(Run& run, const CommandLine& cl, const std::string& stats) {
   return status;
 }
 
+// --export-set and --import-set: one of the player's board sets written
+// as one file, or such a file taken in as a new set. The exit status.
+int ShareBoardSet(const CommandLine& cl, const GameFolders& folders) {
+  std::string error;
+  if (folders.Boards.empty()) {
+    std::fprintf(stderr, "pomute: no home folder (HOME, XDG_DATA_HOME): the board sets have nowhere to live\n");
+    return 1;
+  }
+  if (!cl.ExportSetName.empty()) {
+    if (!ExportBoardSet(folders.Boards, cl.ExportSetName, cl.ExportSetFile, error)) {
+      std::fprintf(stderr, "pomute: --export-set: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("pomute: the board set %s is written to %s\n", Quoted(cl.ExportSetName).c_str(),
+                cl.ExportSetFile.c_str());
+    return 0;
+  }
+  std::string made;
+  if (!ImportBoardSet(cl.ImportSetFile, folders.Boards, made, error)) {
+    std::fprintf(stderr, "pomute: --import-set: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("pomute: the board set %s is added, in %s\n", Quoted(made).c_str(), (folders.Boards / made).c_str());
+  return 0;
+}
+
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
               "menu, F1 the help, F11 fullscreen.\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
   std::printf("Settings and key bindings are read from %s\n", SettingsFileOfProcess().c_str());
+  if (!folders.Boards.empty()) std::printf("Your own board sets are kept in %s\n", folders.Boards.c_str());
 }
 
 }  // namespace
@@ -179,6 +208,7 @@ int main(int argc, char** argv) {
     std::printf("pomute %s\n", POMUTE_VERSION);
     return 0;
   }
+  if (!cl->ExportSetName.empty() || !cl->ImportSetFile.empty()) return ShareBoardSet(*cl, folders);
   if (cl->Edit) return RunEditor(*cl, folders);
 
   // Before the window starts: SDL then leaves these signals to the game.
@@ -225,12 +255,14 @@ int main(int argc, char** argv) {
   // on every machine. The command line wins over them for this run.
   SettingsStore settings;
   std::unique_ptr<RunHost> host;
+  bool fit = false;  // the window's, which the board editor shares
   if (cl->Headless) {
     host = std::make_unique<HeadlessPlatform>(std::move(script), cl->ClockStart.value_or(0));
   } else {
     settings = ReadSettings();
     soundSettings = settings.Stored().Sound;
     WindowOptions window = WindowFromSettings(*cl, settings.Stored(), folders);
+    fit = window.Fit;
     window.FullscreenChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Fullscreen = on; }); };
     host = CreateSdlPlatform(window, error);
     if (!host) {
@@ -253,6 +285,8 @@ int main(int argc, char** argv) {
       setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdleGiven ? cl->DemoIdle : settings.Stored().DemoIdle);
     }
     setup.PauseOnFocusLoss = !scripted;
+    // The mouse steers only when the player asks for it.
+    setup.Pointer = !scripted && settings.Stored().Pointer.value_or(false);
   }
   soundSettings = SoundOfRun(soundSettings, *cl);
   setup.Sound = &soundSettings;
@@ -284,6 +318,16 @@ int main(int argc, char** argv) {
   while (!run.Ended() && (frameLimit < 0 || game.FrameCount < frameLimit)) {
     if (StopSignal() != 0) break;
     if (run.Step(cl->Stats ? &times : nullptr) == RunStep::Paused) host->WaitForInput(100);
+    // The title's menu lends the window to the board editor; the title
+    // stands as it was when the editor is closed.
+    if (run.TakeEditorAsked() && !cl->Headless) {
+      if (!RunEditorInGameWindow(*host, folders, run.TheOverlay().Speaks() == Language::Japanese, fit, sound, soundSettings,
+                                 error)) {
+        break;  // a stop signal
+      }
+      if (!error.empty()) std::fprintf(stderr, "pomute: the board editor: %s\n", error.c_str());
+      error.clear();
+    }
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

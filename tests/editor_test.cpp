@@ -4,12 +4,15 @@
 // check's verdict.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "editor/board_checks.h"
 #include "editor/bot_check.h"
 #include "editor/editor.h"
+#include "editor/editor_view.h"
 #include "editor/kind_texts.h"
 #include "editor/panel_font.h"
 #include "editor/test_play.h"
@@ -404,6 +407,95 @@ TEST(PanelWords, EveryTextHasItsGlyphs) {
   EXPECT_NE(FirstMissingGlyph("鬱"), 0u);
 }
 
+TEST(PanelWords, WrappingBreaksWhereALineMayEnd) {
+  struct Case {
+    const char* Text;
+    int Width;
+    std::vector<std::string> Lines;
+  };
+  const int w = TextWidth("/home/a/b");
+  const Case cases[] = {
+      {"", 100, {}},
+      {"short line", 1000, {"short line"}},
+      {"Saved in /home/a/b", w, {"Saved in", "/home/a/b"}},
+      // A path longer than a line breaks after one of its slashes.
+      {"/home/player/data", TextWidth("/home/player/"), {"/home/player/", "data"}},
+      // Japanese breaks between any two characters.
+      {"保存しました", TextWidth("保存し"), {"保存し", "ました"}},
+      // A word with nowhere to break, anywhere.
+      {"abcdef", TextWidth("abc"), {"abc", "def"}},
+      {"  two  spaces  ", TextWidth("spaces"), {"two", "spaces"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapText(c.Text, c.Width), c.Lines) << c.Text;
+  // Nothing is lost, whatever the width, and every line keeps to it.
+  const std::string text = "Saved in /home/player/.local/share/pomute/boards/持ち寄り/データ: done";
+  for (int width : {20, 60, 140, 248}) {
+    std::string joined;
+    for (const std::string& line : WrapText(text, width)) {
+      EXPECT_LE(TextWidth(line), width) << line;
+      joined += line;
+    }
+    std::string squeezed;
+    for (char ch : text)
+      if (ch != ' ') squeezed += ch;
+    joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+    EXPECT_EQ(joined, squeezed) << width;
+  }
+}
+
+TEST(PanelWords, EveryPanelTextFitsInBothLanguages) {
+  constexpr int Width = 256 - 8;
+  // The most lines that stand under the palette: the longest checks a
+  // board can give, and the bot's verdict with the largest numbers.
+  BoardChecks worst;
+  worst.MustGo = 248;
+  worst.LockRuns = 4;
+  worst.Runs = {-1, 3};
+  worst.WalledIn = 248;
+  worst.CrushAtOnce = 16;
+  worst.OffPalette = 256;
+  BotVerdicts verdicts;
+  for (BotVerdict* v : {&verdicts.Best, &verdicts.Person}) {
+    v->Cleared = 5;
+    v->MedianFrames = 60000;
+    v->MedianSeconds = 60000 * 0.017;
+    v->BallsLost = 99;
+  }
+  for (Language l : {Language::English, Language::Japanese}) {
+    const std::string board = std::string(SetNameOf(ModeHybrid, l)) + " 22";
+    std::vector<std::string> under;
+    for (const CheckLine& line : DescribeChecks(worst, l)) under.push_back(line.Text);
+    for (int runs : {0, 4, 12}) {  // the other lines the locks can give
+      BoardChecks k = worst;
+      k.Runs = {runs, runs};
+      for (const CheckLine& line : DescribeChecks(k, l)) EXPECT_LE(TextWidth(line.Text), Width) << line.Text;
+    }
+    BoardChecks meets;
+    meets.MustGo = 1;
+    meets.CrushAtOnce = 0;
+    meets.MeetRow = 29;
+    meets.MeetFrames = 99999;
+    for (const CheckLine& line : DescribeChecks(meets, l)) EXPECT_LE(TextWidth(line.Text), Width) << line.Text;
+    for (const std::string& line : BotVerdictLines(board, verdicts, l)) under.push_back(line);
+    for (const std::string& line : BotProgressLines(board, BotCheck::Plays, l)) EXPECT_LE(TextWidth(line), Width);
+    for (const std::string& line : under) {
+      EXPECT_EQ(FirstMissingGlyph(line), 0u) << line;
+      EXPECT_LE(TextWidth(line), Width) << line;
+    }
+    // The panel has eight lines under the palette.
+    EXPECT_LE(under.size(), 8u);
+    for (const std::string& line : HintLines(l)) {
+      EXPECT_EQ(FirstMissingGlyph(line), 0u) << line;
+      EXPECT_LE(TextWidth(line), Width) << line;
+    }
+    for (const bool fromTitle : {false, true}) {
+      for (const HelpLine& line : EditorHelp(l, fromTitle)) EXPECT_EQ(FirstMissingGlyph(line.Text), 0u) << line.Text;
+      Surface back(512, 512);
+      EXPECT_LE(DrawEditorHelp(back, l, fromTitle), 512 - 8);
+    }
+  }
+}
+
 // ---------------------------------------------------------------- test play
 
 TEST_F(EditorFolder, TestPlayStartsTheEditedBoardInItsMode) {
@@ -488,6 +580,35 @@ TEST_F(EditorFolder, TheBotCheckPlaysTheEditedBoardInTheBackgroundAsTheBotWould)
     }
   }
   EXPECT_EQ(verdicts->Best.Cleared, BotCheck::Seeds);
+}
+
+TEST_F(EditorFolder, ClosingDuringTheBotCheckLeavesNoScratchFolders) {
+  // The bot's plays keep their best scores in folders of their own under
+  // TMPDIR; an editor closed mid-check must not leave them behind.
+  const std::filesystem::path temp = dir.Path() / "tmp";
+  std::filesystem::create_directories(temp);
+  struct TempFolder {
+    std::optional<std::string> Kept;
+    explicit TempFolder(const std::filesystem::path& to) {
+      if (const char* was = std::getenv("TMPDIR")) Kept = was;
+      ::setenv("TMPDIR", to.c_str(), 1);
+    }
+    ~TempFolder() { Kept ? ::setenv("TMPDIR", Kept->c_str(), 1) : ::unsetenv("TMPDIR"); }
+  } tmpdir(temp);
+  const auto mode = autoplay::FindMode("stages");
+  ASSERT_TRUE(mode);
+  const auto entries = [&temp] {
+    return std::distance(std::filesystem::directory_iterator(temp), std::filesystem::directory_iterator());
+  };
+  {
+    BotCheck check;
+    // The shipped first board: far longer than the test waits.
+    ASSERT_TRUE(check.Start(*mode, 1, sets[0].Boards[0], Data(), dir.Path() / "saves", "normal 1"));
+    for (int i = 0; i < 1000 && entries() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(entries(), 0) << "the bot's plays made no folder to keep their scores in";
+    EXPECT_TRUE(check.Running());
+  }
+  EXPECT_EQ(entries(), 0);
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ game_pid=$!
 find_window
 timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the keyboard focus"
 sleep 0.3
-for key in Escape Down Down Down z; do tap "$key"; done
+# Quit is the menu's last row, where enough presses of down stop.
+for key in Escape Down Down Down Down Down Down Down z; do tap "$key"; done
 wait_until 10 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "quit in the title's menu did not end the program"
 wait "$game_pid"
 status=$?

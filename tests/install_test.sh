@@ -43,6 +43,9 @@ appstreamcli validate --no-net --pedantic "$prefix/$metainfo" >"$work/appstream.
   { cat "$work/appstream.log" >&2; fail "the metainfo does not validate"; }
 grep -qx 'Categories=Game;ArcadeGame;' "$prefix/share/applications/pomute.desktop" || fail "the desktop entry's categories"
 grep -qxF 'Name[ja]=ポムテのブロック崩し' "$prefix/share/applications/pomute.desktop" || fail "the desktop entry's name"
+# The menu entry's second action opens the board editor.
+sed -n '/^\[Desktop Action edit-boards\]/,$p' "$prefix/share/applications/pomute.desktop" | grep -qx 'Exec=pomute --edit' ||
+  fail "the desktop entry has no action that opens the board editor"
 if command -v groff >/dev/null 2>&1; then
   warnings=$(groff -k -man -Tutf8 -ww -z "$prefix/share/man/man6/pomute.6" 2>&1)
   [[ -z $warnings ]] || fail "the man page has warnings: $warnings"

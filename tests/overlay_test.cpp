@@ -720,11 +720,14 @@ TEST_F(OverlayFixture, TheMenusAskTheRunForTheOptionsTheEndAndAStart) {
     int Row;
     Standing Then;
     bool Options, Quit, HandsZ;
+    bool Editor = false;
   };
+  const int quitRow = static_cast<int>(TitleMenu().size()) - 1;
   const Case cases[] = {
       {"start", ModeTitle, 0, Standing::Nothing, false, false, true},
       {"the title's options", ModeTitle, 1, Standing::Menu, true, false, false},
-      {"quit", ModeTitle, 3, Standing::Menu, false, true, false},
+      {"the board editor", ModeTitle, 3, Standing::Nothing, false, false, false, true},
+      {"quit", ModeTitle, quitRow, Standing::Menu, false, true, false},
       {"a game's options", ModeStages, 2, Standing::Menu, true, false, false},
   };
   for (const Case& c : cases) {
@@ -747,6 +750,7 @@ TEST_F(OverlayFixture, TheMenusAskTheRunForTheOptionsTheEndAndAStart) {
     EXPECT_EQ(overlay.Stands(), c.Then);
     EXPECT_EQ(overlay.TakeOptionsAsked(), c.Options);
     EXPECT_EQ(overlay.TakeQuitAsked(), c.Quit);
+    EXPECT_EQ(overlay.TakeEditorAsked(), c.Editor);
     EXPECT_EQ(overlay.TakeKeysToHand(), c.HandsZ ? std::vector<std::vector<int>>{{VkZ}} : std::vector<std::vector<int>>{});
     EXPECT_FALSE(overlay.TakeOptionsAsked()) << "asked once";
     EXPECT_EQ(game.State.GameMode, c.Mode) << "the menu itself starts and ends nothing";
@@ -754,6 +758,7 @@ TEST_F(OverlayFixture, TheMenusAskTheRunForTheOptionsTheEndAndAStart) {
     Frame(overlay);
     EXPECT_FALSE(overlay.TakeOptionsAsked());
     EXPECT_FALSE(overlay.TakeQuitAsked());
+    EXPECT_FALSE(overlay.TakeEditorAsked());
   }
 }
 

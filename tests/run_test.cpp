@@ -319,7 +319,8 @@ TEST_F(RunTest, TheTitleMenuStartsTheModeUnderTheCursorOrEndsTheRun) {
   FakeHost fresh;
   pomute::Run quitting(fresh);
   ASSERT_EQ(quitting.Start(Options(), error), 0) << error;
-  for (const int key : {VkEscape, VkDown, VkDown, VkDown, VkZ}) {
+  // Quit is the menu's last row, where enough presses of down stop.
+  for (const int key : {VkEscape, VkDown, VkDown, VkDown, VkDown, VkDown, VkDown, VkDown, VkZ}) {
     ASSERT_EQ(quitting.Step(), RunStep::Ran);
     fresh.Keys[key] = true;
     const RunStep step = quitting.Step();

@@ -35,7 +35,10 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   s.DemoIdle = 0;
   s.Pad.Of(PadKey::Button1) = "x";
   s.Pad.Of(PadKey::Pause) = "back";
-  EXPECT_EQ(Parsed(SettingsText(s)), s);
+  for (const std::optional<bool> pointer : {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
+    s.Pointer = pointer;
+    EXPECT_EQ(Parsed(SettingsText(s)), s);
+  }
   EXPECT_EQ(Parsed(SettingsText(Settings{})), Settings{});
 }
 
@@ -61,6 +64,9 @@ TEST(SettingsFile, ReadsWhatIsThereAndKeepsTheDefaultsForTheRest) {
   want.Keys.Of(GameKey::Button1) = {"X"};
   EXPECT_EQ(s, want);
   EXPECT_EQ(Parsed("[game]\nlanguage = JA\n").Language, "ja");
+  EXPECT_EQ(Parsed("[input]\npointer = On\n").Pointer, std::optional<bool>(true));
+  EXPECT_EQ(Parsed("[input]\npointer = off\n").Pointer, std::optional<bool>(false));
+  EXPECT_EQ(Parsed("[input]\npointer = on\npointer = auto\n").Pointer, std::nullopt);
   EXPECT_EQ(Parsed("").Keys, KeyBindings{});
 }
 
@@ -82,6 +88,7 @@ TEST(SettingsFile, ABadLineIsNamedAndSkippedAndEveryOtherLineCounts) {
        [](Settings& s) { s.Sound.Muted = true; }},
       {"[sound]\nloudness = 3\n", "line 2: [sound] has no setting 'loudness'", nullptr},
       {"[game]\nlanguage = fr\n", "line 2: [game] language takes ja, en or auto, not 'fr'", nullptr},
+      {"[input]\npointer = mouse\n", "line 2: [input] pointer takes on, off or auto, not 'mouse'", nullptr},
       // What the player wrote is quoted, control characters escaped.
       {"[game]\nlanguage = \x1b[31m\n", "line 2: [game] language takes ja, en or auto, not '\\x1B[31m'", nullptr},
       // The lines of an unknown section go with it, unnamed.

@@ -2,7 +2,10 @@
 // the sheets may be saved as, and broken files refused in one line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/bmp_header.h"
 #include "platform/stb_bitmap.h"
@@ -77,6 +80,27 @@ TEST(StbBitmap, PalettedAndTrueColourPicturesDecodeToTheirPixels) {
     }
     EXPECT_EQ(differing, 0) << what << ": pixels differ, first at " << first;
   }
+}
+
+// The sheets' own kind takes a way of its own to its pixels: every shipped
+// sheet must come out as stb alone decodes it.
+TEST(StbBitmap, ShippedSheetsDecodeAsStbAloneDecodesThem) {
+  int sheets = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(POMUTE_DATA_DIR))) {
+    if (entry.path().extension() != ".bmp") continue;
+    ++sheets;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Surface quick;
+    Surface stb;
+    std::string error;
+    ASSERT_TRUE(DecodeBmpWithStb(bytes, quick, error)) << entry.path() << ": " << error;
+    ASSERT_TRUE(DecodeBmpThroughStb(bytes, stb, error)) << entry.path() << ": " << error;
+    ASSERT_EQ(quick.Width(), stb.Width()) << entry.path();
+    ASSERT_EQ(quick.Height(), stb.Height()) << entry.path();
+    EXPECT_TRUE(quick.Pixels() == stb.Pixels()) << entry.path();
+  }
+  EXPECT_GT(sheets, 0);
 }
 
 TEST(StbBitmap, BrokenFilesAreRefusedInOneLine) {

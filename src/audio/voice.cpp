@@ -77,31 +77,39 @@ std::array<int32_t, TableSize> CosineTable() {
 
 PulseTables BuildPulseTables() {
   const std::array<int32_t, TableSize> cosine = CosineTable();
-  const auto cosAt = [&](int64_t i) {
-    return static_cast<int64_t>(cosine[static_cast<size_t>(((i % TableSize) + TableSize) % TableSize)]);
-  };
   constexpr int64_t FourOverPi = 1367130551LL;  // 4/pi in 1/2^30
+  constexpr int Mask = TableSize - 1;
+  // How many partials each octave's table carries: fewer as the octave rises.
+  std::array<int, Octaves> partials{};
+  for (int o = 0; o < Octaves; ++o) {
+    const int64_t fit = (int64_t{PartialLimitHz} << (31 - (LowestOctave + o))) / SampleRate;
+    partials[static_cast<size_t>(o)] = static_cast<int>(std::clamp<int64_t>(fit, 1, MostPartials));
+  }
   PulseTables t;
   const int eighths[4] = {1, 2, 4, 6};
   for (int d = 0; d < 4; ++d) {
     // A pulse high for `duty` of its period: (2 duty - 1) plus, for each
     // partial h, 4/(pi h) sin(pi h duty) cos(h (theta - pi duty)).
     const int64_t dutyPoints = int64_t{TableSize} * eighths[d] / 8;  // pi duty as a table index is dutyPoints / 2
-    for (int o = 0; o < Octaves; ++o) {
-      const int octave = LowestOctave + o;
-      const int64_t fit = (int64_t{PartialLimitHz} << (31 - octave)) / SampleRate;
-      const int partials = static_cast<int>(std::clamp<int64_t>(fit, 1, MostPartials));
-      std::array<int64_t, TableSize> sum{};
-      for (int h = 1; h <= partials; ++h) {
+    const int64_t offset = (int64_t{2} * eighths[d] - 8) * (int64_t{1} << 30) / 8;  // 2 duty - 1
+    // The tables share their partials: an octave's are the first of the
+    // octave below's. So the sum grows from the top octave down, each
+    // partial added once, and every table is the sum as it stands.
+    std::array<int64_t, TableSize> sum{};
+    int added = 0;
+    for (int o = Octaves - 1; o >= 0; --o) {
+      for (int h = added + 1; h <= partials[static_cast<size_t>(o)]; ++h) {
         // In 1/2^30 of the table's +1.
-        const int64_t sine = cosAt(h * dutyPoints / 2 - TableSize / 4);
+        const int64_t sine = cosine[static_cast<size_t>((h * dutyPoints / 2 - TableSize / 4) & Mask)];
         const int64_t amplitude = ((FourOverPi * sine) >> 30) / h;
         if (amplitude == 0) continue;
-        for (int i = 0; i < TableSize; ++i) {
-          sum[static_cast<size_t>(i)] += (amplitude * cosAt(int64_t{h} * i - h * dutyPoints / 2)) >> 30;
+        // cos(h i - h pi duty), stepping h points a point.
+        int index = static_cast<int>((-(h * dutyPoints / 2)) & Mask);
+        for (int i = 0; i < TableSize; ++i, index = (index + h) & Mask) {
+          sum[static_cast<size_t>(i)] += (amplitude * cosine[static_cast<size_t>(index)]) >> 30;
         }
       }
-      const int64_t offset = (int64_t{2} * eighths[d] - 8) * (int64_t{1} << 30) / 8;  // 2 duty - 1
+      added = std::max(added, partials[static_cast<size_t>(o)]);
       PulseTable& table = t.Tables[static_cast<size_t>(d)][static_cast<size_t>(o)];
       for (int i = 0; i < TableSize; ++i) {
         const int64_t v = ((sum[static_cast<size_t>(i)] + offset) * TableOne) >> 30;

@@ -9,6 +9,7 @@
 #include "autoplay/report.h"
 #include "autoplay/session.h"
 #include "shell/atomic_file.h"
+#include "shell/data_fingerprint.h"
 #include "shell/folders.h"
 
 using namespace pomute;
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
 
   bool written = true;
   if (!options->RecordDir.empty()) {
+    const std::string fingerprint = DataFingerprint(run.ProgramDir);
     for (size_t i = 0; i < results.size(); ++i) {
       if (tasks[i].Board != 0) continue;
       const auto path = std::filesystem::path(options->RecordDir) /
@@ -124,7 +126,8 @@ int main(int argc, char** argv) {
       std::string why;
       const std::vector<std::string> about = {
           "pomute-autoplay: a whole game of the " + std::string(tasks[i].Mode.Title) + ", " +
-          results[i].Ending};
+          results[i].Ending,
+          DataFingerprintHeadLine(fingerprint)};
       std::error_code ec;
       std::filesystem::create_directories(options->RecordDir, ec);
       if (!results[i].Record.Save(path, tasks[i].Seed, about, why)) {

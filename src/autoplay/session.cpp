@@ -42,6 +42,7 @@ struct Table {
 
   int64_t StopAfter = 0;
   bool Stopped = false;  // at StopAfter frames
+  const std::atomic<bool>* GiveUp = nullptr;
 
   Table(const PlayedMode& mode, const RunOptions& options)
       : Saves(options.SaveDir),
@@ -49,6 +50,7 @@ struct Table {
         ProgramDir(options.ProgramDir) {
     Result.Mode = mode.Name;
     StopAfter = options.StopAfter;
+    GiveUp = options.GiveUp;
   }
 
   bool Start(uint32_t seed) {
@@ -71,6 +73,10 @@ struct Table {
   bool Frame(Keys keys) {
     if (StopAfter > 0 && Real->FrameCount >= StopAfter) {
       Stopped = true;
+      return false;
+    }
+    if (GiveUp != nullptr && GiveUp->load()) {
+      Result.Ending = "given up";
       return false;
     }
     Pad.Hold(keys);

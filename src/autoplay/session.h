@@ -3,6 +3,7 @@
 // one board alone, set up directly in the state, to measure it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -27,6 +28,9 @@ struct RunOptions {
   // PlayBoard: the board to play in place of the stored one (a board
   // being edited that is not saved yet).
   std::optional<StageGrid> Board;
+  // Set from another thread to give up: the play ends before its next
+  // frame, unfinished, and its private save folder is removed as ever.
+  const std::atomic<bool>* GiveUp = nullptr;
 };
 
 // One board played, or the one game of a mode without boards.

@@ -235,34 +235,49 @@ BoardChecks CheckBoard(const StageGrid& board) {
   return k;
 }
 
-std::vector<CheckLine> DescribeChecks(const BoardChecks& k) {
+std::vector<CheckLine> DescribeChecks(const BoardChecks& k, Language language) {
+  const bool ja = language == Language::Japanese;
+  const auto n = [](int value) { return std::to_string(value); };
   std::vector<CheckLine> lines;
   if (k.MustGo == 0) {
-    lines.push_back({"Nothing must go: clears at once", true});
+    lines.push_back({ja ? "壊すものがなく、すぐクリアになる" : "Nothing must go: clears at once", true});
   } else {
-    lines.push_back({std::to_string(k.MustGo) + " blocks must go", false});
+    lines.push_back({ja ? "壊すべきブロック " + n(k.MustGo) + " 個" : n(k.MustGo) + " blocks must go", false});
   }
   if (k.LockRuns > 0) {
-    const std::string need = "Locks need " + std::to_string(k.LockRuns) + " run" + (k.LockRuns > 1 ? "s" : "");
+    const std::string need = ja ? "錠に " + n(k.LockRuns) + " 点要る、"
+                                : "Locks need " + n(k.LockRuns) + " run" + (k.LockRuns > 1 ? "s" : "") + "; ";
     if (k.Runs.Most < k.LockRuns) {
-      lines.push_back({need + "; plays give " + std::to_string(k.Runs.Most), true});
+      lines.push_back({need + (ja ? "プレイでは " + n(k.Runs.Most) + " 点まで" : "plays give " + n(k.Runs.Most)), true});
     } else if (k.Runs.Fewest >= k.LockRuns) {
-      lines.push_back({need + "; plays give them", false});
+      lines.push_back({need + (ja ? "プレイで取れる" : "plays give them"), false});
     } else if (k.Runs.Fewest >= 0) {
-      lines.push_back({need + "; plays give " + std::to_string(k.Runs.Fewest) + " at worst", false});
+      lines.push_back(
+          {need + (ja ? "プレイで最低 " + n(k.Runs.Fewest) + " 点" : "plays give " + n(k.Runs.Fewest) + " at worst"),
+           false});
     } else {
-      lines.push_back({need + "; plays can give them", false});
+      lines.push_back({need + (ja ? "プレイで取れうる" : "plays can give them"), false});
     }
   }
-  if (k.WalledIn > 0) lines.push_back({std::to_string(k.WalledIn) + " must-go blocks out of the ball's reach", true});
+  if (k.WalledIn > 0) {
+    lines.push_back({ja ? "球が届かない壊すべきブロック " + n(k.WalledIn) + " 個"
+                        : n(k.WalledIn) + " must-go blocks out of the ball's reach",
+                     true});
+  }
   if (k.CrushAtOnce > 0) {
-    lines.push_back({std::to_string(k.CrushAtOnce) + " blocks in rows 31-32 crush at once", true});
+    lines.push_back({ja ? "31-32 行の " + n(k.CrushAtOnce) + " 個がすぐ打者をつぶす"
+                        : n(k.CrushAtOnce) + " blocks in rows 31-32 crush at once",
+                     true});
   } else if (k.MeetRow >= 0) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", k.MeetFrames * 0.017);
-    lines.push_back({"Batter meets row " + std::to_string(k.MeetRow + 1) + " after " + seconds + " s", false});
+    lines.push_back({ja ? std::string("打者は ") + seconds + " 秒で " + n(k.MeetRow + 1) + " 行に届く"
+                        : "Batter meets row " + n(k.MeetRow + 1) + " after " + seconds + " s",
+                     false});
   }
-  if (k.OffPalette > 0) lines.push_back({std::to_string(k.OffPalette) + " cells of unknown kinds", true});
+  if (k.OffPalette > 0) {
+    lines.push_back({ja ? "不明な種類のマス " + n(k.OffPalette) + " 個" : n(k.OffPalette) + " cells of unknown kinds", true});
+  }
   return lines;
 }
 

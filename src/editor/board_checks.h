@@ -53,6 +53,6 @@ struct CheckLine {
   std::string Text;
   bool Warning = false;
 };
-std::vector<CheckLine> DescribeChecks(const BoardChecks& checks);
+std::vector<CheckLine> DescribeChecks(const BoardChecks& checks, Language language = Language::English);
 
 }  // namespace pomute::editor

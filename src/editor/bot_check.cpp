@@ -1,6 +1,7 @@
 #include "editor/bot_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 namespace pomute::editor {
@@ -23,20 +24,48 @@ BotVerdict Summarize(std::string board, std::vector<autoplay::BoardRow> rows) {
   return v;
 }
 
+std::vector<std::string> BotProgressLines(const std::string& board, int done, Language language) {
+  const std::string n = std::to_string(done);
+  const std::string plays = std::to_string(BotCheck::Plays);
+  if (language == Language::Japanese) return {"ボット (" + board + "): " + plays + " 回中 " + n + " 回済み"};
+  return {"Bot on " + board + ": " + n + " of " + plays + " played"};
+}
+
+std::vector<std::string> BotVerdictLines(const std::string& board, const BotVerdicts& verdicts, Language language) {
+  const bool ja = language == Language::Japanese;
+  const auto summary = [ja](const BotVerdict& v, const std::string& who) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", v.MedianSeconds);
+    const std::string cleared = std::to_string(v.Cleared);
+    const std::string lost = std::to_string(v.BallsLost);
+    return ja ? who + ": クリア " + cleared + "、中央 " + seconds + " 秒、失球 " + lost
+              : who + ": cleared " + cleared + ", median " + seconds + " s, " + lost + " lost";
+  };
+  const std::string skill = std::to_string(BotCheck::PersonSkill);
+  const std::string plays = std::to_string(BotCheck::Seeds);
+  return {
+      ja ? "ボットのチェック (" + board + ") 各 " + plays + " 回" : "Bot check of " + board + ", " + plays + " plays each:",
+      summary(verdicts.Best, ja ? "最強" : "best"),
+      summary(verdicts.Person, (ja ? "腕前 " : "skill ") + skill),
+  };
+}
+
 bool BotCheck::Start(const autoplay::PlayedMode& mode, int board, const StageGrid& grid,
                      const std::filesystem::path& programDir, const std::filesystem::path& saveDir,
                      std::string label) {
   if (Running()) return false;
+  Join();  // the last check's threads, done with their plays
   auto shared = std::make_shared<Shared>();
   shared->Rows.resize(Plays);
   autoplay::RunOptions options;
   options.ProgramDir = programDir;
   options.SaveDir = saveDir;
   options.Board = grid;
+  options.GiveUp = &shared->GiveUp;
   const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, Seeds);
   for (int t = 0; t < threads; ++t) {
-    std::thread([shared, mode, board, options]() mutable {
-      for (int k = shared->Next++; k < Plays; k = shared->Next++) {
+    threads_.emplace_back([shared, mode, board, options]() mutable {
+      for (int k = shared->Next++; k < Plays && !shared->GiveUp; k = shared->Next++) {
         options.Seed = FirstSeed + static_cast<uint32_t>(k % Seeds);
         options.Skill = k < Seeds ? 0 : PersonSkill;
         autoplay::GameResult result = autoplay::PlayBoard(mode, board, options);
@@ -55,11 +84,21 @@ bool BotCheck::Start(const autoplay::PlayedMode& mode, int board, const StageGri
         }
         ++shared->Done;
       }
-    }).detach();
+    });
   }
   shared_ = std::move(shared);
   label_ = std::move(label);
   return true;
+}
+
+BotCheck::~BotCheck() {
+  if (shared_ != nullptr) shared_->GiveUp = true;
+  Join();
+}
+
+void BotCheck::Join() {
+  for (std::thread& t : threads_) t.join();
+  threads_.clear();
 }
 
 bool BotCheck::Running() const { return shared_ != nullptr && shared_->Done.load() < Plays; }

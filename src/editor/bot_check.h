@@ -12,9 +12,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "autoplay/session.h"
+#include "editor/kind_texts.h"
 
 namespace pomute::editor {
 
@@ -36,8 +38,21 @@ struct BotVerdicts {
   BotVerdict Person;
 };
 
+// The panel's lines on a check: its progress (`done` of BotCheck::Plays
+// plays), or its verdict; `board` names the board checked ("hybrid 3",
+// "ハイブリッド 3").
+std::vector<std::string> BotProgressLines(const std::string& board, int done, Language language);
+std::vector<std::string> BotVerdictLines(const std::string& board, const BotVerdicts& verdicts, Language language);
+
 class BotCheck {
  public:
+  BotCheck() = default;
+  // A check still running gives up at its plays' next frames; their
+  // scratch folders are gone once this returns.
+  ~BotCheck();
+  BotCheck(const BotCheck&) = delete;
+  BotCheck& operator=(const BotCheck&) = delete;
+
   static constexpr int Seeds = 5;
   static constexpr uint32_t FirstSeed = 1;
   static constexpr int PersonSkill = 5;  // of pomute-autoplay's --skill 1 to 10
@@ -58,15 +73,18 @@ class BotCheck {
   std::optional<BotVerdicts> Take();
 
  private:
-  // What the threads fill in; they keep it alive, so an editor closed
-  // mid-check simply leaves them to the end of the program.
+  // What the threads fill in.
   struct Shared {
     std::mutex Lock;
     std::vector<autoplay::BoardRow> Rows;
     std::atomic<int> Done{0};
     std::atomic<int> Next{0};
+    std::atomic<bool> GiveUp{false};
   };
+  void Join();
+
   std::shared_ptr<Shared> shared_;
+  std::vector<std::thread> threads_;
   std::string label_;
 };
 

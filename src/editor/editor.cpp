@@ -81,7 +81,7 @@ void Editor::EndStroke() {
 bool Editor::Undo() {
   EndStroke();
   if (!History().Undo(KindsOf(set_, board_))) {
-    Say("Nothing to undo on this board");
+    Say({"Nothing to undo on this board", "この面では元に戻せるものがありません"});
     return false;
   }
   Changed();
@@ -91,7 +91,7 @@ bool Editor::Undo() {
 bool Editor::Redo() {
   EndStroke();
   if (!History().Redo(KindsOf(set_, board_))) {
-    Say("Nothing to redo on this board");
+    Say({"Nothing to redo on this board", "この面ではやり直せるものがありません"});
     return false;
   }
   Changed();
@@ -104,13 +104,15 @@ size_t Editor::RedoSteps() const { return History().RedoSteps(); }
 void Editor::Copy() {
   EndStroke();
   clipboard_ = KindsOf(set_, board_);
-  Say(std::string("Copied ") + CurrentSet().Name + " board " + std::to_string(board_ + 1));
+  const std::string board = std::to_string(board_ + 1);
+  Say({std::string("Copied ") + CurrentSet().Name + " board " + board,
+       std::string(SetNameOf(CurrentSet().Mode, Language::Japanese)) + " " + board + " 面をコピーしました"});
 }
 
 bool Editor::Paste() {
   EndStroke();
   if (!clipboard_) {
-    Say("Nothing copied yet: Ctrl+C copies a board");
+    Say({"Nothing copied yet: Ctrl+C copies a board", "まだ何もコピーしていません (Ctrl+C で面をコピー)"});
     return false;
   }
   BoardKinds& kinds = KindsOf(set_, board_);
@@ -118,7 +120,8 @@ bool Editor::Paste() {
     History().Record(kinds);
     kinds = *clipboard_;
   }
-  Say("Pasted onto board " + std::to_string(board_ + 1));
+  const std::string board = std::to_string(board_ + 1);
+  Say({"Pasted onto board " + board, board + " 面に貼り付けました"});
   return true;
 }
 
@@ -126,10 +129,11 @@ bool Editor::Save() {
   EndStroke();
   std::string error;
   if (!sets_.Save(programDir_, error)) {
-    Say("Not saved (the edits are kept): " + error, true);
+    Say({"Not saved (the edits are kept): " + error, "保存できません (編集はそのまま): " + error}, true);
     return false;
   }
-  Say("Saved in " + (programDir_ / "データ").string());
+  const std::string where = (programDir_ / "データ").string();
+  Say({"Saved in " + where, "保存しました: " + where});
   return true;
 }
 
@@ -138,18 +142,20 @@ bool Editor::SaveCopy() {
   const std::filesystem::path to = FreshFolder(copyBase_);
   std::string error;
   if (!sets_.SaveCopy(programDir_, to, error)) {
-    Say("No copy saved: " + error, true);
+    Say({"No copy saved: " + error, "コピーを保存できません: " + error}, true);
     return false;
   }
   programDir_ = to;
-  Say("Saved a copy: pomute --edit --data " + to.string());
+  const std::string command = "pomute --edit --data " + to.string();
+  Say({"Saved a copy: " + command, "コピーを保存しました: " + command});
   return true;
 }
 
-void Editor::Say(std::string line, bool warning) {
+void Editor::Say(Said line, bool warning) {
   message_ = std::move(line);
   warns_ = warning;
   Changed();
+  messageRevision_ = revision_;
 }
 
 }  // namespace pomute::editor

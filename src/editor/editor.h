@@ -71,11 +71,16 @@ class Editor {
 
   BoardChecks Checks() const { return CheckBoard(Current()); }
 
-  // The line about the last thing done, for the panel.
-  const std::string& Message() const { return message_; }
+  // The line about the last thing done, in English (for the terminal),
+  // and in either language (for the panel).
+  const std::string& Message() const { return message_.English; }
+  const std::string& MessageIn(Language language) const { return message_.In(language); }
   // Whether the line tells of something that failed.
   bool MessageWarns() const { return warns_; }
-  void Say(std::string line, bool warning = false);
+  // The revision at which the line was said: while nothing else has
+  // changed since, the panel shows it whole, however long.
+  uint64_t MessageRevision() const { return messageRevision_; }
+  void Say(Said line, bool warning = false);
 
   // Grows with every change that alters what the editor shows.
   uint64_t Revision() const { return revision_; }
@@ -99,7 +104,8 @@ class Editor {
   int cursorCol_ = 0;
   std::optional<BoardKinds> strokeBefore_;  // the board as the stroke found it
   std::optional<BoardKinds> clipboard_;
-  std::string message_;
+  Said message_;
+  uint64_t messageRevision_ = 0;
   bool warns_ = false;
   uint64_t revision_ = 1;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "editor/editor.h"
 #include "editor/kind_texts.h"
@@ -16,10 +17,12 @@
 namespace pomute::editor {
 
 struct ViewExtras {
-  Language Words = Language::English;  // of the kinds' descriptions
-  std::string BotLine;                 // the bot check's verdict or progress
-  std::string BotLine2;
-  std::string BotLine3;                // the person-like bot's verdict
+  Language Words = Language::English;  // of every text of the panel and the help
+  // The bot check's progress or verdict, in Words: one line each, wrapped
+  // where one is longer than the panel is wide.
+  std::vector<std::string> BotLines;
+  bool Help = false;  // the help stands over the board
+  bool FromTitle = false;  // opened from the title, which Esc goes back to
 };
 
 // Draws the whole picture into game.Picture; game.State.Grid is left
@@ -29,6 +32,25 @@ void DrawEditor(Game& game, const Editor& editor, const ViewExtras& extras);
 // The panel alone, into `panel` (the status panel's surface).
 void DrawEditorPanel(Surface& panel, const SpriteSheets& sheets, const Editor& editor,
                      const ViewExtras& extras);
+
+// The help's lines in `language`: headings (Heading) and what they say.
+struct HelpLine {
+  std::string Text;
+  bool Heading = false;
+};
+// `fromTitle`: the editor was opened from the title, which Esc and
+// closing the window go back to.
+std::vector<HelpLine> EditorHelp(Language language, bool fromTitle = false);
+
+// The help drawn over the playfield of `back` (512 x 512): its lines
+// wrapped to the playfield's width. Returns the height the lines took.
+int DrawEditorHelp(Surface& back, Language language, bool fromTitle = false);
+
+// The two or three lines of key hints at the foot of the panel.
+std::vector<std::string> HintLines(Language language);
+
+// The panel's heading: the set, the board and whether it is a spare.
+std::string PanelTitle(const Editor& editor, Language language);
 
 // The cell (row, column) under the point (x, y) of the picture, if on
 // the playfield.

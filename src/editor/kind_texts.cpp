@@ -1,6 +1,7 @@
 #include "editor/kind_texts.h"
 
 #include "engine/block_kinds.h"
+#include "shell/game_state.h"
 
 namespace pomute::editor {
 
@@ -43,6 +44,15 @@ constexpr KindText kOffPalette = {"unknown: acts as steel", "不明: 鉄と同�
 const char* KindDescription(int kind, Language language) {
   const KindText& t = kind >= 0 && kind < PaletteKinds ? kTexts[kind] : kOffPalette;
   return language == Language::Japanese ? t.Japanese : t.English;
+}
+
+const char* SetNameOf(int16_t mode, Language language) {
+  const bool ja = language == Language::Japanese;
+  switch (mode) {
+    case ModeExtra: return ja ? "エキストラ" : "extra";
+    case ModeHybrid: return ja ? "ハイブリッド" : "hybrid";
+    default: return ja ? "ノーマル" : "normal";
+  }
 }
 
 bool MustGo(int16_t kind) { return kind == 2 || (kind >= FirstLockedKind && kind <= LastKind); }

@@ -60,6 +60,66 @@ int DrawText(Surface& target, int x, int y, std::string_view text, Pixel ink, in
   return x - start;
 }
 
+namespace {
+
+// The bytes of the UTF-8 character that starts at `at`.
+size_t CharLength(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+  length = std::min(length, text.size() - at);
+  for (size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[at + k]) & 0xc0) != 0x80) return k;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::vector<std::string> WrapText(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    while (start < text.size() && text[start] == ' ') ++start;
+    if (start == text.size()) break;
+    int used = 0;
+    size_t end = start;
+    size_t breakAt = std::string_view::npos;  // where the line may end
+    size_t resume = 0;                        // where the next one then starts
+    while (end < text.size()) {
+      const size_t length = CharLength(text, end);
+      const std::string_view ch = text.substr(end, length);
+      const int w = TextWidth(ch);
+      if (used + w > width && end > start) break;
+      used += w;
+      const bool wide = static_cast<unsigned char>(ch[0]) >= 0xe0;
+      const bool nextWide = end + length < text.size() && static_cast<unsigned char>(text[end + length]) >= 0xe0;
+      if (ch == " ") {
+        breakAt = end;
+        resume = end + 1;
+      } else if ((ch == "/" && end > start && text[end - 1] != ' ') || wide || nextWide) {
+        // After a slash of a path (not the one it starts with), or beside
+        // a Japanese character.
+        breakAt = end + length;
+        resume = end + length;
+      }
+      end += length;
+    }
+    if (end == text.size()) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    if (breakAt == std::string_view::npos || breakAt <= start) {
+      breakAt = end;
+      resume = end;
+    }
+    std::string line(text.substr(start, breakAt - start));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(std::move(line));
+    start = resume;
+  }
+  return lines;
+}
+
 char32_t FirstMissingGlyph(std::string_view text) {
   for (const char32_t code : DecodeUtf8(text))
     if (Find(code) == nullptr) return code;

@@ -1,8 +1,38 @@
 #include "gfx/overlay_layer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <cstdlib>
 
 namespace pomute {
+namespace {
+
+Pixel* ClearPixels() {
+  void* p = std::calloc(static_cast<size_t>(OverlayLayer::Width) * OverlayLayer::Height, sizeof(Pixel));
+  if (p == nullptr) std::abort();  // out of memory, as a picture's own allocation would end
+  return static_cast<Pixel*>(p);
+}
+
+}  // namespace
+
+OverlayLayer::OverlayLayer() : pixels_(ClearPixels()) {}
+
+OverlayLayer::OverlayLayer(const OverlayLayer& other) : OverlayLayer() { *this = other; }
+
+OverlayLayer& OverlayLayer::operator=(const OverlayLayer& other) {
+  if (this == &other) return *this;
+  if (!pixels_) pixels_.reset(ClearPixels());
+  // Only what a box can hold differs from clear: the rest stays untouched.
+  Clear();
+  for (int i = 0; i < other.count_; ++i) {
+    const LayerBox& box = other.boxes_[static_cast<size_t>(i)];
+    for (int y = box.Y; y < box.Y + box.Height; ++y)
+      std::memcpy(Row(y) + box.X, other.Row(y) + box.X, static_cast<size_t>(box.Width) * sizeof(Pixel));
+  }
+  boxes_ = other.boxes_;
+  count_ = other.count_;
+  return *this;
+}
 
 void OverlayLayer::Clear() {
   for (int i = 0; i < count_; ++i) Fill(boxes_[static_cast<size_t>(i)], 0);
@@ -32,7 +62,7 @@ LayerBox OverlayLayer::Use(int x, int y, int width, int height) {
 
 void OverlayLayer::Fill(const LayerBox& box, Pixel argb) {
   for (int y = std::max(0, box.Y); y < std::min(Height, box.Y + box.Height); ++y) {
-    Pixel* row = pixels_.Row(y);
+    Pixel* row = Row(y);
     std::fill(row + std::max(0, box.X), row + std::min(Width, box.X + box.Width), argb);
   }
 }

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "gfx/surface.h"
 
@@ -28,7 +30,11 @@ class OverlayLayer {
   static constexpr int Height = 512;
   static constexpr int MaxBoxes = 24;
 
-  OverlayLayer() : pixels_(Width, Height, 0) {}
+  OverlayLayer();
+  OverlayLayer(const OverlayLayer& other);
+  OverlayLayer& operator=(const OverlayLayer& other);
+  OverlayLayer(OverlayLayer&&) noexcept = default;
+  OverlayLayer& operator=(OverlayLayer&&) noexcept = default;
 
   // Makes the layer empty again (only what the boxes held is cleared).
   void Clear();
@@ -42,18 +48,27 @@ class OverlayLayer {
   // made with Use, or composing never shows it.
   void Fill(const LayerBox& box, Pixel argb);
   void Set(int x, int y, Pixel argb) {
-    if (pixels_.Contains(x, y)) pixels_.Set(x, y, argb);
+    if (Contains(x, y)) Row(y)[x] = argb;
   }
-  Pixel At(int x, int y) const { return pixels_.At(x, y); }
+  Pixel At(int x, int y) const { return Row(y)[x]; }
   // Copies an opaque picture's rectangle onto the layer, made opaque.
   void CopyOpaque(int dx, int dy, const Surface& from, int sx, int sy, int width, int height);
 
-  const Pixel* Row(int y) const { return pixels_.Row(y); }
+  const Pixel* Row(int y) const { return pixels_.get() + static_cast<std::ptrdiff_t>(y) * Width; }
   int BoxCount() const { return count_; }
   const LayerBox& Box(int i) const { return boxes_[static_cast<size_t>(i)]; }
 
  private:
-  Surface pixels_;
+  static bool Contains(int x, int y) { return x >= 0 && y >= 0 && x < Width && y < Height; }
+  Pixel* Row(int y) { return pixels_.get() + static_cast<std::ptrdiff_t>(y) * Width; }
+
+  struct Free {
+    void operator()(Pixel* p) const { std::free(p); }
+  };
+  // Zeroed memory the system hands out untouched: only the pages of the
+  // rows ever drawn on are made, so a layer that holds a few boxes costs
+  // the memory of those rows alone.
+  std::unique_ptr<Pixel, Free> pixels_;
   std::array<LayerBox, MaxBoxes> boxes_{};
   int count_ = 0;
 };

@@ -17,6 +17,7 @@ enum class MenuChoice {
   Start,     // the title chooses the row under its cursor
   Help,      // the help, as F1 opens it
   Quit,      // the program ends, as closing the window ends it
+  EditBoards,  // the board editor takes the window; closing it comes back
 };
 
 struct MenuItem {
@@ -35,12 +36,13 @@ inline const std::vector<MenuItem>& GameMenu() {
   return items;
 }
 
-// Over the title.
+// Over the title. Quit stays the last row.
 inline const std::vector<MenuItem>& TitleMenu() {
   static const std::vector<MenuItem> items = {
       {Words::MenuStart, MenuChoice::Start},
       {Words::MenuOptions, MenuChoice::Options},
       {Words::MenuHelp, MenuChoice::Help},
+      {Words::MenuEditBoards, MenuChoice::EditBoards},
       {Words::MenuQuit, MenuChoice::Quit},
   };
   return items;

@@ -163,6 +163,13 @@ void Overlay::TakeKeys(Game& game) {
           quitAsked_ = true;
           keysBefore_ = AllHeld();
           break;
+        case MenuChoice::EditBoards:
+          // The title stands as it was once the editor closes; the keys
+          // held then count only once let go.
+          editorAsked_ = true;
+          standing_ = Standing::Nothing;
+          keysBefore_ = AllHeld();
+          break;
       }
       break;
     }

@@ -101,6 +101,8 @@ class Overlay final : public FrameCompanion {
   // the bunt key.
   bool TakeOptionsAsked() { return std::exchange(optionsAsked_, false); }
   bool TakeQuitAsked() { return std::exchange(quitAsked_, false); }
+  // The board editor, asked for from the title's menu.
+  bool TakeEditorAsked() { return std::exchange(editorAsked_, false); }
   std::vector<std::vector<int>> TakeKeysToHand() { return std::exchange(keysToHand_, {}); }
   // Back from the options screen to the menu it was opened from: the keys
   // held then count as pressed only once let go.
@@ -134,6 +136,7 @@ class Overlay final : public FrameCompanion {
   int menuRow_ = 0;
   bool optionsAsked_ = false;
   bool quitAsked_ = false;
+  bool editorAsked_ = false;
   std::vector<std::vector<int>> keysToHand_;
   int helpPage_ = 0;
 

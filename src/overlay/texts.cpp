@@ -94,6 +94,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"パッドのボタンを押してください (Esc でやめる)", "Press the pad's button (Esc gives up)"},
     {"# はほかに使われています", "# is taken by another key"},
     {"すべて初期設定にもどしますか?  {button1} もどす  {menu} やめる", "Reset everything to the defaults?  {button1} reset  {menu} keep"},
+    {"ボードを編集", "Edit boards"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

@@ -63,6 +63,7 @@ enum class Words {
   PressPadButton, // waiting for a pad button
   KeyTaken,       // a key bound to another game key: '#' stands for its name
   ResetAsk,       // the reset asks first
+  MenuEditBoards, // the title menu's: the board editor
   Count_,
 };
 

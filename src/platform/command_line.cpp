@@ -57,7 +57,12 @@ std::string UsageText() {
          "  --music-volume N     the volume of the music alone, 0 to 100 (default 100)\n"
          "  --audio-out FILE     headless: write the run's sound as a 48 kHz WAV file\n"
          "  --edit               open the board editor on the stage files of the\n"
-         "                       data folder (--data DIR for another one)\n";
+         "                       data folder (--data DIR for another one)\n"
+         "  --set NAME           play the stage modes with the board set NAME of your own\n"
+         "  --export-set NAME FILE\n"
+         "                       write your board set NAME as one file, to share it\n"
+         "  --import-set FILE    add the set in FILE to your board sets, once every\n"
+         "                       board in it passes the editor's checks\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -158,6 +163,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.MusicVolume = n;
     } else if (a == "--audio-out") {
       if (!value(cl.AudioOutFile)) return std::nullopt;
+    } else if (a == "--set") {
+      if (!value(cl.BoardSet)) return std::nullopt;
+    } else if (a == "--export-set") {
+      if (!value(cl.ExportSetName) || !value(cl.ExportSetFile)) return std::nullopt;
+    } else if (a == "--import-set") {
+      if (!value(cl.ImportSetFile)) return std::nullopt;
     } else {
       error = "unknown option " + Quoted(a);
       return std::nullopt;
@@ -175,6 +186,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                   !cl.ScreenshotFile.empty() || !cl.DumpStateFile.empty() || cl.Stats || cl.Demo ||
                   !cl.AudioOutFile.empty())) {
     error = "--edit opens the editor in the window; it takes --data, --lang, --scale, --fullscreen, --windowed and --fit";
+    return std::nullopt;
+  }
+  if (!cl.ExportSetName.empty() && !cl.ImportSetFile.empty()) {
+    error = "--export-set and --import-set cannot both be given";
     return std::nullopt;
   }
   if (!cl.Headless && !cl.AudioOutFile.empty()) {

@@ -41,6 +41,12 @@ struct CommandLine {
   std::optional<int> Volume;
   std::optional<int> MusicVolume;
   std::string AudioOutFile;
+  // The player's board sets: the set the stage modes play (empty: the
+  // shipped one), and a set written to or taken in from one file.
+  std::string BoardSet;
+  std::string ExportSetName;
+  std::string ExportSetFile;
+  std::string ImportSetFile;
 };
 
 // Parses the arguments after the program name. On a bad argument returns

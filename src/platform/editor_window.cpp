@@ -16,6 +16,7 @@
 #include "platform/letterbox.h"
 #include "run/host_input.h"
 #include "run/pause.h"
+#include "platform/stop_signals.h"
 #include "shell/frame_loop.h"
 
 namespace pomute {
@@ -27,6 +28,7 @@ using editor::Editor;
 // platform drains SDL's queue itself each frame.
 struct EventTap {
   std::deque<SDL_Event> Events;
+  bool WindowClosed = false;  // the window's close button, since last cleared
 
   static int Watch(void* self, SDL_Event* event) {
     switch (event->type) {
@@ -36,6 +38,7 @@ struct EventTap {
       case SDL_MOUSEMOTION:
       case SDL_MOUSEWHEEL:
       case SDL_WINDOWEVENT:
+        if (event->window.event == SDL_WINDOWEVENT_CLOSE) static_cast<EventTap*>(self)->WindowClosed = true;
         static_cast<EventTap*>(self)->Events.push_back(*event);
         break;
       default:
@@ -76,25 +79,38 @@ const char* ModeName(int16_t mode) {
 
 class EditorWindow {
  public:
+  // `fromTitle`: the game's window lent to the editor, which Esc gives
+  // back; a stop signal then ends it at once.
   EditorWindow(RunHost& host, HostInput& machine, Game& game, Editor& ed, const GameFolders& folders,
-               FrameSound& sound, bool fit, editor::Language words)
+               FrameSound& sound, bool fit, editor::Language words, bool fromTitle)
       : host_(host), machine_(machine), pause_(host, machine), game_(game), ed_(ed), folders_(folders),
-        sound_(sound), fit_(fit) {
+        sound_(sound), fit_(fit), fromTitle_(fromTitle) {
     extras_.Words = words;
+    extras_.FromTitle = fromTitle;
     pause_.Tell(&sound_);
   }
 
-  int Run() {
+  // Until the editor is closed; false when a stop signal closed it.
+  bool Run() {
     for (;;) {
       SDL_WaitEventTimeout(nullptr, bot_.Running() ? 100 : 1000);
-      if (!machine_.BeginFrame() && !CloseAsked()) return 0;
+      const bool open = machine_.BeginFrame();
+      if (fromTitle_ && StopSignal() != 0) return false;
+      if (!open && !CloseAsked()) return true;
       while (!tap_.Events.empty()) {
         const SDL_Event event = tap_.Events.front();
         tap_.Events.pop_front();
         Handle(event);
         if (testAsked_) {
           testAsked_ = false;
-          if (!TestPlay() && !CloseAsked()) return 0;
+          if (!TestPlay()) {
+            if (fromTitle_ && StopSignal() != 0) return false;
+            if (!CloseAsked()) return true;
+          }
+        }
+        if (leaveAsked_) {
+          leaveAsked_ = false;
+          if (!CloseAsked()) return true;
         }
       }
       FollowBot();
@@ -119,7 +135,9 @@ class EditorWindow {
   bool CloseAsked() {
     if (!ed_.Unsaved() || closeWarned_) return false;
     closeWarned_ = true;
-    ed_.Say("Unsaved edits: close again to drop them, Ctrl+S saves", true);
+    ed_.Say({"Unsaved edits: close again to drop them, Ctrl+S saves",
+             "未保存の編集があります: もう一度閉じると捨てます (Ctrl+S で保存)"},
+            true);
     return true;
   }
 
@@ -152,7 +170,25 @@ class EditorWindow {
     const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
     const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
     const bool repeat = key.repeat != 0;
+    if (fromTitle_ && !extras_.Help && key.keysym.sym == SDLK_ESCAPE) {
+      // Esc gives the window back to the game, as closing the editor does
+      // (a second Esc, with edits unsaved).
+      if (!repeat) leaveAsked_ = true;
+      return;
+    }
     closeWarned_ = false;
+    if (key.keysym.sym == SDLK_F1 || (extras_.Help && key.keysym.sym == SDLK_ESCAPE)) {
+      if (!repeat) {
+        extras_.Help = !extras_.Help;
+        redraw_ = true;
+      }
+      return;
+    }
+    // Any other key puts the help away and does what it does.
+    if (extras_.Help) {
+      extras_.Help = false;
+      redraw_ = true;
+    }
     switch (key.keysym.sym) {
       case SDLK_LEFT: ed_.MoveCursor(0, -1); break;
       case SDLK_RIGHT: ed_.MoveCursor(0, 1); break;
@@ -222,6 +258,12 @@ class EditorWindow {
       return;
     }
     if (!ToPicture(event.button.windowID, fit_, event.button.x, event.button.y, x, y)) return;
+    if (extras_.Help) {
+      // A click puts the help away; it paints nothing on the board beneath.
+      extras_.Help = false;
+      redraw_ = true;
+      if (editor::CellAt(x, y)) return;
+    }
     if (const auto kind = editor::PaletteKindAt(x, y)) {
       if (button == SDL_BUTTON_LEFT) ed_.PickKind(*kind);
       return;
@@ -271,11 +313,13 @@ class EditorWindow {
       if (escaped) break;
     }
     if (!play->FatalError.empty()) {
-      ed_.Say("Test play stopped: " + play->FatalError, true);
+      ed_.Say({"Test play stopped: " + play->FatalError, "テストプレイが止まりました: " + play->FatalError}, true);
     } else if (escaped || !open) {
-      ed_.Say("Test play left with Esc");
+      ed_.Say({"Test play left with Esc", "Esc でテストプレイを終えました"});
+    } else if (over) {
+      ed_.Say({"Test play: game over", "テストプレイ: ゲームオーバー"});
     } else {
-      ed_.Say(over ? "Test play: game over" : "Test play: board cleared");
+      ed_.Say({"Test play: board cleared", "テストプレイ: クリア"});
     }
     redraw_ = true;
     return open;
@@ -287,37 +331,36 @@ class EditorWindow {
     const int slot = editor::PlaySlot(set, ed_.Board()) + 1;
     const std::string label = std::string(set.Name) + " " + std::to_string(ed_.Board() + 1);
     if (!mode || !bot_.Start(*mode, slot, ed_.Current(), ed_.ProgramDir(), folders_.Save, label)) {
-      ed_.Say("The bot is still checking " + bot_.Label());
+      ed_.Say({"The bot is still checking " + bot_.Label(), "ボットはまだ " + JapaneseLabel(botSet_, botBoard_) + " を調べています"});
       return;
     }
     botDone_ = -1;
+    botSet_ = set.Mode;
+    botBoard_ = ed_.Board() + 1;
+  }
+
+  // "ハイブリッド 3" for the panel, as the English label is "hybrid 3".
+  static std::string JapaneseLabel(int16_t mode, int board) {
+    return std::string(editor::SetNameOf(mode, editor::Language::Japanese)) + " " + std::to_string(board);
+  }
+
+  std::string PanelLabel() const {
+    return extras_.Words == editor::Language::Japanese ? JapaneseLabel(botSet_, botBoard_) : bot_.Label();
   }
 
   void FollowBot() {
     if (bot_.Running()) {
       if (bot_.Done() == botDone_) return;
       botDone_ = bot_.Done();
-      extras_.BotLine = "Bot on " + bot_.Label() + ": " + std::to_string(botDone_) + " of " +
-                        std::to_string(editor::BotCheck::Plays) + " played";
-      extras_.BotLine2.clear();
-      extras_.BotLine3.clear();
+      extras_.BotLines = editor::BotProgressLines(PanelLabel(), botDone_, extras_.Words);
       redraw_ = true;
       return;
     }
     if (auto verdicts = bot_.Take()) {
       const editor::BotVerdict& best = verdicts->Best;
       const editor::BotVerdict& person = verdicts->Person;
-      extras_.BotLine = "Bot on " + best.Board + ": cleared " + std::to_string(best.Cleared) + " of " +
-                        std::to_string(best.Rows.size());
-      char line[96];
-      std::snprintf(line, sizeof line, "median %lld frames (%.1f s), %d lost",
-                    static_cast<long long>(best.MedianFrames), best.MedianSeconds, best.BallsLost);
-      extras_.BotLine2 = line;
-      char personLine[96];
-      std::snprintf(personLine, sizeof personLine, "skill %d: %d of %zu, %lld frames (%.1f s), %d lost",
-                    editor::BotCheck::PersonSkill, person.Cleared, person.Rows.size(),
-                    static_cast<long long>(person.MedianFrames), person.MedianSeconds, person.BallsLost);
-      extras_.BotLine3 = personLine;
+      const std::string skill = std::to_string(editor::BotCheck::PersonSkill);
+      extras_.BotLines = editor::BotVerdictLines(PanelLabel(), *verdicts, extras_.Words);
       redraw_ = true;
       const auto print = [](const editor::BotVerdict& v, const char* who) {
         for (const auto& row : v.Rows) {
@@ -327,8 +370,13 @@ class EditorWindow {
         }
       };
       print(best, "bot");
-      print(person, ("bot at skill " + std::to_string(editor::BotCheck::PersonSkill)).c_str());
-      std::printf("pomute --edit: %s, %s; %s\n", extras_.BotLine.c_str(), line, personLine);
+      print(person, ("bot at skill " + skill).c_str());
+      std::printf("pomute --edit: bot on %s: cleared %d of %zu, median %lld frames (%.1f s), %d lost; "
+                  "skill %d: %d of %zu, %lld frames (%.1f s), %d lost\n",
+                  best.Board.c_str(), best.Cleared, best.Rows.size(), static_cast<long long>(best.MedianFrames),
+                  best.MedianSeconds, best.BallsLost, editor::BotCheck::PersonSkill, person.Cleared,
+                  person.Rows.size(), static_cast<long long>(person.MedianFrames), person.MedianSeconds,
+                  person.BallsLost);
       std::fflush(stdout);
     }
   }
@@ -341,10 +389,14 @@ class EditorWindow {
   const GameFolders& folders_;
   FrameSound& sound_;
   bool fit_;
+  bool fromTitle_;
+  bool leaveAsked_ = false;
   EventTap tap_;
   editor::ViewExtras extras_;
   editor::BotCheck bot_;
   int botDone_ = -1;
+  int16_t botSet_ = ModeStages;  // what the bot checks
+  int botBoard_ = 0;
   uint64_t shown_ = 0;
   std::string said_;
   bool redraw_ = true;
@@ -356,26 +408,49 @@ class EditorWindow {
 
 }  // namespace
 
-int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
-                    FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
+namespace {
+
+// The editor on `host`, whose window is open; see RunEditorInGameWindow.
+// 0 once closed, 1 with a line in `error` when it could not start, 2 when
+// a stop signal closed it.
+int RunEditorOn(RunHost& host, const GameFolders& folders, bool japanese, bool fit, FrameSound& sound,
+                SoundSettings& soundSettings, bool fromTitle, std::string& error) {
   editor::BoardSets sets;
   if (!sets.Load(folders.Program, error)) return 1;
+  HostInput machine(host);
+  machine.ControlSound(&soundSettings);
+  auto game = std::make_unique<Game>(machine, folders.Program);
+  game->Words = japanese ? Language::Japanese : Language::English;
+  if (!StartUp(*game, 1, error)) return 1;
+  Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
+  const std::string where = (folders.Program / "データ").string();
+  ed.Say({"Editing " + where, "編集中: " + where});
+  EditorWindow front(host, machine, *game, ed, folders, sound, fit,
+                     japanese ? editor::Language::Japanese : editor::Language::English, fromTitle);
+  return front.Run() ? 0 : 2;
+}
+
+}  // namespace
+
+int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
+                    FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
+  {
+    // A data folder whose boards do not read is said before a window opens.
+    editor::BoardSets sets;
+    if (!sets.Load(folders.Program, error)) return 1;
+  }
   auto host = CreateSdlPlatform(window, error);
   if (!host) {
     error = "cannot open the window: " + error;
     return 1;
   }
   sound.OpenDevice();
-  HostInput machine(*host);
-  machine.ControlSound(&soundSettings);
-  auto game = std::make_unique<Game>(machine, folders.Program);
-  game->Words = japanese ? Language::Japanese : Language::English;
-  if (!StartUp(*game, 1, error)) return 1;
-  Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
-  ed.Say("Editing " + (folders.Program / "データ").string());
-  EditorWindow front(*host, machine, *game, ed, folders, sound, window.Fit,
-                     japanese ? editor::Language::Japanese : editor::Language::English);
-  return front.Run();
+  return RunEditorOn(*host, folders, japanese, window.Fit, sound, soundSettings, false, error) == 1 ? 1 : 0;
+}
+
+bool RunEditorInGameWindow(RunHost& host, const GameFolders& folders, bool japanese, bool fit,
+                           FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
+  return RunEditorOn(host, folders, japanese, fit, sound, soundSettings, true, error) != 2;
 }
 
 }  // namespace pomute

@@ -7,6 +7,7 @@
 
 #include "platform/frame_sound.h"
 #include "platform/sdl_platform.h"
+#include "run/run_host.h"
 #include "shell/folders.h"
 
 namespace pomute {
@@ -18,5 +19,13 @@ namespace pomute {
 // on a failure to start, 1 with one line in `error`.
 int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
                     FrameSound& sound, SoundSettings& soundSettings, std::string& error);
+
+// The editor in the game's own window `host`, opened from the title: the
+// same editor until Esc or the window's close button closes it (asking
+// twice while edits are unsaved), and then the game goes on. Returns false
+// when a stop signal ended it, which ends the game too; a failure to start
+// leaves one line in `error`.
+bool RunEditorInGameWindow(RunHost& host, const GameFolders& folders, bool japanese, bool fit,
+                           FrameSound& sound, SoundSettings& soundSettings, std::string& error);
 
 }  // namespace pomute

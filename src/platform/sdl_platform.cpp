@@ -278,6 +278,8 @@ class SdlPlatform final : public RunHost {
 
   bool Focused() const override { return focused_; }
 
+  PointerState Pointer() const override { return pointer_; }
+
   void ShowStill(const Screen& screen, bool fresh) override {
     if (fresh) barsDirty_ = true;
     still_ = true;
@@ -337,6 +339,16 @@ class SdlPlatform final : public RunHost {
       case SDL_KEYDOWN:
         HandleKeyDown(event.key);
         break;
+      case SDL_MOUSEMOTION:
+        PointAt(event.motion.x, event.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        HandleMouseButton(event.button);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (event.wheel.y != 0 && OnPlayfield()) events_.PressPointer(PointerButton::Middle);
+        break;
       case SDL_CONTROLLERBUTTONDOWN:
         if (event.cbutton.which == joystickId_) {
           if (event.cbutton.button == padButtons_[2]) events_.PadStart = true;
@@ -369,6 +381,10 @@ class SdlPlatform final : public RunHost {
       case SDL_WINDOWEVENT_FOCUS_LOST:
         focused_ = false;
         events_.FocusLost = true;
+        pointer_.Held = {};  // buttons let go elsewhere never come back up here
+        break;
+      case SDL_WINDOWEVENT_LEAVE:
+        pointer_.Over = false;
         break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -391,6 +407,30 @@ class SdlPlatform final : public RunHost {
     const SDL_Keycode key = event.keysym.sym;
     const bool altEnter = (event.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
     if (key == SDLK_F11 || altEnter) ToggleFullscreen();
+  }
+
+  // The mouse at (x, y) of the window, in the picture's pixels.
+  void PointAt(int x, int y) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const PictureRect at = Letterbox(w, h, Fitted());
+    pointer_.Over = SpotInPicture(x, y, at.X, at.Y, at.W, at.H, pointer_.X, pointer_.Y);
+  }
+  bool OnPlayfield() const { return pointer_.Over && OverPlayfield(pointer_.X, pointer_.Y); }
+
+  void HandleMouseButton(const SDL_MouseButtonEvent& event) {
+    PointAt(event.x, event.y);
+    PointerButton button;
+    switch (event.button) {
+      case SDL_BUTTON_LEFT: button = PointerButton::Left; break;
+      case SDL_BUTTON_RIGHT: button = PointerButton::Right; break;
+      case SDL_BUTTON_MIDDLE: button = PointerButton::Middle; break;
+      default: return;
+    }
+    const bool down = event.state == SDL_PRESSED;
+    pointer_.Held[static_cast<size_t>(button)] = down;
+    if (down && OnPlayfield()) events_.PressPointer(button);
   }
 
   const std::vector<SDL_Scancode>& KeysOf(GameKey key) const { return keys_[static_cast<size_t>(key)]; }
@@ -561,6 +601,7 @@ class SdlPlatform final : public RunHost {
   std::array<SDL_GameControllerButton, PadKeyCount> padButtons_{
       {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START}};
   HostEvents events_;  // since the last TakeEvents
+  PointerState pointer_;  // the mouse, as its latest events left it
   Uint64 counterStart_ = 0;
   double counterFrequency_ = 1.0;
 

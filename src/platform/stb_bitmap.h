@@ -15,7 +15,12 @@ namespace pomute {
 // it. On failure returns false and sets error to one line without the path.
 bool LoadBmpWithStb(const std::filesystem::path& path, Surface& out, std::string& error);
 
-// Checks and decodes the bytes of a whole BMP file held in memory.
+// Checks and decodes the bytes of a whole BMP file held in memory. The
+// sheets' own kind (24 bits, uncompressed) takes a quicker way to the
+// same pixels.
 bool DecodeBmpWithStb(const std::string& bytes, Surface& out, std::string& error);
+
+// Decodes bytes whose header was checked, always through stb.
+bool DecodeBmpThroughStb(const std::string& bytes, Surface& out, std::string& error);
 
 }  // namespace pomute

@@ -9,6 +9,8 @@ bool HostInput::BeginFrame() {
   TakeEvents();
   tapped_ = pressed_;
   pressed_.fill(false);
+  pointerTapped_ = pointerPressed_;
+  pointerPressed_.fill(false);
   return running;
 }
 
@@ -30,7 +32,11 @@ void HostInput::TakeEvents() {
   for (size_t k = 0; k < pressed_.size(); ++k) {
     if (events.Presses[k] > 0) pressed_[k] = true;
   }
-  controls_.Pause = controls_.Pause || events.Pressed(GameKey::Pause) > 0 || events.PadStart;
+  for (size_t b = 0; b < pointerPressed_.size(); ++b) {
+    if (events.PointerPresses[b] > 0) pointerPressed_[b] = true;
+  }
+  const bool pointerPause = pointerPauses_ && events.PointerPresses[static_cast<size_t>(PointerButton::Middle)] > 0;
+  controls_.Pause = controls_.Pause || events.Pressed(GameKey::Pause) > 0 || events.PadStart || pointerPause;
   controls_.FocusLost = controls_.FocusLost || events.FocusLost;
   controls_.Menu = controls_.Menu || events.Pressed(GameKey::Menu) > 0;
   controls_.Help = controls_.Help || events.Pressed(GameKey::Help) > 0;

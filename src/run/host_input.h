@@ -45,7 +45,16 @@ class HostInput final : public PlatformFilter {
   // The pause's controls since the last call.
   PauseControls TakeControls();
   // Keys pressed while the game stood paused play no part in it.
-  void ForgetTaps() { pressed_.fill(false); }
+  void ForgetTaps() {
+    pressed_.fill(false);
+    pointerPressed_.fill(false);
+  }
+  // Whether the pointer's middle button (or its wheel) pauses, as the
+  // pause key does: only while the pointer steers.
+  void PauseByPointer(bool on) { pointerPauses_ = on; }
+  // Whether the pointer's button went down over the playfield since the
+  // frame before this one began (a click shorter than a frame counts).
+  bool PointerClicked(PointerButton button) const { return pointerTapped_[static_cast<size_t>(button)]; }
   // The virtual keys held on each of the next frames, one list a frame,
   // over whatever else is held.
   void Hand(std::vector<std::vector<int>> frames) { handed_ = std::move(frames); }
@@ -54,6 +63,9 @@ class HostInput final : public PlatformFilter {
   RunHost& host_;
   std::array<bool, GameKeyCount> pressed_{};  // went down since the last frame began
   std::array<bool, GameKeyCount> tapped_{};   // those, for the frame running now
+  std::array<bool, PointerButtonCount> pointerPressed_{};  // the same for the pointer's buttons
+  std::array<bool, PointerButtonCount> pointerTapped_{};
+  bool pointerPauses_ = false;
   PauseControls controls_;
   std::vector<std::vector<int>> handed_;
   SoundSettings* sound_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "gfx/compose.h"
 #include "run/run_options.h"
+#include "shell/data_fingerprint.h"
 
 namespace pomute {
 
@@ -15,6 +16,13 @@ int Run::Start(RunSetup setup, std::string& error) {
   input_.ControlSound(setup.Sound, std::move(setup.MuteChanged));
   pause_.PauseOnFocusLoss(setup.PauseOnFocusLoss);
   Platform* input = &input_;
+  // The pointer holds keys as the keyboard does, before anything reads
+  // them: a script plays over it, and the recorder keeps what it held.
+  if (setup.Pointer) {
+    pointer_ = std::make_unique<PointerSteering>(input_, host_, [this] { return AimOfPointer(); });
+    input_.PauseByPointer(true);
+    input = pointer_.get();
+  }
   if (setup.Script) {
     script_ = std::make_unique<ScriptedInput>(*input, std::move(*setup.Script));
     input = script_.get();
@@ -27,7 +35,11 @@ int Run::Start(RunSetup setup, std::string& error) {
   }
   if (!setup.RecordFile.empty()) {
     recorder_ = std::make_unique<InputRecorder>(*input);
-    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, {StagesReachedHeadLine(setup.Reached)})) {
+    // The head notes what a replay must start from: the stages reached and
+    // the data the game plays with.
+    const std::vector<std::string> head = {StagesReachedHeadLine(setup.Reached),
+                                           DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
+    if (!recorder_->Open(setup.RecordFile, setup.Seed, error, head)) {
       error = "--record: " + error;
       return 2;
     }
@@ -127,6 +139,7 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
         overlay_->BackFromOptions();
       }
     }
+    if (overlay_->TakeEditorAsked()) editorAsked_ = true;
   }
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
@@ -226,6 +239,28 @@ void Run::ApplySettings(const Settings& settings) {
   if (settings.DemoIdle != before.DemoIdle && attract_) attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle));
   NameKeys();
   if (settingsChanged_) settingsChanged_(settings);
+}
+
+PointerAim Run::AimOfPointer() const {
+  PointerAim aim;
+  if (!game_ || (attract_ && attract_->PlayingDemo())) return aim;
+  const GameState& s = game_->State;
+  switch (s.GameMode) {
+    case ModeStages:
+    case ModeBlockCount:
+    case ModeHidden:
+    case ModeBaseball:
+    case ModeExtra:
+    case ModeHybrid:
+      // Not under the menu or the help, which take only their keys.
+      aim.Plays = !(overlay_ && overlay_->HoldsGame());
+      break;
+    default:
+      break;
+  }
+  aim.BatterX = s.Player.X;
+  aim.BatterY = s.Player.Y;
+  return aim;
 }
 
 bool Run::FinishRecording(std::string& error) {

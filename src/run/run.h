@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/sound_settings.h"
@@ -26,6 +27,7 @@
 #include "platform/scripted_input.h"
 #include "run/host_input.h"
 #include "run/pause.h"
+#include "run/pointer.h"
 #include "run/run_host.h"
 #include "shell/frame_loop.h"
 #include "shell/skipped_line.h"
@@ -99,6 +101,8 @@ struct RunSetup {
   // for a few seconds.
   std::vector<SkippedLine> SkippedSettings;
   bool PauseOnFocusLoss = true;
+  // The pointer steers the batter (and its middle button pauses).
+  bool Pointer = false;
   // The sound settings the overlay shows and the mute key changes (null:
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
@@ -158,6 +162,10 @@ class Run {
   // menu (the window ends then as when it is closed; a headless run as
   // when its frames run out).
   bool QuitChosen() const { return quitChosen_; }
+  // Whether the player chose the board editor in the title's menu since
+  // the last call: the window hands itself to the editor, then steps the
+  // run on from the title; other hosts stay on the title.
+  bool TakeEditorAsked() { return std::exchange(editorAsked_, false); }
   const Overlay& TheOverlay() const { return *overlay_; }
 
   // When the run ends: puts the recording in place (if one is made) and
@@ -172,10 +180,12 @@ class Run {
   void OpenOptions();
   void ApplySettings(const Settings& settings);
   void NameKeys();
+  PointerAim AimOfPointer() const;
 
   RunHost& host_;
   HostInput input_;
   Pause pause_;
+  std::unique_ptr<PointerSteering> pointer_;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<InputGate> gate_;
   std::unique_ptr<InputRecorder> recorder_;
@@ -201,6 +211,7 @@ class Run {
   std::unique_ptr<Screen> optionsStill_;
   OverlayLayer optionsLayer_;
   bool optionsFresh_ = false;
+  bool editorAsked_ = false;
 };
 
 }  // namespace pomute

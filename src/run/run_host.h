@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "run/pointer_state.h"
 #include "settings/key_bindings.h"
 #include "shell/platform.h"
 
@@ -26,10 +27,17 @@ struct HostEvents {
   // the options screen binds them.
   std::vector<std::string> KeysDown;
   std::vector<std::string> PadButtonsDown;
+  // How often each pointer button went down over the playfield (the wheel
+  // turned there counts as the middle button).
+  std::array<uint8_t, PointerButtonCount> PointerPresses{};
 
   int Pressed(GameKey key) const { return Presses[static_cast<size_t>(key)]; }
   void Press(GameKey key) {
     uint8_t& count = Presses[static_cast<size_t>(key)];
+    if (count < UINT8_MAX) ++count;
+  }
+  void PressPointer(PointerButton button) {
+    uint8_t& count = PointerPresses[static_cast<size_t>(button)];
     if (count < UINT8_MAX) ++count;
   }
 };
@@ -44,6 +52,10 @@ class RunHost : public Platform {
   // Whether the keyboard is the game's now: a tap made elsewhere counts
   // for nothing.
   virtual bool Focused() const { return true; }
+
+  // Where the pointer is now and which of its buttons are held; a host
+  // without one is never over the picture.
+  virtual PointerState Pointer() const { return {}; }
 
   // Shows a picture that is no frame of the game (the paused one). `fresh`:
   // a new picture; otherwise the same one again, which a host repaints only

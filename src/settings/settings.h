@@ -1,7 +1,9 @@
 // What the player sets once and the game remembers between runs: the
-// language, the window's size and fullscreen, the sound and the keys.
+// language, the window's size and fullscreen, the sound, the pointer and
+// the keys.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "audio/sound_settings.h"
@@ -16,6 +18,9 @@ struct Settings {
   bool Fit = false;         // fullscreen: the largest size that fits, not only whole multiples
   bool Fullscreen = false;
   SoundSettings Sound;
+  // The mouse, or a finger on the picture, steers the batter; unset: only
+  // on a touch screen.
+  std::optional<bool> Pointer;
   KeyBindings Keys;
   PadBindings Pad;
 

@@ -59,9 +59,9 @@ std::vector<std::string> KeyNames(const std::string& value) {
 }
 
 // The settings a line may set, in the order the file lists them: eight of
-// [display], [game] and [sound], then one a game key in [keys], then the
-// pad's buttons in [pad].
-constexpr int KeysFirst = 8;
+// [display], [game], [sound] and [input], then one a game key in [keys],
+// then the pad's buttons in [pad].
+constexpr int KeysFirst = 9;
 constexpr int PadFirst = KeysFirst + GameKeyCount;
 constexpr int EntryCount = PadFirst + PadKeyCount;
 
@@ -71,20 +71,22 @@ PadKey PadKeyOf(int id) { return static_cast<PadKey>(id - PadFirst); }
 const char* SectionOf(int id) {
   if (id < 3) return "display";
   if (id < 5) return "game";
-  if (id < KeysFirst) return "sound";
+  if (id < 8) return "sound";
+  if (id < KeysFirst) return "input";
   if (id < PadFirst) return "keys";
   return "pad";
 }
 
 std::string NameOf(int id) {
-  static constexpr const char* names[KeysFirst] = {"scale",     "fit",  "fullscreen", "language",
-                                                   "demo-idle", "mute", "volume",     "music-volume"};
+  static constexpr const char* names[KeysFirst] = {"scale",  "fit",    "fullscreen",   "language", "demo-idle",
+                                                   "mute",   "volume", "music-volume", "pointer"};
   if (id < KeysFirst) return names[id];
   return id < PadFirst ? GameKeyName(KeyOf(id)) : PadKeyName(PadKeyOf(id));
 }
 
 bool IsSection(const std::string& name) {
-  return name == "display" || name == "game" || name == "sound" || name == "keys" || name == "pad";
+  return name == "display" || name == "game" || name == "sound" || name == "input" || name == "keys" ||
+         name == "pad";
 }
 
 int EntryOf(const std::string& section, const std::string& name) {
@@ -112,6 +114,7 @@ std::string ValueText(int id, const Settings& s) {
     case 5: return flag(s.Sound.Muted);
     case 6: return std::to_string(s.Sound.Volume);
     case 7: return std::to_string(s.Sound.MusicVolume);
+    case 8: return !s.Pointer ? "auto" : *s.Pointer ? "on" : "off";
     default:
       if (id >= PadFirst) return s.Pad.Of(PadKeyOf(id));
       return JoinedNames(s.Keys.Of(KeyOf(id)));
@@ -148,7 +151,19 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
     case 4: return number(out.DemoIdle, 0, 3600);
     case 5: return flag(out.Sound.Muted);
     case 6: return number(out.Sound.Volume, 0, 100);
-    default: return number(out.Sound.MusicVolume, 0, 100);
+    case 7: return number(out.Sound.MusicVolume, 0, 100);
+    default: {
+      bool on = false;
+      if (Lower(value) == "auto") {
+        out.Pointer.reset();
+      } else if (ReadFlag(value, on)) {
+        out.Pointer = on;
+      } else {
+        problem = where + " takes on, off or auto, not " + Quoted(value);
+        return false;
+      }
+      return true;
+    }
   }
 }
 

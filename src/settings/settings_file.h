@@ -3,6 +3,7 @@
 //   [display]   scale = 1..8, fit = yes|no, fullscreen = yes|no
 //   [game]      language = ja|en|auto, demo-idle = 0..3600 (seconds; 0: no demo)
 //   [sound]     mute = yes|no, volume = 0..100, music-volume = 0..100
+//   [input]     pointer = on|off|auto (auto: on for a touch screen only)
 //   [keys]      left, right, up, down, button1, button2, pause, mute,
 //               help, menu = one or more key names, joined by commas
 //   [pad]       button1, button2, pause = a gamepad button's name

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace pomute {
@@ -116,6 +118,11 @@ bool ReadDataFile(const std::filesystem::path& path, const DataFileRules& rules,
   // Read to the end even of a regular file: its size may have changed since,
   // and some (those under /proc) say 0 yet hold text.
   const size_t limit = rules.TakeStartOfLarger ? rules.MaxBytes : rules.MaxBytes + 1;
+  // Room for what the file says it holds (and the byte that would tell
+  // it grew), so that a large file is not copied again as the text grows.
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size) + 1, limit)));
   char chunk[65536];
   while (bytes.size() < limit) {
     const size_t want = std::min(sizeof chunk, limit - bytes.size());

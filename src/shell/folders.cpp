@@ -14,13 +14,6 @@ bool HoldsData(const std::filesystem::path& folder) {
   return std::filesystem::is_directory(folder / "ビットマップ", ec);
 }
 
-std::filesystem::path UserDataHome(const FolderEnvironment& environment) {
-  const std::filesystem::path xdg(environment.XdgDataHome);
-  if (!xdg.empty() && xdg.is_absolute()) return xdg / "pomute";
-  if (!environment.Home.empty()) return std::filesystem::path(environment.Home) / ".local" / "share" / "pomute";
-  return {};
-}
-
 // Where an installed game's data sits beside its program folder: share/pomute
 // for bin/ (`cmake --install`), share/games/pomute for games/ (the Debian
 // package's /usr/games).
@@ -33,6 +26,13 @@ std::optional<std::filesystem::path> InstalledDataFolder(const std::filesystem::
 }
 
 }  // namespace
+
+std::filesystem::path UserDataHome(const FolderEnvironment& environment) {
+  const std::filesystem::path xdg(environment.XdgDataHome);
+  if (!xdg.empty() && xdg.is_absolute()) return xdg / "pomute";
+  if (!environment.Home.empty()) return std::filesystem::path(environment.Home) / ".local" / "share" / "pomute";
+  return {};
+}
 
 FolderEnvironment FolderEnvironmentOfProcess() {
   FolderEnvironment environment;
@@ -75,6 +75,7 @@ GameFolders FindGameFolders(const std::filesystem::path& executableFolder,
     folders.Program = executableFolder;
   }
   folders.Save = folders.Program;
+  if (auto home = UserDataHome(environment); !home.empty()) folders.Boards = home / "boards";
   if (folders.Installed || !CanWriteUserData(folders.Program)) {
     if (auto home = UserDataHome(environment); !home.empty()) folders.Save = std::move(home);
   }

@@ -21,6 +21,9 @@ struct GameFolders {
   std::filesystem::path Program;  // holds the data folders
   std::filesystem::path Save;     // holds user_data/
   bool Installed = false;         // the data was found in ../share/pomute or ../share/games/pomute
+  // The player's own board sets, one folder each: boards/ of the user's
+  // data folder, whatever the program folder (empty with no home at all).
+  std::filesystem::path Boards;
 };
 
 // The variables the choice depends on; unset ones are empty.
@@ -32,6 +35,10 @@ struct FolderEnvironment {
 // Reads XDG_DATA_HOME and HOME (the password file's home when HOME is
 // unset or empty).
 FolderEnvironment FolderEnvironmentOfProcess();
+
+// $XDG_DATA_HOME/pomute, or ~/.local/share/pomute when the variable is
+// unset, empty or not an absolute path; empty with no home either.
+std::filesystem::path UserDataHome(const FolderEnvironment& environment);
 
 // The folder of the running program: where /proc/self/exe points, or else
 // the folder of `argv0` as it was given.
