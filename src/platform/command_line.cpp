@@ -58,6 +58,10 @@ std::string UsageText() {
          "  --audio-out FILE     headless: write the run's sound as a 48 kHz WAV file\n"
          "  --edit               open the board editor on the stage files of the\n"
          "                       data folder (--data DIR for another one)\n"
+         "  --scores [MODE]      print the score tables (MODE: scroller, extra, stages,\n"
+         "                       count, uniform or hybrid; all without), then exit\n"
+         "  --replay-entry MODE N\n"
+         "                       play game N (from 1) of MODE's score table in the window\n"
          "  --set NAME           play the stage modes with the board set NAME of your own\n"
          "  --export-set NAME FILE\n"
          "                       write your board set NAME as one file, to share it\n"
@@ -163,6 +167,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.MusicVolume = n;
     } else if (a == "--audio-out") {
       if (!value(cl.AudioOutFile)) return std::nullopt;
+    } else if (a == "--scores") {
+      cl.Scores = true;
+      // The mode is optional: a next word that is no option names it.
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') cl.ScoresMode = args[++i];
+    } else if (a == "--replay-entry") {
+      if (!value(cl.ReplayEntryMode)) return std::nullopt;
+      if (!number(cl.ReplayEntry, 1, 10, "a mode and a place in its table from 1 to 10")) return std::nullopt;
     } else if (a == "--set") {
       if (!value(cl.BoardSet)) return std::nullopt;
     } else if (a == "--export-set") {
@@ -198,6 +209,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (cl.Fullscreen && cl.Windowed) {
     error = "--fullscreen and --windowed cannot both be given";
+    return std::nullopt;
+  }
+  if (!cl.ReplayEntryMode.empty() && (cl.Headless || !cl.InputFile.empty() || cl.Seed || cl.Demo || cl.Edit)) {
+    error = "--replay-entry plays the entry's own recording with its own seed in the window: not with --headless, --input, --seed, --demo or --edit";
     return std::nullopt;
   }
   if (!cl.Headless && cl.ClockStart) {

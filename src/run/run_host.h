@@ -27,6 +27,11 @@ struct HostEvents {
   // the options screen binds them.
   std::vector<std::string> KeysDown;
   std::vector<std::string> PadButtonsDown;
+  // Typing, for a name asked for: the text typed (UTF-8), how often
+  // Backspace went down and whether Return did.
+  std::string Typed;
+  int Erased = 0;
+  bool Entered = false;
   // How often each pointer button went down over the playfield (the wheel
   // turned there counts as the middle button).
   std::array<uint8_t, PointerButtonCount> PointerPresses{};

@@ -11,6 +11,9 @@
 
 namespace pomute {
 
+// The longest name a score table keeps.
+constexpr size_t MaxTableNameLength = 10;
+
 struct Settings {
   std::string Language;     // "ja" or "en"; empty: follow the locale
   int DemoIdle = 20;        // seconds of the title with nothing pressed before a demo; 0: never
@@ -23,6 +26,9 @@ struct Settings {
   std::optional<bool> Pointer;
   KeyBindings Keys;
   PadBindings Pad;
+  // The name a game that enters a score table offers first: the last one
+  // entered (empty: none yet).
+  std::string TableName;
 
   bool operator==(const Settings&) const = default;
 };

@@ -58,10 +58,10 @@ std::vector<std::string> KeyNames(const std::string& value) {
   }
 }
 
-// The settings a line may set, in the order the file lists them: eight of
-// [display], [game], [sound] and [input], then one a game key in [keys],
-// then the pad's buttons in [pad].
-constexpr int KeysFirst = 9;
+// The settings a line may set, in the order the file lists them: ten of
+// [display], [game], [sound], [input] and [tables], then one a game key in
+// [keys], then the pad's buttons in [pad].
+constexpr int KeysFirst = 10;
 constexpr int PadFirst = KeysFirst + GameKeyCount;
 constexpr int EntryCount = PadFirst + PadKeyCount;
 
@@ -72,21 +72,22 @@ const char* SectionOf(int id) {
   if (id < 3) return "display";
   if (id < 5) return "game";
   if (id < 8) return "sound";
-  if (id < KeysFirst) return "input";
+  if (id < 9) return "input";
+  if (id < KeysFirst) return "tables";
   if (id < PadFirst) return "keys";
   return "pad";
 }
 
 std::string NameOf(int id) {
   static constexpr const char* names[KeysFirst] = {"scale",  "fit",    "fullscreen",   "language", "demo-idle",
-                                                   "mute",   "volume", "music-volume", "pointer"};
+                                                   "mute",   "volume", "music-volume", "pointer",  "name"};
   if (id < KeysFirst) return names[id];
   return id < PadFirst ? GameKeyName(KeyOf(id)) : PadKeyName(PadKeyOf(id));
 }
 
 bool IsSection(const std::string& name) {
-  return name == "display" || name == "game" || name == "sound" || name == "input" || name == "keys" ||
-         name == "pad";
+  return name == "display" || name == "game" || name == "sound" || name == "input" || name == "tables" ||
+         name == "keys" || name == "pad";
 }
 
 int EntryOf(const std::string& section, const std::string& name) {
@@ -115,6 +116,7 @@ std::string ValueText(int id, const Settings& s) {
     case 6: return std::to_string(s.Sound.Volume);
     case 7: return std::to_string(s.Sound.MusicVolume);
     case 8: return !s.Pointer ? "auto" : *s.Pointer ? "on" : "off";
+    case 9: return s.TableName;
     default:
       if (id >= PadFirst) return s.Pad.Of(PadKeyOf(id));
       return JoinedNames(s.Keys.Of(KeyOf(id)));
@@ -152,6 +154,19 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
     case 5: return flag(out.Sound.Muted);
     case 6: return number(out.Sound.Volume, 0, 100);
     case 7: return number(out.Sound.MusicVolume, 0, 100);
+    case 9: {
+      // A name as the score tables keep it: printable, short, and nothing
+      // the file would take for a comment.
+      bool plain = value.size() <= MaxTableNameLength && value.find('#') == std::string::npos;
+      for (const char c : value) plain = plain && c >= 0x20 && c <= 0x7E;
+      if (!plain) {
+        problem = where + " takes a name of at most " + std::to_string(MaxTableNameLength) +
+                  " letters, digits or signs, not " + Quoted(value);
+        return false;
+      }
+      out.TableName = value;
+      return true;
+    }
     default: {
       bool on = false;
       if (Lower(value) == "auto") {
