@@ -47,7 +47,7 @@ tap Escape Down z  # the title's menu: options
 sleep 0.3
 grab options.xwd
 shows options.xwd "キー: バント・決定" "the options screen"
-tap Down Down Down Down Down Down Down Down Down Down Down Down  # to the bunt key's row
+tap Down Down Down Down Down Down Down Down Down Down Down Down Down Down  # to the bunt key's row (the fifteenth)
 tap z x            # the swing's key: refused
 tap space          # taken
 sleep 0.2

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "overlay/key_labels.h"
+#include "shell/game_speed.h"
 
 namespace pomute {
 
@@ -71,8 +72,11 @@ const std::vector<OptionRow>& OptionRows() {
       {Words::OptMute, OptionKind::Choice, 0, [](const Settings& s, Language l) { return OnOff(s.Sound.Muted, l); },
        [](Settings& s, int step) { s.Sound.Muted = Flip(s.Sound.Muted, step); }},
       {Words::OptScale, OptionKind::Choice, 0,
-       [](const Settings& s, Language l) { return WithNumber(Words::ValueScale, l, s.Scale); },
-       [](Settings& s, int step) { s.Scale = std::clamp(s.Scale + step, 1, 8); }},
+       [](const Settings& s, Language l) -> std::string {
+         if (s.Scale == 0) return Say(Words::ValueAuto, l);  // as large as the display has room for
+         return WithNumber(Words::ValueScale, l, s.Scale);
+       },
+       [](Settings& s, int step) { s.Scale = std::clamp(s.Scale + step, 0, 8); }},
       {Words::OptFullscreen, OptionKind::Choice, 0,
        [](const Settings& s, Language l) { return OnOff(s.Fullscreen, l); },
        [](Settings& s, int step) { s.Fullscreen = Flip(s.Fullscreen, step); }},
@@ -84,6 +88,30 @@ const std::vector<OptionRow>& OptionRows() {
          return WithNumber(Words::ValueSeconds, l, s.DemoIdle);
        },
        [](Settings& s, int step) { s.DemoIdle = Stepped(s.DemoIdle, kIdleSeconds, step); }},
+      {Words::OptSpeed, OptionKind::Choice, 0,
+       [](const Settings& s, Language) { return std::to_string(s.Speed) + " %"; },
+       [](Settings& s, int step) {
+         // From the rules' pace down, as the list of speeds runs.
+         constexpr int count = static_cast<int>(std::size(GameSpeeds));
+         int at = 0;
+         while (at + 1 < count && GameSpeeds[at] != s.Speed) ++at;
+         s.Speed = GameSpeeds[std::clamp(at - step, 0, count - 1)];
+       }},
+      {Words::OptPointer, OptionKind::Choice, 0,
+       [](const Settings& s, Language l) -> std::string {
+         if (!s.Pointer) return Say(Words::ValueAuto, l);
+         return OnOff(*s.Pointer, l);
+       },
+       [](Settings& s, int step) {
+         // Auto, on, off.
+         const int at = !s.Pointer ? 0 : *s.Pointer ? 1 : 2;
+         const int next = std::clamp(at + step, 0, 2);
+         if (next == 0) {
+           s.Pointer.reset();
+         } else {
+           s.Pointer = next == 1;
+         }
+       }},
       KeyRow(Words::OptKeyLeft, GameKey::Left),
       KeyRow(Words::OptKeyRight, GameKey::Right),
       KeyRow(Words::OptKeyUp, GameKey::Up),

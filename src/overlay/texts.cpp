@@ -94,6 +94,9 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"パッドのボタンを押してください (Esc でやめる)", "Press the pad's button (Esc gives up)"},
     {"# はほかに使われています", "# is taken by another key"},
     {"すべて初期設定にもどしますか?  {button1} もどす  {menu} やめる", "Reset everything to the defaults?  {button1} reset  {menu} keep"},
+    {"ゲームの速さ (次の起動から)", "Game speed (from the next start)"},
+    {"マウスで打者を動かす (次の起動から)", "Pointer steers (from the next start)"},
+    {"← ステージ # →", "← stage # →"},
     {"ボードを編集", "Edit boards"},
 }};
 
@@ -160,7 +163,8 @@ std::vector<const char*> ModeControls(int16_t mode, Language language) {
       lines = {{"{updown} モードを選ぶ", "{updown} choose a mode"},
                {"{button1} 決定", "{button1} start it"},
                {"{button2} つづき: ステージのモードを前のゲームが終わったステージから", "{button2} continue: a stage mode from where its last game ended"},
-               {"  (スコア・残り・得点は新しいゲームのまま)", "  (with a new game's score, lives and runs)"}};
+               {"  (スコア・残り・得点は新しいゲームのまま)", "  (with a new game's score, lives and runs)"},
+               {"{leftright} はじまるステージを選ぶ: 行ったステージまで", "{leftright} choose the stage {button1} starts at: up to the highest reached"}};
       break;
     case ModeScroller:
       lines = {{"{leftright} 歩く", "{leftright} walk"},

@@ -63,6 +63,9 @@ enum class Words {
   PressPadButton, // waiting for a pad button
   KeyTaken,       // a key bound to another game key: '#' stands for its name
   ResetAsk,       // the reset asks first
+  OptSpeed,       // the game speed assist's row
+  OptPointer,     // the pointer's row
+  StageChoice,    // on a stage mode's row: the stage Z starts at, '#' for its number
   MenuEditBoards, // the title menu's: the board editor
   Count_,
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "shell/game_speed.h"
 #include "shell/quoted.h"
 
 namespace pomute {
@@ -24,11 +25,13 @@ std::string UsageText() {
   return "usage: pomute [options]\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
-         "  --scale N            start the window at N times 768 x 512 (1 to 8)\n"
+         "  --scale N            start the window at N times 768 x 512 (1 to 8; default:\n"
+         "                       the largest the screen has room for)\n"
          "  --fullscreen         start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
          "  --windowed           start in a window, whatever the settings file says\n"
-         "  --fit                in fullscreen, fill the screen as far as the picture's\n"
-         "                       shape allows, not only by whole multiples\n"
+         "  --fit                in fullscreen, always fill the screen as far as the\n"
+         "                       picture's shape allows (by default only when whole\n"
+         "                       multiples fill under 85 % of its height)\n"
          "  --data DIR           the program folder holding the data folders and user_data\n"
          "  --seed N             seed of the random generator, for reproducible runs\n"
          "  --frames N           run N frames, then exit\n"
@@ -51,11 +54,15 @@ std::string UsageText() {
          "                       settings', LC_ALL, LC_MESSAGES or LANG; headless ja)\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
          "  --stats              on exit, print frame pacing and CPU use\n"
-         "  --no-save            write no best score (a demo in the window never does)\n"
+         "  --no-save            write no best score and no stage reached (X's continue\n"
+         "                       point); a demo in the window never does\n"
          "  --mute               no sound (M mutes and unmutes while playing)\n"
          "  --volume N           the volume of all sound, 0 to 100 (default 100)\n"
          "  --music-volume N     the volume of the music alone, 0 to 100 (default 100)\n"
          "  --audio-out FILE     headless: write the run's sound as a 48 kHz WAV file\n"
+         "  --speed N            the game speed assist: 100 (the rules' pace), 85, 70\n"
+         "                       or 55 per cent; the frames are the same, only\n"
+         "                       further apart (headless: noted, not paced)\n"
          "  --edit               open the board editor on the stage files of the\n"
          "                       data folder (--data DIR for another one)\n"
          "  --scores [MODE]      print the score tables (MODE: scroller, extra, stages,\n"
@@ -165,6 +172,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       int n = 0;
       if (!number(n, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
       cl.MusicVolume = n;
+    } else if (a == "--speed") {
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(v, n, 0, 1000) || !IsGameSpeed(n)) {
+        error = "--speed takes " + GameSpeedChoices() + ", not " + Quoted(v);
+        return std::nullopt;
+      }
+      cl.Speed = n;
     } else if (a == "--audio-out") {
       if (!value(cl.AudioOutFile)) return std::nullopt;
     } else if (a == "--scores") {

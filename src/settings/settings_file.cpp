@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "shell/data_file.h"
+#include "shell/game_speed.h"
 #include "shell/quoted.h"
 
 namespace pomute {
@@ -59,9 +60,9 @@ std::vector<std::string> KeyNames(const std::string& value) {
 }
 
 // The settings a line may set, in the order the file lists them: ten of
-// [display], [game], [sound], [input] and [tables], then one a game key in
-// [keys], then the pad's buttons in [pad].
-constexpr int KeysFirst = 10;
+// [display], [game], [sound], [input], [tables] and [play], then one a
+// game key in [keys], then the pad's buttons in [pad].
+constexpr int KeysFirst = 11;
 constexpr int PadFirst = KeysFirst + GameKeyCount;
 constexpr int EntryCount = PadFirst + PadKeyCount;
 
@@ -73,21 +74,22 @@ const char* SectionOf(int id) {
   if (id < 5) return "game";
   if (id < 8) return "sound";
   if (id < 9) return "input";
-  if (id < KeysFirst) return "tables";
+  if (id < 10) return "tables";
+  if (id < KeysFirst) return "play";
   if (id < PadFirst) return "keys";
   return "pad";
 }
 
 std::string NameOf(int id) {
-  static constexpr const char* names[KeysFirst] = {"scale",  "fit",    "fullscreen",   "language", "demo-idle",
-                                                   "mute",   "volume", "music-volume", "pointer",  "name"};
+  static constexpr const char* names[KeysFirst] = {"scale",  "fit",    "fullscreen",   "language", "demo-idle", "mute",
+                                                   "volume", "music-volume", "pointer", "name",     "speed"};
   if (id < KeysFirst) return names[id];
   return id < PadFirst ? GameKeyName(KeyOf(id)) : PadKeyName(PadKeyOf(id));
 }
 
 bool IsSection(const std::string& name) {
   return name == "display" || name == "game" || name == "sound" || name == "input" || name == "tables" ||
-         name == "keys" || name == "pad";
+         name == "play" || name == "keys" || name == "pad";
 }
 
 int EntryOf(const std::string& section, const std::string& name) {
@@ -107,7 +109,7 @@ std::string JoinedNames(const std::vector<std::string>& names) {
 std::string ValueText(int id, const Settings& s) {
   auto flag = [](bool v) { return std::string(v ? "yes" : "no"); };
   switch (id) {
-    case 0: return std::to_string(s.Scale);
+    case 0: return s.Scale == 0 ? "auto" : std::to_string(s.Scale);
     case 1: return flag(s.Fit);
     case 2: return flag(s.Fullscreen);
     case 3: return s.Language.empty() ? "auto" : s.Language;
@@ -117,6 +119,7 @@ std::string ValueText(int id, const Settings& s) {
     case 7: return std::to_string(s.Sound.MusicVolume);
     case 8: return !s.Pointer ? "auto" : *s.Pointer ? "on" : "off";
     case 9: return s.TableName;
+    case 10: return std::to_string(s.Speed);
     default:
       if (id >= PadFirst) return s.Pad.Of(PadKeyOf(id));
       return JoinedNames(s.Keys.Of(KeyOf(id)));
@@ -138,7 +141,12 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
     return false;
   };
   switch (id) {
-    case 0: return number(out.Scale, 1, 8);
+    case 0:
+      if (Lower(value) == "auto") {
+        out.Scale = 0;
+        return true;
+      }
+      return number(out.Scale, 1, 8);
     case 1: return flag(out.Fit);
     case 2: return flag(out.Fullscreen);
     case 3: {
@@ -165,6 +173,15 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
         return false;
       }
       out.TableName = value;
+      return true;
+    }
+    case 10: {
+      int speed = 0;
+      if (!ReadNumber(value, 0, 1000, speed) || !IsGameSpeed(speed)) {
+        problem = where + " takes " + GameSpeedChoices() + ", not " + Quoted(value);
+        return false;
+      }
+      out.Speed = static_cast<int16_t>(speed);
       return true;
     }
     default: {
