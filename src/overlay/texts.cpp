@@ -96,6 +96,8 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"すべて初期設定にもどしますか?  {button1} もどす  {menu} やめる", "Reset everything to the defaults?  {button1} reset  {menu} keep"},
     {"ゲームの速さ (次の起動から)", "Game speed (from the next start)"},
     {"マウスで打者を動かす (次の起動から)", "Pointer steers (from the next start)"},
+    {"Tab ボード: ", "Tab boards: "},
+    {"いつもの", "shipped"},
     {"← ステージ # →", "← stage # →"},
     {"ボードを編集", "Edit boards"},
 }};
