@@ -64,6 +64,7 @@ WindowOptions WindowFromSettings(const CommandLine& cl, const Settings& stored, 
   window.Fullscreen = cl.Fullscreen || (stored.Fullscreen && !cl.Windowed);
   window.Fit = cl.Fit || stored.Fit;
   window.Keys = stored.Keys;
+  window.Pad = stored.Pad;
   window.MappingFiles = {folders.Program / "gamecontrollerdb.txt", folders.Save / "user_data" / "gamecontrollerdb.txt"};
   return window;
 }
@@ -395,11 +396,17 @@ int main(int argc, char** argv) {
     sound.OpenDevice();
     if (scripted) setup.Script = std::move(script);
     setup.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
+    // The options screen changes them in place, each change written at once.
+    setup.PlayerSettings = [&settings] { return settings.Stored(); };
+    setup.SettingsChanged = [&settings](const Settings& now) { settings.Change([&now](Settings& s) { s = now; }); };
+    setup.LanguageOf = [](const std::string& setting) {
+      return PickLanguage(ParseLanguage(setting), ProcessEnvironment());
+    };
     // The player's own game in the window plays the demos on the title;
     // a script playing there is nobody's, and no lost focus pauses it.
     if (!scripted) {
       setup.Demos = demos;
-      setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
+      setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdleGiven ? cl->DemoIdle : settings.Stored().DemoIdle);
     }
     setup.PauseOnFocusLoss = !scripted;
     // The mouse steers only when the player asks for it.

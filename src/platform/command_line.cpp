@@ -148,6 +148,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Demo = n;
     } else if (a == "--demo-idle") {
       if (!number(cl.DemoIdle, 0, 3600, "whole seconds from 0 to 3600")) return std::nullopt;
+      cl.DemoIdleGiven = true;
     } else if (a == "--data") {
       if (!value(cl.DataDir)) return std::nullopt;
     } else if (a == "--input") {

@@ -26,6 +26,7 @@ struct CommandLine {
   std::optional<int32_t> ClockStart;  // headless: the simulated clock's first reading
   std::optional<int> Demo;            // play shipped demo N (1 for the first), then exit
   int DemoIdle = 20;                  // seconds of title with nothing pressed before a demo; 0: never
+  bool DemoIdleGiven = false;         // --demo-idle was given (it wins over the settings file)
   std::string DataDir;                // empty: the folder holding the executable
   std::string InputFile;              // headless: the input; in the window: a demo to play
   std::string RecordFile;             // write what the game read, as an input script
