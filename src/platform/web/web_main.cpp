@@ -300,6 +300,7 @@ int main(int argc, char** argv) {
   setup.PaceSpeed = setup.Speed;
   setup.Sound = &runner->Sound;
   setup.Pointer = pointer;
+  setup.PointerByDefault = OnTouchScreen();
   // M writes the new state into the settings kept in the browser's storage.
   setup.MuteChanged = [](bool muted) { runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; }); };
   const std::filesystem::path programDir = setup.ProgramDir;
