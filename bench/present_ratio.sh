@@ -50,7 +50,7 @@ def row(name, game_args, floor_args):
           f"   peak memory game {g_mem:5.1f} MB  floor {f_mem:5.1f} MB")
 
 print(f"medians of {runs} runs each, CPU = user + system of the whole process")
-row(f"CPU over {frames} frames, scale 1", ["--frames", frames], ["--frames", frames])
+row(f"CPU over {frames} frames, scale 1", ["--frames", frames, "--scale", "1"], ["--frames", frames])
 row(f"CPU over {frames} frames, scale 2", ["--frames", frames, "--scale", "2"], ["--frames", frames, "--scale", "2"])
-row("start-up (one frame)", ["--frames", "1"], ["--frames", "1"])
+row("start-up (one frame)", ["--frames", "1", "--scale", "1"], ["--frames", "1"])
 EOF

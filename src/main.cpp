@@ -23,6 +23,10 @@
 #include "shell/folders.h"
 #include "shell/quoted.h"
 #include "shell/stages_reached.h"
+#include "tables/entry_replay.h"
+#include "tables/scores_command.h"
+#include "tables/table_files.h"
+#include "tables/table_keeper.h"
 
 using namespace pomute;
 
@@ -150,6 +154,32 @@ int EndRun(Run& run, const CommandLine& cl, const std::string& stats) {
   return status;
 }
 
+// --replay-entry: the entry's recording played as --input with its seed,
+// once it is found to replay to its game. 0, or the exit status once the
+// reason is said.
+int ChooseEntryToReplay(CommandLine& cl, const GameFolders& folders) {
+  std::string error;
+  const auto found = FindEntry(folders.Save, cl.ReplayEntryMode, cl.ReplayEntry, error);
+  if (!found) {
+    std::fprintf(stderr, "pomute: --replay-entry: %s\n", error.c_str());
+    return 2;
+  }
+  const TableEntry& e = found->Entry;
+  std::string why;
+  const auto recording = ReadRecording(folders.Save, e, why);
+  const Reproduces check = CheckEntry(folders.Program, folders.Save, found->Mode, e, recording, why);
+  if (check != Reproduces::Yes) {
+    std::fprintf(stderr, "pomute: --replay-entry %s %d: %s: %s\n", cl.ReplayEntryMode.c_str(), cl.ReplayEntry,
+                 check == Reproduces::Missing ? "the game's recording is missing" : "the game's recording does not replay to it",
+                 why.c_str());
+    return 1;
+  }
+  std::printf("%s's game, %s, %s\n", e.Name.c_str(), ScoreWords(found->Mode, e).c_str(), LocalTimeText(e.When).c_str());
+  cl.InputFile = found->Recording.string();
+  cl.Seed = e.Seed;
+  return 0;
+}
+
 // --export-set and --import-set: one of the player's board sets written
 // as one file, or such a file taken in as a new set. The exit status.
 int ShareBoardSet(const CommandLine& cl, const GameFolders& folders) {
@@ -181,6 +211,7 @@ void PrintHelp(const GameFolders& folders) {
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
               "menu, F1 the help, F11 fullscreen.\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
+  std::printf("Score tables and their recordings are kept in %s\n", TablesFolder(folders.Save).c_str());
   std::printf("Settings and key bindings are read from %s\n", SettingsFileOfProcess().c_str());
   if (!folders.Boards.empty()) std::printf("Your own board sets are kept in %s\n", folders.Boards.c_str());
 }
@@ -192,7 +223,7 @@ int main(int argc, char** argv) {
   // reports, instead of the signal ending the game mid-save.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
-  const auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!cl) {
     std::fprintf(stderr, "pomute: %s\n%s", error.c_str(), UsageText().c_str());
     return 2;
@@ -209,6 +240,10 @@ int main(int argc, char** argv) {
   }
   if (!cl->ExportSetName.empty() || !cl->ImportSetFile.empty()) return ShareBoardSet(*cl, folders);
   if (cl->Edit) return RunEditor(*cl, folders);
+  if (cl->Scores) return PrintScores(folders.Program, folders.Save, cl->ScoresMode, stdout);
+  if (!cl->ReplayEntryMode.empty()) {
+    if (const int status = ChooseEntryToReplay(*cl, folders); status != 0) return status;
+  }
 
   // Before the window starts: SDL then leaves these signals to the game.
   CatchStopSignals();
@@ -303,6 +338,9 @@ int main(int argc, char** argv) {
   }
   RunSoundOf<FrameSound> heard(sound);
   run.HearThrough(&heard);
+  // The player's games enter the score tables as they end.
+  TableKeeper tables(run.Player(), folders.Save, run.Tape(), DefaultPlayerName);
+  run.Follow(&tables);
 
   FrameTimes times;
   const auto wallStart = std::chrono::steady_clock::now();

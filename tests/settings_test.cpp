@@ -32,6 +32,7 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   s.Sound = SoundSettings{true, 40, 0};
   s.Keys.Of(GameKey::Button1) = {"Space", "Keypad 0"};
   s.Keys.Of(GameKey::Left) = {"A"};
+  s.TableName = "J. DOE";
   for (const std::optional<bool> pointer : {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
     s.Pointer = pointer;
     EXPECT_EQ(Parsed(SettingsText(s)), s);
@@ -86,6 +87,8 @@ TEST(SettingsFile, ABadLineIsNamedAndSkippedAndEveryOtherLineCounts) {
       {"[sound]\nloudness = 3\n", "line 2: [sound] has no setting 'loudness'", nullptr},
       {"[game]\nlanguage = fr\n", "line 2: [game] language takes ja, en or auto, not 'fr'", nullptr},
       {"[input]\npointer = mouse\n", "line 2: [input] pointer takes on, off or auto, not 'mouse'", nullptr},
+      {"[tables]\nname = ABCDEFGHIJK\n",
+       "line 2: [tables] name takes a name of at most 10 letters, digits or signs, not 'ABCDEFGHIJK'", nullptr},
       // What the player wrote is quoted, control characters escaped.
       {"[game]\nlanguage = \x1b[31m\n", "line 2: [game] language takes ja, en or auto, not '\\x1B[31m'", nullptr},
       // The lines of an unknown section go with it, unnamed.

@@ -36,7 +36,7 @@ start() {
 same() { "$python" "$here/pictures.py" "$@" || fail "the window does not show the game's picture: $*"; }
 
 # --- The title, which stands still: shown unscaled, then at twice the size.
-start --frames 150 --lang ja --screenshot-overlay "$work/title.png"
+start --frames 150 --scale 1 --lang ja --screenshot-overlay "$work/title.png"
 sleep 1
 grab title.xwd
 finish
@@ -50,7 +50,7 @@ same "$work/title2.png" "$work/title2.xwd" 2
 
 # --- A stage, standing still once its start banner has gone (but for the
 # ball spinning on the bat), paused and then played on.
-start --frames 360 --seed 5 --screenshot "$work/stage.png" --dump-state "$work/stage.json"
+start --frames 360 --scale 1 --seed 5 --screenshot "$work/stage.png" --dump-state "$work/stage.json"
 timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the keyboard focus"
 hold z 0.15
 sleep 2

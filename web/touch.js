@@ -2,12 +2,32 @@
 // buttons, and pause, menu and help. Each control presses and lets go of
 // the key it stands for, through the same key-down and key-up path the
 // keyboard takes, so a touch game is the keyboard's game: a press shorter
-// than a frame counts, and recordings hold the same keys.
+// than a frame counts, and recordings hold the same keys. The keys are
+// those the player's settings bind, which the game tells once it has
+// read them (the default ones until then).
 //
 // Shown on a touch screen (or with ?touch=1); hidden once a key or a pad
 // is used, and shown again by a touch.
 (function () {
   'use strict';
+  // The key each control stands for, by the physical key's code.
+  var KEYS = {
+    left: ['ArrowLeft', 'ArrowLeft'], right: ['ArrowRight', 'ArrowRight'],
+    up: ['ArrowUp', 'ArrowUp'], down: ['ArrowDown', 'ArrowDown'],
+    bunt: ['KeyZ', 'z'], swing: ['KeyX', 'x'],
+    pause: ['KeyP', 'p'], menu: ['Escape', 'Escape'], help: ['F1', 'F1']
+  };
+  // The game's bindings: each control's code, "" for a game key bound to
+  // no key the browser has (the control then presses nothing).
+  window.pomuteTouchKeys = function (codes) {
+    Object.keys(KEYS).forEach(function (name) {
+      if (typeof codes[name] !== 'string') return;
+      var code = codes[name];
+      var key = /^Key[A-Z]$/.test(code) ? code.charAt(3).toLowerCase() :
+          /^Digit[0-9]$/.test(code) ? code.charAt(5) : code;
+      KEYS[name] = [code, key];
+    });
+  };
   var controls = document.getElementById('touch');
   if (!controls) return;
   var asked = new URLSearchParams(location.search).get('touch');
@@ -22,21 +42,20 @@
     if (window.pomuteFit) window.pomuteFit();
   }
 
-  // The key each control stands for, by the physical key's code.
-  var KEYS = {
-    left: ['ArrowLeft', 'ArrowLeft'], right: ['ArrowRight', 'ArrowRight'],
-    up: ['ArrowUp', 'ArrowUp'], down: ['ArrowDown', 'ArrowDown'],
-    bunt: ['KeyZ', 'z'], swing: ['KeyX', 'x'],
-    pause: ['KeyP', 'p'], menu: ['Escape', 'Escape'], help: ['F1', 'F1']
-  };
   var held = {};  // how many touches hold each control's key
+  var pressedAs = {};  // the key each held control pressed
   function key(name, down) {
     var count = held[name] || 0;
     if (!down && count === 0) return;
     held[name] = count + (down ? 1 : -1);
     if (held[name] > 1 || (down && count > 0)) return;  // another touch holds it too
-    window.dispatchEvent(new KeyboardEvent(down ? 'keydown' : 'keyup',
-        {code: KEYS[name][0], key: KEYS[name][1], bubbles: true, cancelable: true}));
+    // The key goes up as it went down, whatever was bound meanwhile.
+    var sent = down ? KEYS[name] : (pressedAs[name] || KEYS[name]);
+    pressedAs[name] = sent;
+    if (sent[0]) {
+      window.dispatchEvent(new KeyboardEvent(down ? 'keydown' : 'keyup',
+          {code: sent[0], key: sent[1], bubbles: true, cancelable: true}));
+    }
     var element = controls.querySelector('[data-key="' + name + '"]');
     if (element) element.classList.toggle('held', down);
   }

@@ -24,11 +24,13 @@ std::string UsageText() {
   return "usage: pomute [options]\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
-         "  --scale N            start the window at N times 768 x 512 (1 to 8)\n"
+         "  --scale N            start the window at N times 768 x 512 (1 to 8; default:\n"
+         "                       the largest the screen has room for)\n"
          "  --fullscreen         start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
          "  --windowed           start in a window, whatever the settings file says\n"
-         "  --fit                in fullscreen, fill the screen as far as the picture's\n"
-         "                       shape allows, not only by whole multiples\n"
+         "  --fit                in fullscreen, always fill the screen as far as the\n"
+         "                       picture's shape allows (by default only when whole\n"
+         "                       multiples fill under 85 % of its height)\n"
          "  --data DIR           the program folder holding the data folders and user_data\n"
          "  --seed N             seed of the random generator, for reproducible runs\n"
          "  --frames N           run N frames, then exit\n"
@@ -51,13 +53,18 @@ std::string UsageText() {
          "                       settings', LC_ALL, LC_MESSAGES or LANG; headless ja)\n"
          "  --dump-state FILE    after the last frame, save the game state as JSON\n"
          "  --stats              on exit, print frame pacing and CPU use\n"
-         "  --no-save            write no best score (a demo in the window never does)\n"
+         "  --no-save            write no best score and no stage reached (X's continue\n"
+         "                       point); a demo in the window never does\n"
          "  --mute               no sound (M mutes and unmutes while playing)\n"
          "  --volume N           the volume of all sound, 0 to 100 (default 100)\n"
          "  --music-volume N     the volume of the music alone, 0 to 100 (default 100)\n"
          "  --audio-out FILE     headless: write the run's sound as a 48 kHz WAV file\n"
          "  --edit               open the board editor on the stage files of the\n"
          "                       data folder (--data DIR for another one)\n"
+         "  --scores [MODE]      print the score tables (MODE: scroller, extra, stages,\n"
+         "                       count, uniform or hybrid; all without), then exit\n"
+         "  --replay-entry MODE N\n"
+         "                       play game N (from 1) of MODE's score table in the window\n"
          "  --set NAME           play the stage modes with the board set NAME of your own\n"
          "  --export-set NAME FILE\n"
          "                       write your board set NAME as one file, to share it\n"
@@ -162,6 +169,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.MusicVolume = n;
     } else if (a == "--audio-out") {
       if (!value(cl.AudioOutFile)) return std::nullopt;
+    } else if (a == "--scores") {
+      cl.Scores = true;
+      // The mode is optional: a next word that is no option names it.
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') cl.ScoresMode = args[++i];
+    } else if (a == "--replay-entry") {
+      if (!value(cl.ReplayEntryMode)) return std::nullopt;
+      if (!number(cl.ReplayEntry, 1, 10, "a mode and a place in its table from 1 to 10")) return std::nullopt;
     } else if (a == "--set") {
       if (!value(cl.BoardSet)) return std::nullopt;
     } else if (a == "--export-set") {
@@ -197,6 +211,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (cl.Fullscreen && cl.Windowed) {
     error = "--fullscreen and --windowed cannot both be given";
+    return std::nullopt;
+  }
+  if (!cl.ReplayEntryMode.empty() && (cl.Headless || !cl.InputFile.empty() || cl.Seed || cl.Demo || cl.Edit)) {
+    error = "--replay-entry plays the entry's own recording with its own seed in the window: not with --headless, --input, --seed, --demo or --edit";
     return std::nullopt;
   }
   if (!cl.Headless && cl.ClockStart) {

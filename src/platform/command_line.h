@@ -40,6 +40,12 @@ struct CommandLine {
   std::optional<int> Volume;
   std::optional<int> MusicVolume;
   std::string AudioOutFile;
+  // The score tables: print them (all, or the mode named) and exit; play
+  // one entry's recording in the window (mode, place from 1).
+  bool Scores = false;
+  std::string ScoresMode;
+  std::string ReplayEntryMode;
+  int ReplayEntry = 0;
   // The player's board sets: the set the stage modes play (empty: the
   // shipped one), and a set written to or taken in from one file.
   std::string BoardSet;

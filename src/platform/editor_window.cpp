@@ -62,7 +62,8 @@ bool ToPicture(Uint32 windowId, bool fit, int wx, int wy, int& px, int& py) {
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  const bool fitted = fit && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool fitted = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 &&
+                      FillsFullscreen(w, h, fit ? FullscreenSize::Fill : FullscreenSize::Auto);
   const PictureRect at = Letterbox(w, h, fitted);
   if (wx < at.X || wy < at.Y || wx >= at.X + at.W || wy >= at.Y + at.H) return false;
   px = (wx - at.X) * Screen::Width / at.W;

@@ -125,12 +125,17 @@ class SdlPlatform final : public RunHost {
     joysticksReady_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
 
     // No larger than the display's room for windows: a window off the
-    // screen would hide part of the picture.
+    // screen would hide part of the picture. Unless a scale was chosen,
+    // the largest that fits with room to spare.
     int scale = std::max(1, options.Scale);
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-      scale = std::clamp(std::min(usable.w / Screen::Width, usable.h / Screen::Height), 1, scale);
-    fit_ = options.Fit;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      scale = options.Scale > 0 ? std::clamp(std::min(usable.w / Screen::Width, usable.h / Screen::Height), 1, scale)
+                                : FittingWindowScale(usable.w, usable.h);
+    }
+    fullscreenSize_ = options.Fit              ? FullscreenSize::Fill
+                      : options.WholeMultiples ? FullscreenSize::WholeMultiple
+                                               : FullscreenSize::Auto;
     fullscreenChanged_ = options.FullscreenChanged;
     for (int k = 0; k < GameKeyCount; ++k)
       keys_[static_cast<size_t>(k)] = ScancodesOf(options.Keys.Keys[static_cast<size_t>(k)]);
@@ -140,6 +145,8 @@ class SdlPlatform final : public RunHost {
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                Screen::Width * scale, Screen::Height * scale, flags);
+    windowedWidth_ = Screen::Width * scale;
+    windowedHeight_ = Screen::Height * scale;
     if (window_ == nullptr) {
       error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
@@ -512,13 +519,26 @@ class SdlPlatform final : public RunHost {
 
   void ToggleFullscreen() {
     const bool fullscreen = !IsFullscreen();
+    // The window's size before, to come back to: without a window manager
+    // nothing else brings it back, and SDL would go on drawing for the
+    // screen's size into the window's old one.
+    if (fullscreen) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (!fullscreen && windowedWidth_ > 0 && windowedHeight_ > 0)
+      SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     barsDirty_ = true;
     if (fullscreenChanged_) fullscreenChanged_(fullscreen);
   }
 
-  // Fullscreen with --fit: the picture as large as its shape allows.
-  bool Fitted() const { return fit_ && IsFullscreen(); }
+  // Fullscreen on a screen that a whole multiple fills too little of, or
+  // with --fit: the picture as large as its shape allows.
+  bool Fitted() const {
+    if (!IsFullscreen()) return false;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return FillsFullscreen(w, h, fullscreenSize_);
+  }
 
   // Opens the first joystick there is, as a game controller when SDL knows
   // its layout. Leaves nothing open when there is none.
@@ -570,7 +590,9 @@ class SdlPlatform final : public RunHost {
   bool shown_ = false;
   bool still_ = false;  // a still picture is on show, not the game's
   bool focused_ = false;
-  bool fit_ = false;
+  FullscreenSize fullscreenSize_ = FullscreenSize::Auto;
+  int windowedWidth_ = 0;  // the window's size before it went fullscreen
+  int windowedHeight_ = 0;
   std::function<void(bool)> fullscreenChanged_;
   std::array<std::vector<SDL_Scancode>, GameKeyCount> keys_;  // each game key's keys
   HostEvents events_;  // since the last TakeEvents

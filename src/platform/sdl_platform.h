@@ -14,9 +14,12 @@
 namespace pomute {
 
 struct WindowOptions {
-  int Scale = 1;            // starting size: 768 x 512 times this, as far as the display has room
+  // Starting size: 768 x 512 times this, as far as the display has room;
+  // 0: the largest whole multiple the display has room for (FittingWindowScale).
+  int Scale = 0;
   bool Fullscreen = false;  // start in desktop fullscreen
-  bool Fit = false;         // in fullscreen: the largest size of the picture's shape, not a whole multiple
+  bool Fit = false;         // in fullscreen: always the largest size of the picture's shape
+  bool WholeMultiples = false;  // in fullscreen: whole multiples only (else FullscreenSize::Auto)
   KeyBindings Keys;         // the keys each game key stands for
   // Told the new state after the player toggles fullscreen.
   std::function<void(bool fullscreen)> FullscreenChanged;

@@ -29,17 +29,23 @@ int Run::Start(RunSetup setup, std::string& error) {
     gate_ = std::make_unique<InputGate>(*input);
     input = gate_.get();
   }
+  // The head of a recording, and of the tape, notes what a replay must
+  // start from: the stages reached and the data the game plays with.
+  const bool tapes = setup.Tapes && setup.PlayDemo == nullptr;
+  std::vector<std::string> head;
+  if (!setup.RecordFile.empty() || tapes)
+    head = {StagesReachedHeadLine(setup.Reached), DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
   if (!setup.RecordFile.empty()) {
     recorder_ = std::make_unique<InputRecorder>(*input);
-    // The head notes what a replay must start from: the stages reached and
-    // the data the game plays with.
-    const std::vector<std::string> head = {StagesReachedHeadLine(setup.Reached),
-                                           DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
     if (!recorder_->Open(setup.RecordFile, setup.Seed, error, head)) {
       error = "--record: " + error;
       return 2;
     }
     input = recorder_.get();
+  }
+  if (tapes) {
+    tape_ = std::make_unique<InputTape>(*input, setup.Seed, head);
+    input = tape_.get();
   }
 
   game_ = std::make_unique<Game>(*input, setup.ProgramDir);
@@ -81,6 +87,20 @@ RunStep Run::StepIfDue(FrameTimes* times) { return Advance(false, times); }
 
 RunStep Run::Advance(bool wait, FrameTimes* times) {
   if (ended_) return RunStep::Ended;
+  if (interlude_ != nullptr && interlude_->Standing()) {
+    // Between two frames, with the host's keys its own.
+    if (!host_.BeginFrame()) {
+      ended_ = true;
+      return RunStep::Ended;
+    }
+    bool fresh = false;
+    const Screen& shown = interlude_->Step(host_.TakeEvents(), host_, game_->Picture, fresh);
+    host_.ShowStill(shown, fresh);
+    if (interlude_->Standing()) return RunStep::Paused;
+    // What was pressed before it stood plays no part in the next frame.
+    input_.ForgetTaps();
+    return RunStep::Paused;
+  }
   // A pause sits between two frames and is no part of either. A demo
   // never pauses: any key ends it.
   Game& shown = Shown();

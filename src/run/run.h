@@ -25,6 +25,8 @@
 #include "platform/input_script.h"
 #include "platform/scripted_input.h"
 #include "run/host_input.h"
+#include "run/input_tape.h"
+#include "run/interlude.h"
 #include "run/pause.h"
 #include "run/pointer.h"
 #include "run/run_host.h"
@@ -100,6 +102,9 @@ struct RunSetup {
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
   std::function<void(bool muted)> MuteChanged;
+  // Keep the run's input in memory (Run::Tape), for the games that enter
+  // a score table; a replay made only to check one needs none.
+  bool Tapes = true;
 };
 
 enum class RunStep {
@@ -124,6 +129,16 @@ class Run {
 
   // Heard after every frame and told of the pauses; null for silence.
   void HearThrough(RunSound* sound);
+  // Told of every frame after the others (before the title's demos are
+  // looked at), with the game that ran it.
+  void Follow(FrameFollower* follower) { followers_.push_back(follower); }
+
+  // What stands between the player's frames while it says so (a name
+  // asked for), or null.
+  void StandBetweenFrames(Interlude* interlude) { interlude_ = interlude; }
+
+  // The player's input since the run began, or null when none is kept.
+  const InputTape* Tape() const { return tape_.get(); }
 
   // One step: the pause, then, unless paused, one frame, waiting for it
   // through the host's Sleep. `times` gathers the player's frames.
@@ -137,7 +152,8 @@ class Run {
   Game& Shown() { return attract_ ? attract_->Shown() : *game_; }
   bool PlayingDemo() const { return attract_ && attract_->PlayingDemo(); }
   int DemoNumber() const { return attract_ ? attract_->DemoNumber() : 0; }
-  bool Paused() const { return pause_.Paused(); }
+  // Paused, or something standing between the frames.
+  bool Paused() const { return pause_.Paused() || (interlude_ != nullptr && interlude_->Standing()); }
   bool Ended() const { return ended_; }
   // Whether the run ended because the player chose to quit in the title's
   // menu (the window ends then as when it is closed; a headless run as
@@ -161,10 +177,12 @@ class Run {
   RunHost& host_;
   HostInput input_;
   Pause pause_;
+  Interlude* interlude_ = nullptr;
   std::unique_ptr<PointerSteering> pointer_;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<InputGate> gate_;
   std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<InputTape> tape_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<Overlay> overlay_;
   std::unique_ptr<Overlay> demoOverlay_;  // marks the title's demos

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "run/pointer_state.h"
 #include "settings/key_bindings.h"
@@ -20,6 +21,11 @@ struct HostEvents {
   std::array<uint8_t, GameKeyCount> Presses{};
   bool PadStart = false;   // the first pad's Start button went down
   bool FocusLost = false;  // the window or the page lost the keyboard
+  // Typing, for a name asked for: the text typed (UTF-8), how often
+  // Backspace went down and whether Return did.
+  std::string Typed;
+  int Erased = 0;
+  bool Entered = false;
   // How often each pointer button went down over the playfield (the wheel
   // turned there counts as the middle button).
   std::array<uint8_t, PointerButtonCount> PointerPresses{};

@@ -11,9 +11,12 @@
 
 namespace pomute {
 
+// The longest name a score table keeps.
+constexpr size_t MaxTableNameLength = 10;
+
 struct Settings {
   std::string Language;     // "ja" or "en"; empty: follow the locale
-  int Scale = 1;            // the window: 768 x 512 times this (1 to 8)
+  int Scale = 0;            // the window: 768 x 512 times this (1 to 8); 0 (auto): as large as the display has room for
   bool Fit = false;         // fullscreen: the largest size that fits, not only whole multiples
   bool Fullscreen = false;
   SoundSettings Sound;
@@ -21,6 +24,9 @@ struct Settings {
   // on a touch screen.
   std::optional<bool> Pointer;
   KeyBindings Keys;
+  // The name a game that enters a score table offers first: the last one
+  // entered (empty: none yet).
+  std::string TableName;
 
   bool operator==(const Settings&) const = default;
 };

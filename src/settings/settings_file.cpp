@@ -58,9 +58,10 @@ std::vector<std::string> KeyNames(const std::string& value) {
   }
 }
 
-// The settings a line may set, in the order the file lists them: eight of
-// [display], [game], [sound] and [input], then one a game key in [keys].
-constexpr int KeysFirst = 8;
+// The settings a line may set, in the order the file lists them: nine of
+// [display], [game], [sound], [input] and [tables], then one a game key in
+// [keys].
+constexpr int KeysFirst = 9;
 constexpr int EntryCount = KeysFirst + GameKeyCount;
 
 GameKey KeyOf(int id) { return static_cast<GameKey>(id - KeysFirst); }
@@ -69,18 +70,20 @@ const char* SectionOf(int id) {
   if (id < 3) return "display";
   if (id < 4) return "game";
   if (id < 7) return "sound";
-  if (id < KeysFirst) return "input";
+  if (id < 8) return "input";
+  if (id < KeysFirst) return "tables";
   return "keys";
 }
 
 std::string NameOf(int id) {
-  static constexpr const char* names[KeysFirst] = {"scale", "fit",    "fullscreen",   "language",
-                                                   "mute",  "volume", "music-volume", "pointer"};
+  static constexpr const char* names[KeysFirst] = {"scale",        "fit",     "fullscreen", "language", "mute",
+                                                   "volume",       "music-volume", "pointer", "name"};
   return id < KeysFirst ? names[id] : GameKeyName(KeyOf(id));
 }
 
 bool IsSection(const std::string& name) {
-  return name == "display" || name == "game" || name == "sound" || name == "input" || name == "keys";
+  return name == "display" || name == "game" || name == "sound" || name == "input" || name == "tables" ||
+         name == "keys";
 }
 
 int EntryOf(const std::string& section, const std::string& name) {
@@ -100,7 +103,7 @@ std::string JoinedNames(const std::vector<std::string>& names) {
 std::string ValueText(int id, const Settings& s) {
   auto flag = [](bool v) { return std::string(v ? "yes" : "no"); };
   switch (id) {
-    case 0: return std::to_string(s.Scale);
+    case 0: return s.Scale == 0 ? "auto" : std::to_string(s.Scale);
     case 1: return flag(s.Fit);
     case 2: return flag(s.Fullscreen);
     case 3: return s.Language.empty() ? "auto" : s.Language;
@@ -108,6 +111,7 @@ std::string ValueText(int id, const Settings& s) {
     case 5: return std::to_string(s.Sound.Volume);
     case 6: return std::to_string(s.Sound.MusicVolume);
     case 7: return !s.Pointer ? "auto" : *s.Pointer ? "on" : "off";
+    case 8: return s.TableName;
     default: return JoinedNames(s.Keys.Of(KeyOf(id)));
   }
 }
@@ -127,7 +131,12 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
     return false;
   };
   switch (id) {
-    case 0: return number(out.Scale, 1, 8);
+    case 0:
+      if (Lower(value) == "auto") {
+        out.Scale = 0;
+        return true;
+      }
+      return number(out.Scale, 1, 8);
     case 1: return flag(out.Fit);
     case 2: return flag(out.Fullscreen);
     case 3: {
@@ -142,6 +151,19 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
     case 4: return flag(out.Sound.Muted);
     case 5: return number(out.Sound.Volume, 0, 100);
     case 6: return number(out.Sound.MusicVolume, 0, 100);
+    case 8: {
+      // A name as the score tables keep it: printable, short, and nothing
+      // the file would take for a comment.
+      bool plain = value.size() <= MaxTableNameLength && value.find('#') == std::string::npos;
+      for (const char c : value) plain = plain && c >= 0x20 && c <= 0x7E;
+      if (!plain) {
+        problem = where + " takes a name of at most " + std::to_string(MaxTableNameLength) +
+                  " letters, digits or signs, not " + Quoted(value);
+        return false;
+      }
+      out.TableName = value;
+      return true;
+    }
     default: {
       bool on = false;
       if (Lower(value) == "auto") {

@@ -52,6 +52,39 @@ EM_JS(void, ShowHelpInLanguage, (const char* language), {
   if (typeof window.pomuteShowHelp === 'function') window.pomuteShowHelp(UTF8ToString(language));
 });
 
+// A short buzz of the phone, where it has one: milliseconds on, off, on...
+EM_JS(void, Buzz, (int on, int off, int times), {
+  if (typeof navigator.vibrate !== 'function') return;
+  const pattern = [on];
+  for (let i = 1; i < times; ++i) pattern.push(off, on);
+  navigator.vibrate(times === 1 ? on : pattern);
+});
+
+// The game's sound, and the phone's buzz beside it: a short one when the
+// bat meets the ball, a longer double one when a ball is lost; only for
+// the player's own game, and never while the sound is muted.
+class SoundAndBuzz final : public RunSound {
+ public:
+  SoundAndBuzz(WebSound& sound, const SoundSettings& settings, Run& run)
+      : sound_(sound), settings_(settings), run_(run) {}
+  void AfterFrame(const Game& game) override {
+    sound_.AfterFrame(game);
+    if (settings_.Muted || &game != &run_.Player()) return;
+    if (game.Events.Has(GameEvent::BallLost)) {
+      Buzz(60, 40, 2);
+    } else if (game.Events.Has(GameEvent::BuntContact) || game.Events.Has(GameEvent::SwingContact)) {
+      Buzz(15, 0, 1);
+    }
+  }
+  void Paused() override { sound_.Paused(); }
+  void Resumed() override { sound_.Resumed(); }
+
+ private:
+  WebSound& sound_;
+  const SoundSettings& settings_;
+  Run& run_;
+};
+
 // What the page's tests and curious players can read: when the latest
 // frames started and what they cost.
 struct FrameRecord {
@@ -67,7 +100,7 @@ struct Runner {
   std::unique_ptr<WebPlatform> Machine;
   SoundSettings Sound;
   std::unique_ptr<WebSound> Speaker;
-  std::unique_ptr<RunSoundOf<WebSound>> Heard;
+  std::unique_ptr<SoundAndBuzz> Heard;
   std::unique_ptr<Run> TheRun;
   std::unique_ptr<WebEditor> Editor;  // the board editor, while the title's menu has lent it the page
   std::filesystem::path ProgramDir;
@@ -266,7 +299,10 @@ int main(int argc, char** argv) {
   if (runner->Settings.Broken()) std::fprintf(stderr, "pomute: %s; the default settings are used\n", error.c_str());
   error.clear();
   const Settings& stored = runner->Settings.Stored();
-  runner->Machine = CreateWebPlatform(stored.Keys);
+  // The pointer steers on a touch screen unless the settings say not,
+  // elsewhere only when they ask for it.
+  const bool pointer = stored.Pointer.value_or(OnTouchScreen());
+  runner->Machine = CreateWebPlatform(stored.Keys, pointer);
   // The player's sound settings, the page's query winning (?mute=1, ?volume=N).
   runner->Sound = SoundOfRun(stored.Sound, *cl);
   runner->Speaker = std::make_unique<WebSound>(runner->Sound);
@@ -282,6 +318,7 @@ int main(int argc, char** argv) {
   setup.Speaks = LanguageOfRun(*cl, stored);
   setup.SkippedSettings = runner->Settings.Skipped();
   setup.Sound = &runner->Sound;
+  setup.Pointer = pointer;
   // M writes the new state into the settings kept in the browser's storage.
   setup.MuteChanged = [](bool muted) { runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; }); };
   const std::filesystem::path programDir = setup.ProgramDir;
@@ -297,7 +334,7 @@ int main(int argc, char** argv) {
   std::string warning;
   runner->Speaker->Start(programDir, warning);
   if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
-  runner->Heard = std::make_unique<RunSoundOf<WebSound>>(*runner->Speaker);
+  runner->Heard = std::make_unique<SoundAndBuzz>(*runner->Speaker, runner->Sound, *runner->TheRun);
   runner->TheRun->HearThrough(runner->Heard.get());
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();

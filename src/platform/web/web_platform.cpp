@@ -43,6 +43,94 @@ EM_JS(void, PutRowsOnCanvas, (const unsigned char* rgba, int width, int height, 
 
 EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
 
+// Tells the page's touch controls which key each of them is to press: the
+// first key bound to its game key, by the browser's key code ("" for a
+// game key with none).
+EM_JS(void, TellTouchKeys, (const char* json), {
+  if (typeof window.pomuteTouchKeys === 'function') window.pomuteTouchKeys(JSON.parse(UTF8ToString(json)));
+});
+
+// Follows the pointer over the canvas: a mouse, or a finger on it (the
+// first one down), in the picture's pixels, with the mouse's buttons held
+// and those pressed, or the wheel turned, over the playfield (the
+// picture's left 512 pixels) since the game last looked. The right button
+// opens no menu there and the wheel scrolls nothing.
+EM_JS(void, WatchPagePointer, (), {
+  const canvas = document.getElementById('screen');
+  if (!canvas) return;
+  const p = Module.pomutePointer = {over: false, x: 0, y: 0, held: [false, false, false], presses: [0, 0, 0]};
+  const finger = {id: null};
+  function place(event) {
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * 768 / box.width);
+    const y = Math.floor((event.clientY - box.top) * 512 / box.height);
+    p.over = box.width > 0 && box.height > 0 && x >= 0 && x < 768 && y >= 0 && y < 512;
+    p.x = x;
+    p.y = y;
+  }
+  const onPlayfield = () => p.over && p.x < 512;
+  // The page's buttons 0 left, 1 middle, 2 right; the game's left, right, middle.
+  const BUTTONS = [0, 2, 1];
+  canvas.addEventListener('pointermove', event => {
+    if (event.pointerType !== 'mouse' && event.pointerId !== finger.id) return;
+    place(event);
+    if (event.pointerType === 'mouse') for (let b = 0; b < 3; ++b) p.held[BUTTONS[b]] = (event.buttons & [1, 4, 2][b]) !== 0;
+  });
+  canvas.addEventListener('pointerdown', event => {
+    if (event.pointerType !== 'mouse') {
+      if (finger.id !== null) return;
+      finger.id = event.pointerId;
+      place(event);
+      return;
+    }
+    place(event);
+    const b = BUTTONS[event.button];
+    if (b === undefined) return;
+    p.held[b] = true;
+    if (onPlayfield()) p.presses[b]++;
+  });
+  function up(event) {
+    if (event.pointerType !== 'mouse') {
+      if (event.pointerId !== finger.id) return;
+      finger.id = null;
+      p.over = false;
+      return;
+    }
+    const b = BUTTONS[event.button];
+    if (b !== undefined) p.held[b] = false;
+  }
+  canvas.addEventListener('pointerup', up);
+  canvas.addEventListener('pointercancel', up);
+  canvas.addEventListener('pointerleave', event => {
+    if (event.pointerType === 'mouse') p.over = false;
+  });
+  canvas.addEventListener('contextmenu', event => event.preventDefault());
+  canvas.addEventListener('wheel', event => {
+    place(event);
+    if (!onPlayfield()) return;
+    event.preventDefault();
+    if (event.deltaY !== 0) p.presses[2]++;
+  }, {passive: false});
+  window.addEventListener('blur', () => { p.held = [false, false, false]; });
+});
+
+// The pointer now: over the picture, x, y and the three buttons held.
+EM_JS(void, ReadPagePointer, (int* out), {
+  const p = Module.pomutePointer;
+  const values = p ? [p.over ? 1 : 0, p.x, p.y, p.held[0] ? 1 : 0, p.held[1] ? 1 : 0, p.held[2] ? 1 : 0]
+                   : [0, 0, 0, 0, 0, 0];
+  for (let i = 0; i < 6; ++i) HEAP32[(out >> 2) + i] = values[i];
+});
+
+// The pointer's presses since the last call, one count a button.
+EM_JS(void, TakePagePointerPresses, (int* out), {
+  const p = Module.pomutePointer;
+  for (let i = 0; i < 3; ++i) {
+    HEAP32[(out >> 2) + i] = p ? p.presses[i] : 0;
+    if (p) p.presses[i] = 0;
+  }
+});
+
 // Our 0x00RRGGBB words to the canvas's bytes R, G, B, A (as little-endian
 // words, 0xAABBGGRR): four pixels at a time, one byte shuffle each.
 void ToCanvasBytes(const Pixel* from, uint32_t* to, size_t count) {
@@ -70,13 +158,15 @@ class BrowserPlatform final : public WebPlatform {
  public:
   // Keys are taken by the physical key they sit on, so that Z and X are the
   // same keys on every keyboard layout.
-  explicit BrowserPlatform(const KeyBindings& keys) {
+  BrowserPlatform(const KeyBindings& keys, bool pointer) : pointer_(pointer) {
     for (int k = 0; k < GameKeyCount; ++k) {
       for (const std::string& name : keys.Keys[static_cast<size_t>(k)]) {
         const std::string code = BrowserKeyCode(name);
         if (!code.empty()) codes_[static_cast<size_t>(k)].push_back(code);
       }
     }
+    TellTouchControls();
+    if (pointer_) WatchPagePointer();
     focused_ = PageHasFocus() != 0;
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, this, true, &BrowserPlatform::OnKey);
@@ -181,12 +271,31 @@ class BrowserPlatform final : public WebPlatform {
       WatchStartButton();
     }
     startWatched_ = false;
+    if (pointer_) {
+      int presses[PointerButtonCount] = {};
+      TakePagePointerPresses(presses);
+      for (int b = 0; b < PointerButtonCount; ++b) {
+        for (int i = 0; i < presses[b]; ++i) events_.PressPointer(static_cast<PointerButton>(b));
+      }
+    }
     const HostEvents events = events_;
     events_ = HostEvents{};
     return events;
   }
 
   bool Focused() const override { return focused_; }
+
+  PointerState Pointer() const override {
+    PointerState state;
+    if (!pointer_) return state;
+    int values[6] = {};
+    ReadPagePointer(values);
+    state.Over = values[0] != 0;
+    state.X = values[1];
+    state.Y = values[2];
+    for (int b = 0; b < PointerButtonCount; ++b) state.Held[static_cast<size_t>(b)] = values[3 + b] != 0;
+    return state;
+  }
 
  private:
   // The game key of a browser key code, or -1.
@@ -197,6 +306,24 @@ class BrowserPlatform final : public WebPlatform {
       }
     }
     return -1;
+  }
+
+  // The touch controls press the keys bound now, not the default ones.
+  void TellTouchControls() const {
+    static constexpr struct {
+      const char* Control;
+      GameKey Key;
+    } controls[] = {{"left", GameKey::Left},       {"right", GameKey::Right},   {"up", GameKey::Up},
+                    {"down", GameKey::Down},       {"bunt", GameKey::Button1}, {"swing", GameKey::Button2},
+                    {"pause", GameKey::Pause},     {"menu", GameKey::Menu},     {"help", GameKey::Help}};
+    std::string json = "{";
+    for (const auto& c : controls) {
+      const auto& codes = codes_[static_cast<size_t>(c.Key)];
+      // The codes are the browser's own names, letters and digits only.
+      json += std::string(json.size() > 1 ? "," : "") + "\"" + c.Control + "\":\"" +
+              (codes.empty() ? "" : codes.front()) + "\"";
+    }
+    TellTouchKeys((json + "}").c_str());
   }
 
   // The Start button (9 in the standard layout) of the first gamepad asks
@@ -254,6 +381,7 @@ class BrowserPlatform final : public WebPlatform {
     return EM_FALSE;
   }
 
+  bool pointer_ = false;  // the pointer is followed
   bool focused_ = false;
   bool gamepadsReady_ = false;
   std::array<std::vector<std::string>, GameKeyCount> codes_;  // each game key's browser key codes
@@ -270,8 +398,14 @@ class BrowserPlatform final : public WebPlatform {
 
 }  // namespace
 
-std::unique_ptr<WebPlatform> CreateWebPlatform(const KeyBindings& keys) {
-  return std::make_unique<BrowserPlatform>(keys);
+std::unique_ptr<WebPlatform> CreateWebPlatform(const KeyBindings& keys, bool pointer) {
+  return std::make_unique<BrowserPlatform>(keys, pointer);
 }
+
+EM_JS(int, PageOnTouchScreen, (), {
+  return ('ontouchstart' in window || (navigator.maxTouchPoints || 0) > 0) ? 1 : 0;
+});
+
+bool OnTouchScreen() { return PageOnTouchScreen() != 0; }
 
 }  // namespace pomute

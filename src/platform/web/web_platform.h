@@ -17,8 +17,12 @@ class WebPlatform : public RunHost {
   virtual double LastUploadMs() const = 0;
 };
 
-// Listens to the page's keys, focus and gamepads. The canvas is the page's
-// element with id "screen".
-std::unique_ptr<WebPlatform> CreateWebPlatform(const KeyBindings& keys = {});
+// Listens to the page's keys, focus and gamepads, and with `pointer` to
+// the mouse or a finger over the picture. The canvas is the page's element
+// with id "screen". Tells the page's touch controls the keys they press.
+std::unique_ptr<WebPlatform> CreateWebPlatform(const KeyBindings& keys = {}, bool pointer = false);
+
+// Whether the page is on a touch screen.
+bool OnTouchScreen();
 
 }  // namespace pomute

@@ -1,0 +1,79 @@
+#include "run/input_tape.h"
+
+namespace pomute {
+
+namespace {
+
+// Room kept for the closing comment and the run going on.
+constexpr size_t kClosingRoom = 128;
+
+}  // namespace
+
+InputTape::InputTape(Platform& inner, uint32_t seed, const std::vector<std::string>& head, size_t maxBytes)
+    : PlatformFilter(inner), seed_(seed), maxBytes_(maxBytes) {
+  // The same head as a recording's, so that the two replay alike.
+  lines_ = "# pomute " POMUTE_VERSION " recording; replay: pomute --headless --seed " + std::to_string(seed) +
+           " --input FILE\n";
+  for (const auto& line : head) lines_ += "# " + line + "\n";
+}
+
+bool InputTape::BeginFrame() {
+  current_ = RecordedFrame{};
+  return inner_.BeginFrame();
+}
+
+int16_t InputTape::KeyState(int virtualKey) {
+  const int16_t answer = inner_.KeyState(virtualKey);
+  if (answer < 0) {
+    for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
+      if (kScriptKeys[i].VirtualKey == virtualKey) current_.HeldKeys |= 1u << i;
+    }
+  }
+  return answer;
+}
+
+JoystickReading InputTape::QueryJoystick(int id) {
+  const JoystickReading answer = inner_.QueryJoystick(id);
+  if (id == 0 && answer.Result == 0) {
+    current_.Joystick = true;
+    current_.Joy = answer;
+  }
+  return answer;
+}
+
+void InputTape::AddLine(int64_t count, const RecordedFrame& frame) {
+  if (full_ || count == 0) return;
+  const std::string line = ScriptLine(count, frame);
+  if (lines_.size() + line.size() + kClosingRoom > maxBytes_) {
+    full_ = true;
+    return;
+  }
+  lines_ += line;
+}
+
+void InputTape::Present(const Screen& screen) {
+  inner_.Present(screen);
+  if (full_) return;
+  if (runFrames_ > 0 && !(run_ == current_)) {
+    AddLine(runFrames_, run_);
+    runFrames_ = 0;
+  }
+  run_ = current_;
+  ++runFrames_;
+  ++frames_;
+  current_ = RecordedFrame{};
+  // A run is cut where a recording writes its file out, so that the tape
+  // reads line for line as a recording of the same run.
+  if (frames_ % InputRecorder::FlushEveryFrames == 0) {
+    AddLine(runFrames_, run_);
+    runFrames_ = 0;
+  }
+}
+
+std::string InputTape::Text() const {
+  std::string text = lines_;
+  if (runFrames_ > 0) text += ScriptLine(runFrames_, run_);
+  return text + "# " + std::to_string(frames_) + " frames\n";
+}
+
+}  // namespace pomute

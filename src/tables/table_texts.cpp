@@ -1,0 +1,92 @@
+#include "tables/table_texts.h"
+
+#include <array>
+
+#include "shell/game_state.h"
+
+namespace pomute {
+
+namespace {
+
+struct Pair {
+  const char* Japanese;
+  const char* English;
+};
+
+constexpr std::array<Pair, static_cast<size_t>(TableWords::Count_)> kWords = {{
+    {"ランキング # 位!", "Top ten: place #!"},
+    {"なまえを 入れてください", "Enter your name"},
+    {"↑↓ 文字  ←→ 移動  Z 決定  X 消す  Esc そのまま", "Up/down letter  Left/right move  Z done  X erase  Esc keep"},
+    {"キーボードで 打つことも できます (Enter 決定)", "Or type it (Enter when done)"},
+    {"ランキング", "Top ten"},
+    {"←→ モード  ↑↓ 選ぶ  Z 見る  Esc もどる", "Left/right mode  Up/down choose  Z watch  Esc back"},
+    {"まだ だれも いません", "No games yet"},
+    {"記録がありません", "no recording"},
+    {"記録が 合いません", "does not replay"},
+    {"# のプレイ", "#'s game"},
+    {"1 2 4 速さ  P 一時停止  Esc もどる", "1 2 4 speed  P pause  Esc back"},
+    {"一時停止", "Paused"},
+    {"ステージ #", "stage #"},
+    {"全クリア", "all cleared"},
+    {"ゲームオーバー", "game over"},
+    {"中断", "left"},
+    {"ゴール", "goal"},
+    {"アウト", "out"},
+    {"# 個", "# blocks"},
+    {"# 秒", "# s"},
+    {"# ドット", "# px"},
+}};
+
+}  // namespace
+
+const char* SayTable(TableWords words, Language language) {
+  const Pair& pair = kWords[static_cast<size_t>(words)];
+  return language == Language::English ? pair.English : pair.Japanese;
+}
+
+std::string SayWith(TableWords words, Language language, const std::string& number) {
+  std::string text = SayTable(words, language);
+  const size_t hash = text.find('#');
+  if (hash != std::string::npos) text.replace(hash, 1, number);
+  return text;
+}
+
+const char* TableModeName(int16_t mode, Language language) {
+  const bool en = language == Language::English;
+  switch (mode) {
+    case ModeScroller: return en ? "Side-scroller" : "横スクロール";
+    case ModeExtra: return en ? "Extra" : "エキストラ";
+    case ModeStages: return en ? "Normal" : "ノーマル";
+    case ModeBlockCount: return en ? "Block count" : "ブロック数";
+    case ModeHidden: return en ? "Uniform" : "ポムテ";
+    case ModeHybrid: return en ? "Hybrid" : "ハイブリッド";
+    default: return "";
+  }
+}
+
+std::string EntryScoreText(int16_t mode, const TableEntry& entry, Language language) {
+  if (mode == ModeScroller) {
+    if (entry.End != Ending::Goal) return SayWith(TableWords::Pixels, language, std::to_string(entry.Score));
+    const int64_t hundredths = (entry.Score * 17 + 5) / 10;
+    const std::string cents = std::to_string(hundredths % 100);
+    return SayWith(TableWords::Seconds, language,
+                   std::to_string(hundredths / 100) + "." + (cents.size() < 2 ? "0" : "") + cents);
+  }
+  if (mode == ModeBlockCount) return SayWith(TableWords::Blocks, language, std::to_string(entry.Score));
+  return std::to_string(entry.Score);
+}
+
+std::string EntryEndingText(const TableEntry& entry, Language language) {
+  switch (entry.End) {
+    case Ending::Cleared: return SayTable(TableWords::Cleared, language);
+    case Ending::Goal: return SayTable(TableWords::GoalEnd, language);
+    case Ending::Out: return SayTable(TableWords::OutEnd, language);
+    case Ending::Over:
+    case Ending::Quit:
+      if (entry.Stage > 0) return SayWith(TableWords::Stage, language, std::to_string(entry.Stage));
+      return SayTable(entry.End == Ending::Over ? TableWords::GameOverEnd : TableWords::LeftEnd, language);
+  }
+  return "";
+}
+
+}  // namespace pomute

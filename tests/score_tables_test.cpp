@@ -1,0 +1,282 @@
+// The score tables: which games enter and where, the files they leave,
+// damaged files, and every entry's recording replaying to its score.
+#include <gtest/gtest.h>
+
+#include "end_to_end.h"
+#include "platform/headless_platform.h"
+#include "run/run.h"
+#include "shell/stages_reached.h"
+#include "tables/entry_replay.h"
+#include "tables/table_files.h"
+#include "tables/table_keeper.h"
+#include "test_support.h"
+
+namespace pomute {
+namespace {
+
+TableEntry Game(int64_t score, const std::string& name = "A", Ending end = Ending::Over) {
+  TableEntry e;
+  e.Score = score;
+  e.Name = name;
+  e.When = "2027-01-01T00:00:00Z";
+  e.End = end;
+  return e;
+}
+
+ScoreTable TableOf(int16_t mode, std::vector<TableEntry> entries) { return ScoreTable{mode, std::move(entries)}; }
+
+// Ten games scoring 10 down to 1, named by their scores.
+ScoreTable FullTable() {
+  ScoreTable t{ModeBlockCount, {}};
+  for (int score = 10; score >= 1; --score) t.Entries.push_back(Game(score, "G" + std::to_string(score)));
+  return t;
+}
+
+TEST(ScoreTable, AGameTakesItsPlaceAfterTheGamesAsGoodAsIt) {
+  struct Case {
+    const char* what;
+    ScoreTable table;
+    TableEntry game;
+    std::optional<size_t> place;
+    const char* pushedOut;  // the name of the game that falls off, if any
+  };
+  const Case cases[] = {
+      {"the first game of a table", TableOf(ModeStages, {}), Game(5), 0, nullptr},
+      {"a game that scored nothing", TableOf(ModeStages, {}), Game(0), std::nullopt, nullptr},
+      {"an eleventh game below the ten", FullTable(), Game(0), std::nullopt, nullptr},
+      {"an eleventh game tying the tenth", FullTable(), Game(1), std::nullopt, nullptr},
+      {"an eleventh game beating the tenth", FullTable(), Game(2, "NEW"), 9, "G1"},
+      {"a new best", FullTable(), Game(11, "NEW"), 0, "G1"},
+      {"a tie in the middle stands below", FullTable(), Game(5, "NEW"), 6, "G1"},
+      {"the baseball game has no table", TableOf(ModeBaseball, {}), Game(5), std::nullopt, nullptr},
+  };
+  for (const Case& c : cases) {
+    ScoreTable table = c.table;
+    std::vector<TableEntry> out;
+    EXPECT_EQ(Enter(table, c.game, out), c.place) << c.what;
+    EXPECT_LE(table.Entries.size(), TableSize) << c.what;
+    if (c.place) {
+      EXPECT_EQ(table.Entries[*c.place], c.game) << c.what;
+    }
+    ASSERT_EQ(out.size(), c.pushedOut ? 1u : 0u) << c.what;
+    if (c.pushedOut) {
+      EXPECT_EQ(out[0].Name, c.pushedOut) << c.what;
+    }
+  }
+}
+
+TEST(ScoreTable, TheSideScrollerRanksQuickGoalsThenLongWalks) {
+  ScoreTable t{ModeScroller, {}};
+  std::vector<TableEntry> out;
+  Enter(t, Game(900, "OUTNEAR", Ending::Out), out);
+  Enter(t, Game(5000, "GOALSLOW", Ending::Goal), out);
+  Enter(t, Game(12000, "QUITFAR", Ending::Quit), out);
+  Enter(t, Game(3000, "GOALFAST", Ending::Goal), out);
+  std::vector<std::string> names;
+  for (const auto& e : t.Entries) names.push_back(e.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"GOALFAST", "GOALSLOW", "QUITFAR", "OUTNEAR"}));
+}
+
+TEST(ScoreTable, ItsFileReadsBackAndABrokenOneIsNoTable) {
+  ScoreTable t{ModeStages, {}};
+  TableEntry a = Game(1200, "TARO", Ending::Over);
+  a.Stage = 5;
+  a.Seed = 4711;
+  a.Frames = 8031;
+  a.Recording = "stages-20270101T000000Z-1.txt";
+  TableEntry b = Game(300, "J. DOE", Ending::Cleared);
+  t.Entries = {a, b};
+  const std::string text = TableText(t);
+  EXPECT_NE(text.find("1200\tTARO\t2027-01-01T00:00:00Z\tover 5\t100\t4711\t8031\tstages-20270101T000000Z-1.txt\n"),
+            std::string::npos)
+      << text;
+  ScoreTable back;
+  std::string why;
+  ASSERT_TRUE(ParseTable(text, ModeStages, back, why)) << why;
+  EXPECT_EQ(back, t);
+
+  for (const std::string bad : {
+           "12\tTARO\n",                                                    // fields missing
+           "x\tTARO\t2027-01-01T00:00:00Z\tover 1\t100\t1\t1\t\n",          // no score
+           "12\tTA\tRO\t2027-01-01T00:00:00Z\tover 1\t100\t1\t1\t\n",       // a tab in the name
+           "12\tTARO\t2027-01-01T00:00:00Z\tlost\t100\t1\t1\t\n",           // no such ending
+           "12\tTARO\t2027-01-01T00:00:00Z\tover 1\t100\t1\t1\t../../x\n",  // a recording elsewhere
+       }) {
+    EXPECT_FALSE(ParseTable(bad, ModeStages, back, why)) << bad;
+  }
+  std::string eleven;
+  for (int i = 0; i < 11; ++i) eleven += "1\tA\t2027-01-01T00:00:00Z\tover\t100\t1\t1\t\n";
+  EXPECT_FALSE(ParseTable(eleven, ModeBlockCount, back, why));
+}
+
+TEST(ScoreTable, NamesAreKeptPrintableAndShort) {
+  EXPECT_EQ(CleanName("  taro  "), "taro");
+  EXPECT_EQ(CleanName("A\tB\nC"), "ABC");
+  EXPECT_EQ(CleanName("ABCDEFGHIJKLMN"), "ABCDEFGHIJ");
+  EXPECT_EQ(CleanName(""), DefaultPlayerName);
+  EXPECT_EQ(CleanName("\xe3\x81\x82"), DefaultPlayerName);
+}
+
+// Block-count games in the fixture folder: from the title's first row
+// down to the block count, then the bunt button held through each game
+// and let go for a frame between them.
+std::string CountGames(int games) {
+  std::string script = "1 -\n1 DOWN\n";
+  for (int i = 0; i < games; ++i) script += "1 -\n3000 Z\n";
+  return script;
+}
+
+constexpr int64_t kNoon = 1798804800;  // 2027-01-01T12:00:00Z
+
+struct Tables : EndToEnd {
+  std::filesystem::path folder = TablesFolder(data);
+
+  // Plays the script headless in this process as the game does, its games
+  // entering the tables under the name given.
+  void Play(uint32_t seed, const std::string& text, bool writes = true, const std::string& name = "TESTER") {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(text, error)) << error;
+    const int64_t frames = script.TotalFrames();
+    RunSetup setup;
+    setup.ProgramDir = data;
+    setup.SaveDir = data;
+    setup.Seed = seed;
+    setup.WritesRecords = writes;
+    HeadlessPlatform host(std::move(script));
+    pomute::Run run(host);
+    ASSERT_EQ(run.Start(std::move(setup), error), 0) << error;
+    TableKeeper keeper(run.Player(), data, run.Tape(), name);
+    keeper.TellTimeBy([] { return kNoon; });
+    run.Follow(&keeper);
+    while (!run.Ended() && run.Player().FrameCount < frames) run.Step();
+  }
+
+  ScoreTable Count() {
+    const TableRead read = ReadTable(data, ModeBlockCount);
+    EXPECT_NE(read.What, TableRead::Found::Bad) << read.Why;
+    return read.Table;
+  }
+  std::string CountFile() { return testing::ReadFile(folder / "count.txt"); }
+};
+
+TEST_F(Tables, EveryGameThatEntersKeepsARecordingThatReplaysToItsScore) {
+  // This seed's three games count 2, 2 and 3: the tie stands below.
+  Play(12, CountGames(3));
+  const ScoreTable t = Count();
+  ASSERT_EQ(t.Entries.size(), 3u);
+  EXPECT_EQ(CountFile(),
+            "# pomute score table: count\n# score\tname\twhen (UTC)\tended\tspeed\tseed\tframes\trecording\n"
+            "3\tTESTER\t2027-01-01T12:00:00Z\tover\t100\t12\t7623\tcount-20270101T120000Z-3.txt\n"
+            "2\tTESTER\t2027-01-01T12:00:00Z\tover\t100\t12\t774\tcount-20270101T120000Z-1.txt\n"
+            "2\tTESTER\t2027-01-01T12:00:00Z\tover\t100\t12\t3790\tcount-20270101T120000Z-2.txt\n");
+  for (const TableEntry& e : t.Entries) {
+    std::string why;
+    const auto recording = ReadRecording(data, e, why);
+    ASSERT_TRUE(recording) << why;
+    EXPECT_EQ(CheckEntry(data, data, ModeBlockCount, e, recording, why), Reproduces::Yes) << e.Recording << ": " << why;
+    // The recording is the run from its start up to the end of its game.
+    const std::string closing = "# " + std::to_string(e.Frames) + " frames\n";
+    EXPECT_EQ(recording->substr(recording->size() - closing.size()), closing);
+  }
+  // A replay in another folder, by the program itself, makes the same entry.
+  const auto second = dir.Path() / "again";
+  testing::MakeDataFolder(second);
+  const auto run = Pomute("--headless --seed 12 --data '" + second.string() + "' --input '" +
+                          (folder / t.Entries[2].Recording).string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScoreTable replayed = ReadTable(second, ModeBlockCount).Table;
+  ASSERT_EQ(replayed.Entries.size(), 2u) << "the run's games up to the end of the second";
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(replayed.Entries[i].Frames, t.Entries[i + 1].Frames);
+    EXPECT_EQ(replayed.Entries[i].Score, t.Entries[i + 1].Score);
+  }
+}
+
+TEST_F(Tables, TheEleventhGameEntersOnlyByBeatingTheTenth) {
+  // Ten games without recordings, scoring 10 down to 1.
+  ScoreTable full = FullTable();
+  testing::WriteFile(folder / "count.txt", TableText(full));
+  Play(5, CountGames(1));  // a game of one block (at frame 828) ties the tenth
+  EXPECT_EQ(Count(), full);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no recording kept";
+
+  full.Entries[9].Recording = "count-old.txt";
+  full.Entries[9].Score = 0;  // a hand-edited tenth, below any game that counts
+  testing::WriteFile(folder / "count.txt", TableText(full));
+  testing::WriteFile(folder / "count-old.txt", "1 -\n");
+  Play(5, CountGames(1));
+  const ScoreTable after = Count();
+  ASSERT_EQ(after.Entries.size(), TableSize);
+  EXPECT_EQ(after.Entries[9].Name, "TESTER");
+  EXPECT_FALSE(std::filesystem::exists(folder / "count-old.txt")) << "the game fallen off goes with its recording";
+  EXPECT_TRUE(std::filesystem::exists(folder / after.Entries[9].Recording));
+}
+
+TEST_F(Tables, GamesThatKeepNoRecordsEnterNothing) {
+  Play(5, CountGames(1), /*writes=*/false);
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  // The program: --no-save, and a shipped demo.
+  const auto script = Script(CountGames(1));
+  const std::string game = "--headless --seed 5 --data '" + data.string() + "' --input '" + script.string() + "'";
+  ASSERT_EQ(Pomute(game + " --no-save").status, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  const auto demos = data / "デモ";
+  std::filesystem::create_directories(demos);
+  std::filesystem::copy_file(std::filesystem::path(POMUTE_DATA_DIR) / "デモ" / "03-count.txt", demos / "03-count.txt");
+  const auto demo = Pomute("--headless --demo 1 --data '" + data.string() + "'");
+  EXPECT_EQ(demo.status, 0) << demo.err;
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  // A headless run with its script enters its games, as it saves its best.
+  ASSERT_EQ(Pomute(game).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder / "count.txt"));
+}
+
+TEST_F(Tables, ADamagedTableIsKeptAsideAndAMissingRecordingIsSaidSo) {
+  testing::WriteFile(folder / "count.txt", "12\tbroken line\n");
+  Play(5, CountGames(1));
+  EXPECT_EQ(testing::ReadFile(folder / "count.txt.bad"), "12\tbroken line\n");
+  const ScoreTable t = Count();
+  ASSERT_EQ(t.Entries.size(), 1u);
+
+  std::filesystem::remove(folder / t.Entries[0].Recording);
+  std::string why;
+  const auto recording = ReadRecording(data, t.Entries[0], why);
+  EXPECT_EQ(CheckEntry(data, data, ModeBlockCount, t.Entries[0], recording, why), Reproduces::Missing);
+  // One that plays another game says so, and is left where it is.
+  testing::WriteFile(folder / t.Entries[0].Recording, "1 -\n1 DOWN\n1 -\n300 Z\n");
+  EXPECT_EQ(CheckEntry(data, data, ModeBlockCount, t.Entries[0], ReadRecording(data, t.Entries[0], why), why),
+            Reproduces::Differs);
+  EXPECT_TRUE(std::filesystem::exists(folder / t.Entries[0].Recording));
+
+  // A table that cannot be read at all is never replaced.
+  std::filesystem::remove(folder / "count.txt");
+  std::filesystem::create_directories(folder / "count.txt");
+  Play(5, CountGames(1));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "count.txt"));
+}
+
+TEST_F(Tables, TheTerminalShowsTheTablesAndWhichRecordingsReplay) {
+  Play(12, CountGames(3));
+  std::filesystem::remove(folder / Count().Entries[1].Recording);
+  const std::string args = "--data '" + data.string() + "' ";
+  const auto shown = Pomute(args + "--scores count");
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("block count (count):\n  1.  3 blocks     TESTER"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("over      replays\n  2."), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("recording missing"), std::string::npos) << shown.out;
+  EXPECT_EQ(shown.out.find("stages"), std::string::npos) << "the one table asked for";
+
+  const auto unknown = Pomute(args + "--scores golf");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("no table for 'golf'"), std::string::npos) << unknown.err;
+  const auto beyond = Pomute(args + "--replay-entry count 4");
+  EXPECT_EQ(beyond.status, 2);
+  EXPECT_NE(beyond.err.find("holds 3 games, no number 4"), std::string::npos) << beyond.err;
+  const auto missing = Pomute(args + "--replay-entry count 2");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("recording is missing"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace pomute
