@@ -21,6 +21,7 @@
 #include "run/run_options.h"
 #include "settings/settings_store.h"
 #include "shell/folders.h"
+#include "shell/game_speed.h"
 #include "shell/quoted.h"
 #include "shell/stages_reached.h"
 #include "tables/entry_replay.h"
@@ -257,6 +258,9 @@ int main(int argc, char** argv) {
   if (played.ShippedDemo) setup.PlayDemo = &*played.ShippedDemo;
   // A recording replayed continues from where its own game could.
   const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
+  // and is the game it was at the speed it was played at, whatever the pace.
+  const std::optional<int16_t> speedInScript = SpeedInHead(script.LeadingComments());
+  const std::optional<StagesReached> highestInScript = HighestStagesInHead(script.LeadingComments());
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
 
@@ -324,12 +328,22 @@ int main(int argc, char** argv) {
   // Where the stage games last ended: a replayed recording's own, else the
   // player's (a demo starts with none).
   if (!cl->Demo) setup.Reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
+  // The stages the title offers to start from: a recording's own (one
+  // without any offers stage 1 only), else the player's.
+  if (!cl->Demo) {
+    setup.Highest = scripted ? highestInScript.value_or(StagesReached{}) : ReadHighestStages(folders.Save);
+  }
   setup.RecordFile = cl->RecordFile;
   setup.WritesRecords = WritesRecords(*cl);
   setup.WritesStagesReached = !scripted;  // a replay keeps the player's continue points
   // The command line's language, else the settings file's, else the locale's.
   setup.Speaks = LanguageOfRun(*cl, settings.Stored());
   setup.SkippedSettings = settings.Skipped();
+  // The game speed: --speed, else the settings' (the window's). A headless
+  // run's simulated clock keeps the rules' pace at any speed.
+  const auto runSpeed = static_cast<int16_t>(cl->Speed.value_or(settings.Stored().Speed));
+  setup.Speed = speedInScript.value_or(runSpeed);
+  setup.PaceSpeed = cl->Headless ? RulesSpeed : runSpeed;
 
   Run run(*host);
   if (const int status = run.Start(std::move(setup), error); status != 0) {
