@@ -523,3 +523,109 @@ TEST(HostInput, HandedKeysAreHeldOneListAFrameOverTheHostsOwn) {
 
 }  // namespace
 }  // namespace pomute
+
+namespace pomute {
+namespace {
+
+// A set whose first normal board holds `kind` in its top left cell alone.
+PlayedSet SetOfOne(const std::string& name, int16_t kind, const std::filesystem::path& saveDir) {
+  PlayedSet set;
+  set.Name = name;
+  for (int i = 0; i < SetSeries; ++i) set.Boards.Series[static_cast<size_t>(i)].resize(static_cast<size_t>(SeriesBoards[i]));
+  set.Boards.Series[0][0].Kind[0] = kind;
+  set.Digest = DigestOfBoards(set.Boards);
+  set.SaveDir = saveDir;
+  return set;
+}
+
+struct BoardSetRun : RunTest {
+  RunSetup WithSets() {
+    RunSetup setup = Options();
+    setup.Sets = {PlayedSet{}, SetOfOne("one", 2, dir.Path() / "one"), SetOfOne("two", 3, dir.Path() / "two")};
+    return setup;
+  }
+};
+
+TEST_F(BoardSetRun, TheSetKeyStepsThroughTheSetsOnTheTitleAlone) {
+  Start(WithSets());
+  const GameState shipped = run.Player().State;
+  EXPECT_TRUE(run.Player().ChoosesBoardSet);
+  host.Press(GameKey::Sets);
+  Frames(1);
+  EXPECT_EQ(run.SetName(), "one");
+  EXPECT_EQ(run.Player().State.Stages[0].Kind[0], 2);
+  EXPECT_EQ(run.Player().SaveDir, dir.Path() / "one");
+  host.Press(GameKey::Sets);
+  host.Press(GameKey::Sets);
+  Frames(1);
+  // Round past the last: the shipped set, its boards and folder as they were.
+  EXPECT_EQ(run.SetName(), "");
+  for (size_t b = 0; b < shipped.Stages.size(); ++b) EXPECT_EQ(run.Player().State.Stages[b].Kind, shipped.Stages[b].Kind);
+  EXPECT_EQ(run.Player().SaveDir, dir.Path());
+
+  host.Press(GameKey::Sets);
+  Frames(1);
+  IntoAGame();
+  // A game under way keeps its boards.
+  host.Press(GameKey::Sets);
+  Frames(3);
+  EXPECT_EQ(run.SetName(), "one");
+  EXPECT_EQ(run.Player().State.Grid.Kind[0], 2);
+}
+
+TEST_F(BoardSetRun, ARecordingNotesTheSetChosenAndItsReplayChoosesItOnTheSameFrame) {
+  const auto recording = dir.Path() / "recording.txt";
+  RunSetup setup = WithSets();
+  setup.SetInPlay = 2;
+  setup.RecordFile = recording;
+  Start(std::move(setup));
+  Frames(3);
+  host.Press(GameKey::Sets);  // round to the shipped set
+  Frames(2);
+  host.Press(GameKey::Sets);  // and on to "one"
+  Frames(1);
+  IntoAGame();
+  const int64_t frames = run.Player().FrameCount;
+  const GameState live = run.Player().State;
+  std::string error;
+  ASSERT_TRUE(run.FinishRecording(error)) << error;
+  const std::string text = ReadFile(recording);
+  EXPECT_NE(text.find("\n# board set: " + SetOfOne("two", 3, {}).Digest + " two\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n# board set: shipped\n"), std::string::npos) << text;
+
+  // The replay starts with the head's set (as the program picks it from
+  // the head) and follows the notes.
+  FakeHost replayHost;
+  pomute::Run replay(replayHost);
+  RunSetup again = WithSets();
+  again.SetInPlay = 2;
+  InputScript script;
+  ASSERT_TRUE(script.Parse(text, error)) << error;
+  ASSERT_EQ(script.Notes().size(), 6u);
+  EXPECT_EQ(script.Notes()[0].Frame, 4);
+  again.Script = std::move(script);
+  ASSERT_EQ(replay.Start(std::move(again), error), 0) << error;
+  EXPECT_FALSE(replay.Player().ChoosesBoardSet);
+  while (replay.Player().FrameCount < frames) ASSERT_EQ(replay.Step(), RunStep::Ran);
+  EXPECT_EQ(replay.SetName(), "one");
+  EXPECT_EQ(replay.Player().State.Grid.Kind, live.Grid.Kind);
+  EXPECT_EQ(replay.Player().State.GameMode, ModeStages);
+
+  // Without the set a note names, the replay stops there and says why.
+  FakeHost lostHost;
+  pomute::Run lost(lostHost);
+  RunSetup without = Options();
+  without.Sets = {PlayedSet{}, SetOfOne("two", 3, dir.Path() / "two")};
+  without.SetInPlay = 1;
+  ASSERT_TRUE(script.Parse(text, error)) << error;
+  without.Script = std::move(script);
+  ASSERT_EQ(lost.Start(std::move(without), error), 0) << error;
+  RunStep step = RunStep::Ran;
+  while (step == RunStep::Ran) step = lost.Step();
+  EXPECT_EQ(step, RunStep::Ended);
+  EXPECT_NE(lost.Player().FatalError.find("'one'"), std::string::npos) << lost.Player().FatalError;
+  EXPECT_LT(lost.Player().FrameCount, frames);
+}
+
+}  // namespace
+}  // namespace pomute

@@ -93,7 +93,7 @@ TEST(SettingsFile, ABadLineIsNamedAndSkippedAndEveryOtherLineCounts) {
       {"[play]\nspeed = 70%\n", "line 2: [play] speed takes 100, 85, 70 or 55, not '70%'", nullptr},
       {"[input]\npointer = mouse\n", "line 2: [input] pointer takes on, off or auto, not 'mouse'", nullptr},
       {"[tables]\nname = ABCDEFGHIJK\n",
-       "line 2: [tables] name takes a name of at most 10 letters, digits or signs, not 'ABCDEFGHIJK'", nullptr},
+       "line 2: [tables] name takes a name of 1 to 10 letters, digits or signs, not 'ABCDEFGHIJK'", nullptr},
       // What the player wrote is quoted, control characters escaped.
       {"[game]\nlanguage = \x1b[31m\n", "line 2: [game] language takes ja, en or auto, not '\\x1B[31m'", nullptr},
       // The lines of an unknown section go with it, unnamed.

@@ -67,7 +67,9 @@ void Overlay::FollowFrame(Game& game) {
   TakeKeys(game);
   FollowEvents(game);
   const GameState& s = game.State;
-  if (s.GameMode == ModeTitle && modeBefore_ != ModeTitle) ReadBestScores(game);
+  // The bests shown are the board set's: a set chosen on the title brings its own.
+  if (s.GameMode == ModeTitle && (modeBefore_ != ModeTitle || game.BoardSetName != setBefore_)) ReadBestScores(game);
+  setBefore_ = game.BoardSetName;
   modeBefore_ = s.GameMode;
   if (sound_ != nullptr) {
     if (soundSeen_ && sound_->Muted != mutedBefore_) soundLeft_ = SoundMarkFrames;
@@ -265,6 +267,8 @@ Scene Overlay::SceneOf(const Game& game) const {
     scene.ChosenStage = game.ChosenStage;
     scene.Out = outLeft_ > 0;
     scene.Result = result_.has_value() && resultLeft_ > 0;
+    if (game.ChoosesBoardSet || !game.BoardSetName.empty())
+      scene.BoardSet = game.BoardSetName.empty() ? Say(Words::ShippedSet, language_) : game.BoardSetName;
   } else {
     // The prompt blinks: on for 24 frames, off for 12.
     scene.Prompt = PromptPlace(s).has_value() && frames_ % 36 < 24;
@@ -304,6 +308,7 @@ void Overlay::Draw(const Game& game) {
     } else {
       DrawTitleOverlay(paint, language_, bests_, game.Reached, s.Title.Cursor, game.Speed, game.Highest,
                        game.ChosenStage);
+      if (!scene.BoardSet.empty()) DrawBoardSetLine(paint, language_, scene.BoardSet);
       if (scene.Result) DrawResult(paint, language_, *result_);
     }
   } else {

@@ -51,6 +51,7 @@ struct Scene {
   StagesReached Reached;  // the stages X continues from
   StagesReached Highest, ChosenStage;  // the stages Z may start at, and the chosen ones
   int Progress = -1;  // the side-scroller's gauge, in its pixels; -1 for none
+  std::string BoardSet;  // the set the title names, if it names one
 
   bool operator==(const Scene&) const = default;
 };
@@ -136,6 +137,7 @@ class Overlay final : public FrameCompanion {
 
   int64_t frames_ = 0;  // frames followed, for blinking
   int16_t modeBefore_ = -1;
+  std::string setBefore_;  // the board set in play on the last frame
   // The best scores the title shows, by mode; nothing for a mode without a
   // file yet.
   std::array<std::optional<int64_t>, 8> bests_{};
@@ -172,6 +174,9 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
 // best.
 int TitleLabelEnd(int16_t row, Language language);
 void DrawResult(const Painter& paint, Language language, const GameResult& result);
+// Under the title's line of keys: the set key and the board set in play
+// (an empty name: the shipped one).
+void DrawBoardSetLine(const Painter& paint, Language language, const std::string& set);
 void DrawHelpPage(const Painter& paint, Language language, const Game& game, int page);
 // The menu's entries, the row under its bar, in the middle of the
 // playfield over a game (of the whole picture over the title).

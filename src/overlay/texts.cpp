@@ -58,6 +58,8 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"スタート", "Start"},
     {"ヘルプ", "Help"},
     {"おわる", "Quit"},
+    {"Tab ボード: ", "Tab boards: "},
+    {"いつもの", "shipped"},
     {"← ステージ # →", "← stage # →"},
     {"ボードを編集", "Edit boards"},
 }};

@@ -49,6 +49,8 @@ enum class Words {
   MenuStart,      // the title menu's: start the mode under the cursor
   MenuHelp,       // the title menu's: the help
   MenuQuit,       // the title menu's: end the program
+  BoardSetKey,    // on the title, before the board set in play: the key that steps through the sets
+  ShippedSet,     // the name of the shipped board set
   StageChoice,    // on a stage mode's row: the stage Z starts at, '#' for its number
   MenuEditBoards, // the title menu's: the board editor
   Count_,

@@ -98,6 +98,13 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
   }
 }
 
+void DrawBoardSetLine(const Painter& paint, Language language, const std::string& set) {
+  const std::string line = Say(Words::BoardSetKey, language) + set;
+  const int width = paint.Width(line) + 20;
+  paint.Plate(384 - width / 2, 36, width, BitmapFont::Height + 8, PlateDim);
+  paint.CentredText(384, 40, line, InkGold);
+}
+
 int TitleLabelEnd(int16_t row, Language language) {
   for (const BestRow& r : kBestRows) {
     if (r.Row == row) return LabelEndOf(r, language);

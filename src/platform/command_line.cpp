@@ -70,6 +70,8 @@ std::string UsageText() {
          "  --replay-entry MODE N\n"
          "                       play game N (from 1) of MODE's score table in the window\n"
          "  --set NAME           play the stage modes with the board set NAME of your own\n"
+         "  --list-sets          list your board sets, each with its digest or what is\n"
+         "                       wrong with it, and exit\n"
          "  --export-set NAME FILE\n"
          "                       write your board set NAME as one file, to share it\n"
          "  --import-set FILE    add the set in FILE to your board sets, once every\n"
@@ -182,6 +184,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Speed = n;
     } else if (a == "--audio-out") {
       if (!value(cl.AudioOutFile)) return std::nullopt;
+    } else if (a == "--list-sets") {
+      cl.ListSets = true;
     } else if (a == "--scores") {
       cl.Scores = true;
       // The mode is optional: a next word that is no option names it.
@@ -216,6 +220,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (!cl.ExportSetName.empty() && !cl.ImportSetFile.empty()) {
     error = "--export-set and --import-set cannot both be given";
+    return std::nullopt;
+  }
+  if (!cl.BoardSet.empty() && cl.Demo) {
+    error = "--set: a demo plays with the shipped board set";
     return std::nullopt;
   }
   if (!cl.Headless && !cl.AudioOutFile.empty()) {

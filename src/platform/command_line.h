@@ -52,6 +52,7 @@ struct CommandLine {
   // The player's board sets: the set the stage modes play (empty: the
   // shipped one), and a set written to or taken in from one file.
   std::string BoardSet;
+  bool ListSets = false;
   std::string ExportSetName;
   std::string ExportSetFile;
   std::string ImportSetFile;

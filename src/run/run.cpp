@@ -14,6 +14,11 @@ Run::~Run() = default;
 int Run::Start(RunSetup setup, std::string& error) {
   input_.ControlSound(setup.Sound, std::move(setup.MuteChanged));
   pause_.PauseOnFocusLoss(setup.PauseOnFocusLoss);
+  sets_ = std::move(setup.Sets);
+  if (sets_.empty()) sets_.push_back(PlayedSet{});
+  sets_[0].Name.clear();
+  sets_[0].SaveDir = setup.SaveDir;
+  setInPlay_ = setup.SetInPlay < sets_.size() ? setup.SetInPlay : 0;
   Platform* input = &input_;
   // The pointer holds keys as the keyboard does, before anything reads
   // them: a script plays over it, and the recorder keeps what it held.
@@ -23,6 +28,7 @@ int Run::Start(RunSetup setup, std::string& error) {
     input = pointer_.get();
   }
   if (setup.Script) {
+    notes_ = setup.Script->Notes();
     script_ = std::make_unique<ScriptedInput>(*input, std::move(*setup.Script));
     input = script_.get();
   }
@@ -31,11 +37,13 @@ int Run::Start(RunSetup setup, std::string& error) {
     input = gate_.get();
   }
   // The head of a recording, and of the tape, notes what a replay must
-  // start from: the stages reached and the data the game plays with.
+  // start from: the stages reached, the data the game plays with and the
+  // board set, unless it is the shipped one.
   const bool tapes = setup.Tapes && setup.PlayDemo == nullptr;
   std::vector<std::string> head;
   if (!setup.RecordFile.empty() || tapes) {
     head = {StagesReachedHeadLine(setup.Reached), DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
+    if (const PlayedSet& set = sets_[setInPlay_]; !set.Name.empty()) head.push_back(BoardSetHeadLine(set.Name, set.Digest));
     // A game with the assist notes its speed (one without plays at the
     // rules' pace), and the stages the title lets it start from, once
     // there are any.
@@ -56,7 +64,7 @@ int Run::Start(RunSetup setup, std::string& error) {
   }
 
   game_ = std::make_unique<Game>(*input, setup.ProgramDir);
-  game_->SaveDir = setup.SaveDir;
+  game_->SaveDir = sets_[setInPlay_].SaveDir;
   game_->WritesRecords = setup.WritesRecords;
   game_->WritesStagesReached = setup.WritesStagesReached;
   game_->Words = setup.Speaks;
@@ -66,6 +74,16 @@ int Run::Start(RunSetup setup, std::string& error) {
                                 : !StartUp(*game_, setup.Seed, error)) {
     return 1;
   }
+  // The shipped boards, as start-up read them, for the set key to come back to.
+  sets_[0].Boards.Series[0].assign(game_->State.Stages.begin(), game_->State.Stages.end());
+  sets_[0].Boards.Series[1].assign(game_->State.ExtraStages.begin(), game_->State.ExtraStages.end());
+  sets_[0].Boards.Series[2].assign(game_->State.HybridStages.begin(), game_->State.HybridStages.end());
+  sets_[0].Digest = DigestOfBoards(sets_[0].Boards);
+  if (setInPlay_ != 0) {
+    PlaceBoards(sets_[setInPlay_].Boards, game_->State);
+    game_->BoardSetName = sets_[setInPlay_].Name;
+  }
+  game_->ChoosesBoardSet = sets_.size() > 1 && !script_;
   BitmapFont font;
   if (!font.Load(setup.ProgramDir / "データ" / "フォント.txt", error)) return 1;
   overlay_ = std::make_unique<Overlay>(setup.Speaks, std::move(font));
@@ -89,6 +107,69 @@ void Run::HearThrough(RunSound* sound) {
   sound_ = sound;
   if (sound != nullptr) followers_.push_back(sound);
   pause_.Tell(sound);
+}
+
+std::vector<std::string> Run::HeadLines() const {
+  std::vector<std::string> head = {StagesReachedHeadLine(game_->Reached)};
+  if (const PlayedSet& set = sets_[setInPlay_]; !set.Name.empty()) head.push_back(BoardSetHeadLine(set.Name, set.Digest));
+  return head;
+}
+
+void Run::PlaySet(size_t index) {
+  setInPlay_ = index;
+  const PlayedSet& set = sets_[index];
+  PlaceBoards(set.Boards, game_->State);
+  game_->BoardSetName = set.Name;
+  game_->SaveDir = set.SaveDir;
+}
+
+void Run::FollowSetKey() {
+  const int presses = input_.TakeSetPresses();
+  // Only the player's own game on the title changes its set: a script
+  // plays the sets its notes name, and a game under way keeps its boards.
+  if (presses == 0 || script_ || sets_.size() < 2 || PlayingDemo() || game_->State.GameMode != ModeTitle) return;
+  PlaySet((setInPlay_ + static_cast<size_t>(presses)) % sets_.size());
+  if (game_->WritesStagesReached) {
+    game_->Reached = ReadStagesReached(game_->SaveDir);
+    game_->Highest = ReadHighestStages(game_->SaveDir);
+  }
+  if (recorder_) {
+    // A replay chooses the same set at the same frame, and continues from
+    // the same stages.
+    const PlayedSet& set = sets_[setInPlay_];
+    recorder_->Note(BoardSetNote(set.Name, set.Digest));
+    recorder_->Note(StagesReachedHeadLine(game_->Reached));
+    recorder_->Note(HighestStagesHeadLine(game_->Highest));
+  }
+}
+
+void Run::FollowSetNotes() {
+  while (nextNote_ < notes_.size() && notes_[nextNote_].Frame <= game_->FrameCount) {
+    const InputScript::Note& note = notes_[nextNote_++];
+    if (const auto reached = StagesReachedInHead({note.Text})) {
+      game_->Reached = *reached;
+      continue;
+    }
+    if (const auto highest = HighestStagesInHead({note.Text})) {
+      game_->Highest = *highest;
+      continue;
+    }
+    const auto recorded = ParseBoardSetLine(note.Text);
+    if (!recorded) continue;
+    size_t found = sets_.size();
+    for (size_t i = 0; i < sets_.size() && found == sets_.size(); ++i) {
+      if (sets_[i].Name == recorded->Name && (recorded->Name.empty() || sets_[i].Digest == recorded->Digest)) found = i;
+    }
+    for (size_t i = 1; i < sets_.size() && found == sets_.size() && !recorded->Name.empty(); ++i) {
+      if (sets_[i].Digest == recorded->Digest) found = i;
+    }
+    if (found == sets_.size()) {
+      game_->FatalError = "the recording goes on with the board set '" + recorded->Name + "' (digest " +
+                          recorded->Digest + ") at frame " + std::to_string(note.Frame) + ", which is not among your sets";
+      return;
+    }
+    PlaySet(found);
+  }
 }
 
 RunStep Run::Step(FrameTimes* times) { return Advance(true, times); }
@@ -126,6 +207,13 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
   }
   if (!PaceAllows(shown.Machine, wait)) return RunStep::NotDue;
   const bool demo = &shown != game_.get();
+  if (!demo) {
+    FollowSetNotes();
+    if (!game_->FatalError.empty()) {
+      ended_ = true;
+      return RunStep::Ended;
+    }
+  }
   FrameTimes* stats = demo ? nullptr : times;
   const FrameTick tick =
       wait ? (RunFrame(shown, stats) ? FrameTick::Ran : FrameTick::Closed) : RunFrameIfDue(shown, stats);
@@ -157,6 +245,7 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
     if (overlay_->TakeOptionsAsked()) overlay_->BackFromOptions();
     if (overlay_->TakeEditorAsked()) editorAsked_ = true;
   }
+  FollowSetKey();
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "audio/sound_settings.h"
+#include "boardsets/set_boards.h"
 #include "demo/attract.h"
 #include "demo/demo_file.h"
 #include "overlay/language.h"
@@ -103,6 +104,14 @@ struct RunSetup {
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
   std::function<void(bool muted)> MuteChanged;
+  // The board sets the stage modes may play: the shipped one first (its
+  // boards are left empty: they are the ones start-up reads; its SaveDir
+  // is SaveDir above), then the player's own. The one in play at the start
+  // is SetInPlay, whose SaveDir and stages reached the run then uses; the
+  // title's set key steps through them (a script's notes choose them
+  // instead). Empty: the shipped set alone.
+  std::vector<PlayedSet> Sets;
+  size_t SetInPlay = 0;
   // The game speed the game is played at (a replay: the one its recording
   // noted), which the overlay shows and the best scores follow, and the
   // speed the frames are paced at: below 100, each frame starts at least
@@ -180,6 +189,12 @@ class Run {
   // When the run ends: puts the recording in place (if one is made) and
   // completes the sound. false with one line in `error` for each that failed.
   bool FinishRecording(std::string& error);
+
+  // The lines a recording of the player's game starting now opens with:
+  // the stages reached, and the board set unless it is the shipped one.
+  std::vector<std::string> HeadLines() const;
+  // The board set in play (an empty name: the shipped one).
+  const std::string& SetName() const { return game_->BoardSetName; }
   bool FinishSound(std::string& error);
 
  private:
@@ -188,6 +203,13 @@ class Run {
   // through the host until it does.
   bool PaceAllows(Platform& machine, bool wait);
   PointerAim AimOfPointer() const;
+  // Puts set `index` in play: its boards, its save folder and, for a game
+  // that keeps them, its stages reached.
+  void PlaySet(size_t index);
+  // The title's set key, between frames of the player's own game; the
+  // notes of a script, before the frame they stand before.
+  void FollowSetKey();
+  void FollowSetNotes();
 
   RunHost& host_;
   HostInput input_;
@@ -213,6 +235,10 @@ class Run {
   bool paceStarted_ = false;
   int32_t paceDue_ = 0;
   bool quitChosen_ = false;
+  std::vector<PlayedSet> sets_;
+  size_t setInPlay_ = 0;
+  std::vector<InputScript::Note> notes_;  // the script's, still to come
+  size_t nextNote_ = 0;
   bool editorAsked_ = false;
 };
 

@@ -8,7 +8,8 @@ namespace pomute {
 
 const char* GameKeyName(GameKey key) {
   static constexpr const char* names[GameKeyCount] = {"left",    "right",   "up",    "down", "button1",
-                                                      "button2", "pause",   "mute",  "help", "menu"};
+                                                      "button2", "pause",   "mute",  "help", "menu",
+                                                      "sets"};
   return names[static_cast<size_t>(key)];
 }
 

@@ -27,8 +27,8 @@ struct Settings {
   std::optional<bool> Pointer;
   KeyBindings Keys;
   // The name a game that enters a score table offers first: the last one
-  // entered (empty: none yet).
-  std::string TableName;
+  // entered.
+  std::string TableName = "PLAYER";
 
   bool operator==(const Settings&) const = default;
 };

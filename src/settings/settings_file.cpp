@@ -158,10 +158,10 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
     case 8: {
       // A name as the score tables keep it: printable, short, and nothing
       // the file would take for a comment.
-      bool plain = value.size() <= MaxTableNameLength && value.find('#') == std::string::npos;
+      bool plain = !value.empty() && value.size() <= MaxTableNameLength && value.find('#') == std::string::npos;
       for (const char c : value) plain = plain && c >= 0x20 && c <= 0x7E;
       if (!plain) {
-        problem = where + " takes a name of at most " + std::to_string(MaxTableNameLength) +
+        problem = where + " takes a name of 1 to " + std::to_string(MaxTableNameLength) +
                   " letters, digits or signs, not " + Quoted(value);
         return false;
       }
