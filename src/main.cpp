@@ -27,6 +27,7 @@
 #include "shell/stages_reached.h"
 #include "tables/entry_replay.h"
 #include "tables/name_entry.h"
+#include "tables/score_bundle.h"
 #include "tables/scores_command.h"
 #include "tables/table_files.h"
 #include "tables/table_keeper.h"
@@ -324,6 +325,8 @@ int main(int argc, char** argv) {
   if (cl->ListSets) return ListSets(folders);
   if (cl->Edit) return RunEditor(*cl, folders);
   if (cl->Scores) return PrintScores(folders.Program, folders.Save, cl->ScoresMode, stdout);
+  if (!cl->ExportScoresFile.empty()) return ExportScoresCommand(folders.Save, cl->ExportScoresFile);
+  if (!cl->ImportScoresFile.empty()) return ImportScoresCommand(folders.Program, folders.Save, cl->ImportScoresFile);
   if (!cl->ReplayEntryMode.empty()) {
     if (const int status = ChooseEntryToReplay(*cl, folders); status != 0) return status;
   }

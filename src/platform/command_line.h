@@ -50,6 +50,10 @@ struct CommandLine {
   std::string ScoresMode;
   std::string ReplayEntryMode;
   int ReplayEntry = 0;
+  // Every table and its recordings written as one file, or such a file
+  // merged in.
+  std::string ExportScoresFile;
+  std::string ImportScoresFile;
   // The player's board sets: the set the stage modes play (empty: the
   // shipped one), and a set written to or taken in from one file.
   std::string BoardSet;
