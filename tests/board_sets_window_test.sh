@@ -41,7 +41,7 @@ wait_said() { wait_until "${2:-20}" said "$1" || fail "the editor never said '$1
 sleep 0.5
 # The title's menu: start, options, help, edit boards, quit.
 keys Escape Down Down Down z
-wait_said "A new board set"
+wait_said "Editing a new board set"
 keys bracketright            # kind 2, a target
 timeout 10 xdotool mousemove --window "$window" 32 8 click 1 || fail "xdotool click failed"   # cell (0, 0)
 sleep 0.4

@@ -251,8 +251,8 @@ std::optional<Editor> OpenEditor(const GameFolders& folders, const std::string& 
   const std::string name = FreshSetName(folders.Boards, "my boards");
   ed.SaveIntoSet(folders.Boards, name, false);
   const std::string where = (folders.Boards / name).string();
-  ed.Say({"A new board set, copied from the shipped boards; Ctrl+S saves it in " + where,
-          "新しいボードセット (Ctrl+S で保存): " + where});
+  ed.Say({"Editing a new board set, copied from the shipped boards; Ctrl+S saves it in " + where,
+          "編集中: 新しいボードセット (Ctrl+S で保存) " + where});
   return ed;
 }
 

@@ -62,6 +62,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"いつもの", "shipped"},
     {"← ステージ # →", "← stage # →"},
     {"ボードを編集", "Edit boards"},
+    {"ボードをかえる", "Change boards"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

@@ -53,6 +53,7 @@ enum class Words {
   ShippedSet,     // the name of the shipped board set
   StageChoice,    // on a stage mode's row: the stage Z starts at, '#' for its number
   MenuEditBoards, // the title menu's: the board editor
+  MenuNextBoardSet, // the title menu's: the next board set in play
   Count_,
 };
 

@@ -143,7 +143,7 @@ void Run::ReplaceSets(std::vector<PlayedSet> own) {
 }
 
 void Run::FollowSetKey() {
-  const int presses = input_.TakeSetPresses();
+  const int presses = input_.TakeSetPresses() + (overlay_ && overlay_->TakeNextSetAsked() ? 1 : 0);
   // Only the player's own game on the title changes its set: a script
   // plays the sets its notes name, and a game under way keeps its boards.
   if (presses == 0 || replaying_ || sets_.size() < 2 || PlayingDemo() || game_->State.GameMode != ModeTitle) return;
