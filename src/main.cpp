@@ -27,6 +27,7 @@
 #include "shell/stages_reached.h"
 #include "tables/entry_replay.h"
 #include "tables/name_entry.h"
+#include "tables/score_bundle.h"
 #include "tables/scores_command.h"
 #include "tables/table_files.h"
 #include "tables/table_keeper.h"
@@ -63,6 +64,7 @@ WindowOptions WindowFromSettings(const CommandLine& cl, const Settings& stored, 
   window.Fullscreen = cl.Fullscreen || (stored.Fullscreen && !cl.Windowed);
   window.Fit = cl.Fit || stored.Fit;
   window.Keys = stored.Keys;
+  window.Pad = stored.Pad;
   window.MappingFiles = {folders.Program / "gamecontrollerdb.txt", folders.Save / "user_data" / "gamecontrollerdb.txt"};
   return window;
 }
@@ -331,6 +333,8 @@ int main(int argc, char** argv) {
   if (cl->ListSets) return ListSets(folders);
   if (cl->Edit) return RunEditor(*cl, folders);
   if (cl->Scores) return PrintScores(folders.Program, folders.Save, cl->ScoresMode, stdout);
+  if (!cl->ExportScoresFile.empty()) return ExportScoresCommand(folders.Save, cl->ExportScoresFile);
+  if (!cl->ImportScoresFile.empty()) return ImportScoresCommand(folders.Program, folders.Save, cl->ImportScoresFile);
   if (!cl->ReplayEntryMode.empty()) {
     if (const int status = ChooseEntryToReplay(*cl, folders); status != 0) return status;
   }
@@ -403,11 +407,17 @@ int main(int argc, char** argv) {
     sound.OpenDevice();
     if (scripted) setup.Script = std::move(script);
     setup.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
+    // The options screen changes them in place, each change written at once.
+    setup.PlayerSettings = [&settings] { return settings.Stored(); };
+    setup.SettingsChanged = [&settings](const Settings& now) { settings.Change([&now](Settings& s) { s = now; }); };
+    setup.LanguageOf = [](const std::string& setting) {
+      return PickLanguage(ParseLanguage(setting), ProcessEnvironment());
+    };
     // The player's own game in the window plays the demos on the title;
     // a script playing there is nobody's, and no lost focus pauses it.
     if (!scripted) {
       setup.Demos = demos;
-      setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
+      setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdleGiven ? cl->DemoIdle : settings.Stored().DemoIdle);
     }
     setup.PauseOnFocusLoss = !scripted;
     // The mouse steers only when the player asks for it.

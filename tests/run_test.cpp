@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ class FakeHost final : public RunHost {
     ++Stills;
     if (fresh) ++FreshStills;
   }
+  KeyBindings BoundKeys;
+  int WindowScale = 0;
+  void UseBindings(const KeyBindings& keys, const PadBindings&) override { BoundKeys = keys; }
+  void UseWindow(int scale, bool, bool) override { WindowScale = scale; }
 };
 
 // Hears the frames and the pauses as the sound does.
@@ -330,6 +335,82 @@ TEST_F(RunTest, TheTitleMenuStartsTheModeUnderTheCursorOrEndsTheRun) {
   }
   EXPECT_TRUE(quitting.Ended());
   EXPECT_TRUE(quitting.QuitChosen());
+}
+
+// The options screen, from the title's menu: it stands between two frames
+// (no frame runs, nothing is recorded), each change is applied and told at
+// once, a key is bound by pressing it (one another game key has is
+// refused), and Esc goes back to the menu, whose texts name the new key.
+TEST_F(RunTest, TheOptionsScreenChangesTheSettingsAtOnceBetweenTwoFrames) {
+  Settings stored;
+  std::vector<Settings> told;
+  RunSetup setup = Options();
+  setup.PlayerSettings = [&] { return stored; };
+  setup.SettingsChanged = [&](const Settings& now) {
+    told.push_back(now);
+    stored = now;
+  };
+  setup.LanguageOf = [](const std::string& s) { return s == "en" ? Language::English : Language::Japanese; };
+  setup.RecordFile = dir.Path() / "options.txt";
+  Start(std::move(setup));
+  auto tap = [&](int key) {
+    host.Keys[key] = true;
+    Frames(1);
+    host.Keys.clear();
+    Frames(1);
+  };
+  Frames(2);
+  tap(VkEscape);
+  tap(VkDown);
+  host.Keys[VkZ] = true;
+  Frames(1);  // the menu's "options"
+  host.Keys.clear();
+  const int64_t frames = run.Player().FrameCount;
+  auto press = [&](std::optional<GameKey> key, const char* name) {
+    if (key) host.Press(*key);
+    host.Pending.KeysDown.push_back(name);
+    ASSERT_EQ(run.Step(), RunStep::Paused);
+  };
+  ASSERT_EQ(run.Step(), RunStep::Paused);
+  EXPECT_EQ(host.FreshStills, 1);
+  press(GameKey::Down, "Down");
+  press(GameKey::Left, "Left");  // the volume, one step down
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told.back().Sound.Volume, 90);
+  EXPECT_EQ(sound.Volume, 90) << "heard at once";
+  int buntRow = 0;
+  while (!(OptionRows()[static_cast<size_t>(buntRow)].Kind == OptionKind::Key &&
+           OptionRows()[static_cast<size_t>(buntRow)].Which == static_cast<int>(GameKey::Button1)))
+    ++buntRow;
+  for (int row = 1; row < buntRow; ++row) press(GameKey::Down, "Down");  // to the bunt key
+  press(GameKey::Button1, "Z");
+  press(std::nullopt, "X");  // the swing's
+  EXPECT_EQ(told.size(), 1u) << "a key another game key has is refused";
+  press(std::nullopt, "Space");
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told.back().Keys.Of(GameKey::Button1), std::vector<std::string>{"Space"});
+  EXPECT_EQ(host.BoundKeys.Of(GameKey::Button1), std::vector<std::string>{"Space"});
+  EXPECT_EQ(told.back().Sound.Volume, 90) << "the earlier change stays";
+  press(GameKey::Menu, "Escape");
+  EXPECT_EQ(run.Player().FrameCount, frames) << "no frame ran while the screen stood";
+  Frames(1);
+  EXPECT_EQ(run.TheOverlay().Stands(), Standing::Menu) << "back to the menu it came from";
+  EXPECT_EQ(run.TheOverlay().KeysNamed().Keys.Of(GameKey::Button1), std::vector<std::string>{"Space"});
+  std::string error;
+  ASSERT_TRUE(run.FinishRecording(error)) << error;
+
+  // The recording replays without the screen: the menu stands on, and the
+  // game goes on from the same frames.
+  FakeHost replayHost;
+  pomute::Run replay(replayHost);
+  RunSetup replaySetup = Options();
+  InputScript script;
+  ASSERT_TRUE(script.Load(dir.Path() / "options.txt", error)) << error;
+  replaySetup.Script = std::move(script);
+  replaySetup.PlayerSettings = [&] { return Settings{}; };
+  ASSERT_EQ(replay.Start(std::move(replaySetup), error), 0) << error;
+  for (int64_t f = 0; f < run.Player().FrameCount; ++f) ASSERT_EQ(replay.Step(), RunStep::Ran);
+  EXPECT_EQ(replay.TheOverlay().Stands(), Standing::Menu);
 }
 
 TEST_F(RunTest, ClosingTheWindowWhilePausedEndsTheRun) {

@@ -43,6 +43,20 @@ Overlay::Overlay(Language language, BitmapFont font) : language_(language), font
   DrawPauseNote();
 }
 
+void Overlay::Speak(Language language) {
+  if (language == language_) return;
+  language_ = language;
+  DrawPauseNote();
+  drawn_.reset();
+}
+
+void Overlay::NameKeys(const KeyLabels& labels) {
+  if (labels == labels_) return;
+  labels_ = labels;
+  DrawPauseNote();
+  drawn_.reset();
+}
+
 void Overlay::TellSkippedSettings(const std::vector<SkippedLine>& lines) {
   skippedSettings_ = lines;
   skippedSettingsLeft_ = lines.empty() ? 0 : SkippedSettingsFrames;
@@ -298,7 +312,7 @@ void Overlay::Draw(const Game& game) {
   if (drawn_ && *drawn_ == scene) return;
   drawn_ = scene;
   layer_.Clear();
-  const Painter paint{layer_, font_};
+  const Painter paint{layer_, font_, &labels_};
   const GameState& s = game.State;
   if (standing_ == Standing::Menu) {
     DrawMenu(paint, language_, *menu_, menuRow_, s.GameMode == ModeTitle);
@@ -358,8 +372,9 @@ void Overlay::Draw(const Game& game) {
 }
 
 void Overlay::DrawPauseNote() {
-  const Painter paint{pauseNote_, font_};
-  std::string note = Say(Words::PauseKeys, language_);
+  pauseNote_.Clear();
+  const Painter paint{pauseNote_, font_, &labels_};
+  std::string note = paint.Keyed(Say(Words::PauseKeys, language_), language_);
   // The marker's own word is Japanese; an English player is told too.
   if (language_ == Language::English) note = std::string(Say(Words::Paused, language_)) + ": " + note;
   const MarkerBox box = PausedMarkerBox();

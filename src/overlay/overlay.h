@@ -15,6 +15,7 @@
 #include "audio/sound_settings.h"
 #include "gfx/overlay_layer.h"
 #include "overlay/bitmap_font.h"
+#include "overlay/key_labels.h"
 #include "overlay/language.h"
 #include "overlay/menu_items.h"
 #include "overlay/overlay_keys.h"
@@ -83,6 +84,12 @@ class Overlay final : public FrameCompanion {
   void TellSkippedSettings(const std::vector<SkippedLine>& lines);
 
   Language Speaks() const { return language_; }
+  // The language from the next frame on (the options screen's choice).
+  void Speak(Language language);
+  // The keys the texts name: the ones bound, or the pad's buttons while
+  // the pad is the input.
+  void NameKeys(const KeyLabels& labels);
+  const KeyLabels& KeysNamed() const { return labels_; }
   const BitmapFont& Font() const { return font_; }
   const OverlayLayer& Layer() const { return layer_; }
   const OverlayLayer& PauseNote() const { return pauseNote_; }
@@ -123,6 +130,7 @@ class Overlay final : public FrameCompanion {
 
   Language language_;
   BitmapFont font_;
+  KeyLabels labels_;
   OverlayLayer layer_;
   OverlayLayer pauseNote_;
   const SoundSettings* sound_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gfx/compose.h"
+#include "run/run_options.h"
 #include "shell/data_fingerprint.h"
 #include "shell/game_speed.h"
 
@@ -34,7 +36,9 @@ int Run::Start(RunSetup setup, std::string& error) {
     script_ = std::make_unique<ScriptedInput>(*input, std::move(*setup.Script));
     input = script_.get();
   }
-  if (setup.DemoIdleFrames > 0 && !setup.Demos.empty()) {
+  // The gate stands whenever there are demos: the options screen may set
+  // an idle time later.
+  if (setup.DemoIdleFrames >= 0 && !setup.Demos.empty()) {
     gate_ = std::make_unique<InputGate>(*input);
     input = gate_.get();
   }
@@ -60,6 +64,12 @@ int Run::Start(RunSetup setup, std::string& error) {
     }
     input = recorder_.get();
   }
+  padSource_ = script_ ? static_cast<Platform*>(script_.get()) : &input_;
+  playerSettings_ = std::move(setup.PlayerSettings);
+  if (playerSettings_) settings_ = playerSettings_();
+  settingsChanged_ = std::move(setup.SettingsChanged);
+  languageOf_ = std::move(setup.LanguageOf);
+  soundSettings_ = setup.Sound;
   if (tapes) {
     tape_ = std::make_unique<InputTape>(*input, setup.Seed, head);
     input = tape_.get();
@@ -101,6 +111,7 @@ int Run::Start(RunSetup setup, std::string& error) {
     demoOverlay_ = std::make_unique<Overlay>(overlay_->Speaks(), overlay_->Font());
     attract_->SetDemoCompanion(demoOverlay_.get());
   }
+  NameKeys();
   return 0;
 }
 
@@ -197,6 +208,8 @@ RunStep Run::StepIfDue(FrameTimes* times) { return Advance(false, times); }
 
 RunStep Run::Advance(bool wait, FrameTimes* times) {
   if (ended_) return RunStep::Ended;
+  if (options_) return StepOptions();
+  NameKeys();
   if (interlude_ != nullptr && interlude_->Standing()) {
     // Between two frames, with the host's keys its own.
     if (!host_.BeginFrame()) {
@@ -261,12 +274,116 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
       quitChosen_ = true;
       return RunStep::Ended;
     }
-    if (overlay_->TakeOptionsAsked()) overlay_->BackFromOptions();
+    // The options screen is the player's: a script playing has none, and
+    // the menu stands on as if it had been closed at once.
+    if (overlay_->TakeOptionsAsked()) {
+      if (playerSettings_ && !script_) {
+        OpenOptions();
+      } else {
+        overlay_->BackFromOptions();
+      }
+    }
     if (overlay_->TakeEditorAsked()) editorAsked_ = true;
   }
   FollowSetKey();
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
+}
+
+void Run::NameKeys() {
+  KeyLabels labels;
+  if (settings_) {
+    labels.Keys = settings_->Keys;
+    labels.Pad = settings_->Pad;
+  }
+  labels.PadIsInput = padSource_ != nullptr && static_cast<int16_t>(padSource_->QueryJoystick(0).Result) == 0;
+  overlay_->NameKeys(labels);
+}
+
+void Run::OpenOptions() {
+  settings_ = playerSettings_();
+  options_ = std::make_unique<OptionsScreen>(*settings_);
+  ComposeShown(Shown().Picture, optionsUnder_);
+  optionsStill_ = std::make_unique<Screen>();
+  optionsFresh_ = true;
+  if (sound_ != nullptr) sound_->Paused();
+}
+
+RunStep Run::StepOptions() {
+  if (!host_.BeginFrame()) {
+    ended_ = true;
+    return RunStep::Ended;
+  }
+  const HostEvents events = host_.TakeEvents();
+  const PadBindings& pad = options_->Now().Pad;
+  auto padDown = [&](const std::string& button) {
+    return std::any_of(events.PadButtonsDown.begin(), events.PadButtonsDown.end(),
+                       [&](const std::string& b) { return SameKeyName(b, button); });
+  };
+  OptionsInput in;
+  in.Up = events.Pressed(GameKey::Up) > 0 || padDown("dpup");
+  in.Down = events.Pressed(GameKey::Down) > 0 || padDown("dpdown");
+  in.Left = events.Pressed(GameKey::Left) > 0 || padDown("dpleft");
+  in.Right = events.Pressed(GameKey::Right) > 0 || padDown("dpright");
+  in.Choose = events.Pressed(GameKey::Button1) > 0 || padDown(pad.Of(PadKey::Button1));
+  in.Back = events.Pressed(GameKey::Menu) > 0 || padDown("back");
+  in.Keys = events.KeysDown;
+  in.PadButtons = events.PadButtonsDown;
+  const bool open = options_->Take(in);
+  if (options_->TakeChanged()) ApplySettings(options_->Now());
+  if (options_->TakeSoundChanged() && sound_ != nullptr) sound_->Preview();
+  if (!open) {
+    // Back to the menu it was opened from, which takes no key still held.
+    options_.reset();
+    optionsStill_.reset();
+    overlay_->BackFromOptions();
+    input_.ForgetTaps();
+    if (sound_ != nullptr) sound_->Resumed();
+    return RunStep::Paused;
+  }
+  const bool pressed = in.Up || in.Down || in.Left || in.Right || in.Choose || in.Back || !in.Keys.empty() ||
+                       !in.PadButtons.empty();
+  if (optionsFresh_ || pressed) {
+    optionsLayer_.Clear();
+    const Painter paint{optionsLayer_, overlay_->Font(), &overlay_->KeysNamed()};
+    options_->Draw(paint, overlay_->Speaks());
+    optionsStill_->BackBuffer = optionsUnder_;
+    LayOver(optionsStill_->BackBuffer, optionsLayer_);
+  }
+  host_.ShowStill(*optionsStill_, optionsFresh_ || pressed);
+  optionsFresh_ = false;
+  return RunStep::Paused;
+}
+
+void Run::ApplySettings(const Settings& settings) {
+  const Settings before = *settings_;
+  settings_ = settings;
+  if (soundSettings_ != nullptr && !(settings.Sound == before.Sound)) *soundSettings_ = settings.Sound;
+  if (settings.Language != before.Language && languageOf_) {
+    // The overlay speaks the new language at once; the arcade picture's
+    // words follow from the next frame, from the other set of pictures.
+    const Language speaks = languageOf_(settings.Language);
+    overlay_->Speak(speaks);
+    if (demoOverlay_) demoOverlay_->Speak(speaks);
+    if (speaks != game_->Words) {
+      SpriteSheets sheets;
+      std::string error;
+      if (LoadAllSheets(game_->Machine, game_->ProgramDir, sheets, error, speaks)) {
+        game_->Sheets = std::move(sheets);
+        game_->Words = speaks;
+        game_->Picture.Words = speaks;
+        game_->Picture.Title = StillPicture{};
+        game_->Picture.Field = PlayfieldCache{};
+        game_->Picture.Backdrop = RepeatingBackdrop{};
+      }
+    }
+  }
+  if (!(settings.Keys == before.Keys) || !(settings.Pad == before.Pad)) host_.UseBindings(settings.Keys, settings.Pad);
+  if (settings.Scale != before.Scale || settings.Fullscreen != before.Fullscreen || settings.Fit != before.Fit)
+    host_.UseWindow(settings.Scale, settings.Fullscreen, settings.Fit);
+  if (settings.DemoIdle != before.DemoIdle && attract_) attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle));
+  NameKeys();
+  if (settingsChanged_) settingsChanged_(settings);
 }
 
 namespace {

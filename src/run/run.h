@@ -21,6 +21,7 @@
 #include "demo/attract.h"
 #include "demo/demo_file.h"
 #include "overlay/language.h"
+#include "overlay/options_screen.h"
 #include "overlay/overlay.h"
 #include "platform/input_recorder.h"
 #include "platform/input_script.h"
@@ -49,6 +50,9 @@ class FrameFollower {
 // pauses, finished when the run ends (a sound file is completed then).
 class RunSound : public FrameFollower, public PauseListener {
  public:
+  // A short cue, heard while no frame runs (the options screen's sound
+  // settings changed).
+  virtual void Preview() {}
   virtual bool Finish(std::string& error) {
     (void)error;
     return true;
@@ -64,6 +68,9 @@ class RunSoundOf final : public RunSound {
   void AfterFrame(const Game& game) override { sound_.AfterFrame(game); }
   void Paused() override { sound_.Paused(); }
   void Resumed() override { sound_.Resumed(); }
+  void Preview() override {
+    if constexpr (requires { sound_.Preview(); }) sound_.Preview();
+  }
   bool Finish(std::string& error) override {
     if constexpr (requires { sound_.Finish(error); }) {
       return sound_.Finish(error);
@@ -104,6 +111,18 @@ struct RunSetup {
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
   std::function<void(bool muted)> MuteChanged;
+  // The player's settings as they stand (F11 and M change them too), for
+  // the options screen and for the keys the texts name; none for a run
+  // that has no player's settings (headless), which then has no options
+  // screen either.
+  std::function<Settings()> PlayerSettings;
+  // Told every change the options screen makes, once the run has applied
+  // its own part (the language, the sound, the keys, the window, the idle
+  // time): writes it to the settings file.
+  std::function<void(const Settings& now)> SettingsChanged;
+  // The language a setting of the language ("ja", "en", "" to follow the
+  // locale) speaks.
+  std::function<Language(const std::string& setting)> LanguageOf;
   // The board sets the stage modes may play: the shipped one first (its
   // boards are left empty: they are the ones start-up reads; its SaveDir
   // is SaveDir above), then the player's own. The one in play at the start
@@ -207,6 +226,11 @@ class Run {
 
  private:
   RunStep Advance(bool wait, FrameTimes* times);
+  // One look at the options screen while it stands.
+  RunStep StepOptions();
+  void OpenOptions();
+  void ApplySettings(const Settings& settings);
+  void NameKeys();
   // Whether the game speed lets the next frame start now; `wait`: sleeps
   // through the host until it does.
   bool PaceAllows(Platform& machine, bool wait);
@@ -243,6 +267,18 @@ class Run {
   bool paceStarted_ = false;
   int32_t paceDue_ = 0;
   bool quitChosen_ = false;
+
+  std::function<Settings()> playerSettings_;
+  std::optional<Settings> settings_;  // the player's, as the options screen left them
+  std::function<void(const Settings&)> settingsChanged_;
+  std::function<Language(const std::string&)> languageOf_;
+  SoundSettings* soundSettings_ = nullptr;
+  Platform* padSource_ = nullptr;  // where the pad is read below the recorder
+  std::unique_ptr<OptionsScreen> options_;
+  Surface optionsUnder_;           // the picture the options screen stands over
+  std::unique_ptr<Screen> optionsStill_;
+  OverlayLayer optionsLayer_;
+  bool optionsFresh_ = false;
   std::vector<PlayedSet> sets_;
   size_t setInPlay_ = 0;
   std::vector<InputScript::Note> notes_;  // the script's, still to come

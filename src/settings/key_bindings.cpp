@@ -13,6 +13,23 @@ const char* GameKeyName(GameKey key) {
   return names[static_cast<size_t>(key)];
 }
 
+bool KnownPadButton(const std::string& name) {
+  static constexpr const char* names[] = {"a",          "b",           "x",           "y",       "back",
+                                          "guide",      "start",       "leftstick",   "rightstick",
+                                          "leftshoulder", "rightshoulder", "dpup",    "dpdown",  "dpleft",
+                                          "dpright",    "misc1",       "paddle1",     "paddle2", "paddle3",
+                                          "paddle4",    "touchpad"};
+  for (const char* known : names) {
+    if (SameKeyName(name, known)) return true;
+  }
+  return false;
+}
+
+const char* PadKeyName(PadKey key) {
+  static constexpr const char* names[PadKeyCount] = {"button1", "button2", "pause"};
+  return names[static_cast<size_t>(key)];
+}
+
 bool GameKeyOfVirtualKey(int virtualKey, GameKey& key) {
   switch (virtualKey) {
     case VkLeft: key = GameKey::Left; return true;
