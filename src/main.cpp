@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "boardsets/board_set.h"
-#include "boardsets/set_import.h"
+#include "editor/set_import.h"
 #include "demo/demo_file.h"
 #include "platform/command_line.h"
 #include "platform/editor_window.h"

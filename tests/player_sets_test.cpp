@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "boardsets/board_set.h"
-#include "boardsets/set_import.h"
+#include "editor/set_import.h"
 #include "test_support.h"
 
 namespace pomute {

@@ -2,7 +2,7 @@
 
 #include "boardsets/board_set.h"
 #include "boardsets/set_file.h"
-#include "boardsets/set_import.h"
+#include "editor/set_import.h"
 
 #include <algorithm>
 #include <cstdlib>
