@@ -100,6 +100,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"いつもの", "shipped"},
     {"← ステージ # →", "← stage # →"},
     {"ボードを編集", "Edit boards"},
+    {"ランキング", "Top ten"},
     {"ボードをかえる", "Change boards"},
 }};
 

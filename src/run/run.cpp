@@ -210,16 +210,16 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
   if (ended_) return RunStep::Ended;
   if (options_) return StepOptions();
   NameKeys();
-  if (interlude_ != nullptr && interlude_->Standing()) {
+  if (Interlude* interlude = StandingInterlude()) {
     // Between two frames, with the host's keys its own.
     if (!host_.BeginFrame()) {
       ended_ = true;
       return RunStep::Ended;
     }
     bool fresh = false;
-    const Screen& shown = interlude_->Step(host_.TakeEvents(), host_, game_->Picture, fresh);
+    const Screen& shown = interlude->Step(host_.TakeEvents(), host_, game_->Picture, fresh);
     host_.ShowStill(shown, fresh);
-    if (interlude_->Standing()) return RunStep::Paused;
+    if (interlude->Standing()) return interlude->Busy() ? RunStep::Ran : RunStep::Paused;
     // What was pressed before it stood plays no part in the next frame.
     input_.ForgetTaps();
     return RunStep::Paused;
@@ -266,6 +266,8 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
   }
   for (FrameFollower* follower : followers_) follower->AfterFrame(shown);
   if (!demo) {
+    // Back on the title, the speed chosen in the options counts again.
+    if (speedChosen_ && game_->State.GameMode == ModeTitle) game_->Speed = *speedChosen_;
     // What the player's menu asked for: the keys the title's "start" hands
     // on are held on the next frames, so a recording keeps them too.
     if (std::vector<std::vector<int>> keys = overlay_->TakeKeysToHand(); !keys.empty()) input_.Hand(std::move(keys));
@@ -381,7 +383,16 @@ void Run::ApplySettings(const Settings& settings) {
   if (!(settings.Keys == before.Keys) || !(settings.Pad == before.Pad)) host_.UseBindings(settings.Keys, settings.Pad);
   if (settings.Scale != before.Scale || settings.Fullscreen != before.Fullscreen || settings.Fit != before.Fit)
     host_.UseWindow(settings.Scale, settings.Fullscreen, settings.Fit);
-  if (settings.DemoIdle != before.DemoIdle && attract_) attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle));
+  if (settings.Speed != before.Speed) {
+    // The new pace holds from the next frame. A game under way counts as
+    // played at the lowest speed it saw, so that its best goes where an
+    // assisted game's goes; the title takes the new speed at once.
+    pacePeriod_ = settings.Speed != RulesSpeed ? FramePeriodOfSpeed(settings.Speed) : 0;
+    speedChosen_ = settings.Speed;
+    game_->Speed = game_->State.GameMode == ModeTitle ? settings.Speed : std::min(game_->Speed, settings.Speed);
+  }
+  if ((settings.DemoIdle != before.DemoIdle || settings.Speed != before.Speed) && attract_)
+    attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle, FramePeriodOfSpeed(settings.Speed)));
   NameKeys();
   if (settingsChanged_) settingsChanged_(settings);
 }
