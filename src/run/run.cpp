@@ -23,12 +23,12 @@ int Run::Start(RunSetup setup, std::string& error) {
   setInPlay_ = setup.SetInPlay < sets_.size() ? setup.SetInPlay : 0;
   Platform* input = &input_;
   // The pointer holds keys as the keyboard does, before anything reads
-  // them: a script plays over it, and the recorder keeps what it held.
-  if (setup.Pointer) {
-    pointer_ = std::make_unique<PointerSteering>(input_, host_, [this] { return AimOfPointer(); });
-    input_.PauseByPointer(true);
-    input = pointer_.get();
-  }
+  // them: a script plays over it, and the recorder keeps what it held. It
+  // stands even while off, for the options screen may turn it on.
+  pointer_ = std::make_unique<PointerSteering>(input_, host_, [this] { return AimOfPointer(); });
+  pointer_->TurnOn(setup.Pointer);
+  pointerByDefault_ = setup.PointerByDefault;
+  input = pointer_.get();
   if (setup.Script) {
     notes_ = setup.Script->Notes();
     script_ = std::make_unique<ScriptedInput>(*input, std::move(*setup.Script));
@@ -374,6 +374,7 @@ void Run::ApplySettings(const Settings& settings) {
   }
   if ((settings.DemoIdle != before.DemoIdle || settings.Speed != before.Speed) && attract_)
     attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle, FramePeriodOfSpeed(settings.Speed)));
+  if (settings.Pointer != before.Pointer && !script_) pointer_->TurnOn(settings.Pointer.value_or(pointerByDefault_));
   NameKeys();
   if (settingsChanged_) settingsChanged_(settings);
 }

@@ -105,8 +105,11 @@ struct RunSetup {
   // for a few seconds.
   std::vector<SkippedLine> SkippedSettings;
   bool PauseOnFocusLoss = true;
-  // The pointer steers the batter (and its middle button pauses).
+  // The pointer steers the batter (and its middle button pauses), and
+  // whether it does for the settings' `auto` (the options screen may
+  // change it).
   bool Pointer = false;
+  bool PointerByDefault = false;
   // The sound settings the overlay shows and the mute key changes (null:
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
@@ -248,6 +251,7 @@ class Run {
   Pause pause_;
   std::vector<Interlude*> interludes_;
   std::unique_ptr<PointerSteering> pointer_;
+  bool pointerByDefault_ = false;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<InputGate> gate_;
   std::unique_ptr<InputRecorder> recorder_;

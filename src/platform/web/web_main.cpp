@@ -345,6 +345,7 @@ int main(int argc, char** argv) {
   setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle, FramePeriodOfSpeed(setup.PaceSpeed));
   setup.Sound = &runner->Sound;
   setup.Pointer = pointer;
+  setup.PointerByDefault = OnTouchScreen();
   // M writes the new state into the settings kept in the browser's storage.
   setup.MuteChanged = [](bool muted) { runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; }); };
   // The options screen writes there too, each change at once, and the
