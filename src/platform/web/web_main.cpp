@@ -23,6 +23,7 @@
 #include "settings/browser_key_codes.h"
 #include "settings/settings_store.h"
 #include "shell/best_score.h"
+#include "shell/game_speed.h"
 #include "shell/stages_reached.h"
 #include "shell/state_dump.h"
 
@@ -314,7 +315,6 @@ int main(int argc, char** argv) {
   setup.Reached = ReadStagesReached(setup.SaveDir);
   setup.Highest = ReadHighestStages(setup.SaveDir);
   setup.Demos = ListDemos(setup.ProgramDir);
-  setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
   // The page's ?lang=, else the settings' language, else the browser's
   // (which the page's environment holds as LANG).
   setup.Speaks = LanguageOfRun(*cl, stored);
@@ -322,6 +322,8 @@ int main(int argc, char** argv) {
   // The game speed: the page's ?speed=, else the settings kept in the browser.
   setup.Speed = static_cast<int16_t>(cl->Speed.value_or(stored.Speed));
   setup.PaceSpeed = setup.Speed;
+  // The title's demos after as many seconds at that pace.
+  setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle, FramePeriodOfSpeed(setup.PaceSpeed));
   setup.Sound = &runner->Sound;
   setup.Pointer = pointer;
   // M writes the new state into the settings kept in the browser's storage.
