@@ -10,6 +10,7 @@
 
 #include "platform/stb_bitmap.h"
 #include "run/host_input.h"
+#include "overlay/menu_items.h"
 #include "run/run.h"
 #include "shell/state_dump.h"
 #include "test_support.h"
@@ -722,6 +723,27 @@ TEST_F(BoardSetRun, TheSetKeyStepsThroughTheSetsOnTheTitleAlone) {
   Frames(3);
   EXPECT_EQ(run.SetName(), "one");
   EXPECT_EQ(run.Player().State.Grid.Kind[0], 2);
+}
+
+TEST_F(BoardSetRun, TheTitlesMenuStepsToTheNextSetToo) {
+  Start(WithSets());
+  Frames(2);
+  const auto tap = [&](int key) {
+    host.Keys[key] = true;
+    Frames(1);
+    host.Keys.clear();
+    Frames(1);
+  };
+  tap(VkEscape);
+  size_t row = 0;
+  while (TitleMenu()[row].Choice != MenuChoice::NextBoardSet) {
+    tap(VkDown);
+    ++row;
+  }
+  tap(VkZ);
+  EXPECT_EQ(run.SetName(), "one");
+  EXPECT_EQ(run.Player().State.GameMode, ModeTitle);
+  EXPECT_FALSE(run.TheOverlay().HoldsGame());
 }
 
 TEST_F(BoardSetRun, ARecordingNotesTheSetChosenAndItsReplayChoosesItOnTheSameFrame) {
