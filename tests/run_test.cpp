@@ -765,6 +765,17 @@ TEST_F(BoardSetRun, ARecordingNotesTheSetChosenAndItsReplayChoosesItOnTheSameFra
   const std::string text = ReadFile(recording);
   EXPECT_NE(text.find("\n# board set: " + SetOfOne("two", 3, {}).Digest + " two\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n# board set: shipped\n"), std::string::npos) << text;
+  // The tape a table's entry is cut from reads the same.
+  ASSERT_NE(run.Tape(), nullptr);
+  const std::string tape = run.Tape()->Text();
+  const auto notes = [](const std::string& script) {
+    std::vector<std::string> lines;
+    for (size_t at = script.find("# board set: "); at != std::string::npos; at = script.find("# board set: ", at + 1))
+      lines.push_back(script.substr(at, script.find('\n', at) - at));
+    return lines;
+  };
+  EXPECT_EQ(notes(tape), notes(text)) << tape;
+  EXPECT_EQ(notes(text).size(), 3u) << text;
 
   // The replay starts with the head's set (as the program picks it from
   // the head) and follows the notes.

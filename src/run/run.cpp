@@ -163,13 +163,14 @@ void Run::FollowSetKey() {
     game_->Reached = ReadStagesReached(game_->SaveDir);
     game_->Highest = ReadHighestStages(game_->SaveDir);
   }
-  if (recorder_) {
-    // A replay chooses the same set at the same frame, and continues from
-    // the same stages.
-    const PlayedSet& set = sets_[setInPlay_];
-    recorder_->Note(BoardSetNote(set.Name, set.Digest));
-    recorder_->Note(StagesReachedHeadLine(game_->Reached));
-    recorder_->Note(HighestStagesHeadLine(game_->Highest));
+  // A replay (of the recording, or of a table's entry from the tape)
+  // chooses the same set at the same frame and continues from the same
+  // stages.
+  const PlayedSet& set = sets_[setInPlay_];
+  for (const std::string& note : {BoardSetNote(set.Name, set.Digest), StagesReachedHeadLine(game_->Reached),
+                                  HighestStagesHeadLine(game_->Highest)}) {
+    if (recorder_) recorder_->Note(note);
+    if (tape_) tape_->Note(note);
   }
 }
 
