@@ -112,6 +112,15 @@ const std::vector<OptionRow>& OptionRows() {
            s.Pointer = next == 1;
          }
        }},
+      {Words::OptOnline, OptionKind::Choice, 0,
+       [](const Settings& s, Language l) -> std::string {
+         // Without a server in the settings file there is nothing to turn on.
+         if (s.Server.empty()) return Say(Words::ValueOff, l);
+         return OnOff(s.Submit, l);
+       },
+       [](Settings& s, int step) {
+         if (!s.Server.empty()) s.Submit = Flip(s.Submit, step);
+       }},
       KeyRow(Words::OptKeyLeft, GameKey::Left),
       KeyRow(Words::OptKeyRight, GameKey::Right),
       KeyRow(Words::OptKeyUp, GameKey::Up),
@@ -154,6 +163,8 @@ bool OptionsScreen::Take(const OptionsInput& in) {
     case Waiting::ResetAnswer:
       if (in.Choose) {
         Settings reset;
+        // The online name's secret is not a preference: losing it loses the name.
+        reset.Secret = settings_.Secret;
         Change(reset);
         waiting_ = Waiting::Nothing;
       } else if (in.Back || escape) {
