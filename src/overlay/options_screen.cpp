@@ -112,15 +112,6 @@ const std::vector<OptionRow>& OptionRows() {
            s.Pointer = next == 1;
          }
        }},
-      {Words::OptOnline, OptionKind::Choice, 0,
-       [](const Settings& s, Language l) -> std::string {
-         // Without a server in the settings file there is nothing to turn on.
-         if (s.Server.empty()) return Say(Words::ValueOff, l);
-         return OnOff(s.Submit, l);
-       },
-       [](Settings& s, int step) {
-         if (!s.Server.empty()) s.Submit = Flip(s.Submit, step);
-       }},
       KeyRow(Words::OptKeyLeft, GameKey::Left),
       KeyRow(Words::OptKeyRight, GameKey::Right),
       KeyRow(Words::OptKeyUp, GameKey::Up),
@@ -134,6 +125,15 @@ const std::vector<OptionRow>& OptionRows() {
       PadRow(Words::OptPadButton1, PadKey::Button1),
       PadRow(Words::OptPadButton2, PadKey::Button2),
       PadRow(Words::OptPadPause, PadKey::Pause),
+      {Words::OptOnline, OptionKind::Choice, 0,
+       [](const Settings& s, Language l) -> std::string {
+         // Without a server in the settings file there is nothing to turn on.
+         if (s.Server.empty()) return Say(Words::ValueOff, l);
+         return OnOff(s.Submit, l);
+       },
+       [](Settings& s, int step) {
+         if (!s.Server.empty()) s.Submit = Flip(s.Submit, step);
+       }},
       {Words::OptReset, OptionKind::Reset},
   };
   return rows;

@@ -106,7 +106,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"ボードを編集", "Edit boards"},
     {"ランキング", "Top ten"},
     {"ボードをかえる", "Change boards"},
-    {"オンラインランキングに送る", "Offer games to the online board"},
+    {"オンラインランキング", "Online board"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{
