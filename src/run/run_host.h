@@ -87,6 +87,8 @@ class RunHost : public Platform {
     (void)fullscreen;
     (void)fit;
   }
+  // Whether the pointer steers from now on (the options screen's choice).
+  virtual void UsePointer(bool on) { (void)on; }
 };
 
 }  // namespace pomute
