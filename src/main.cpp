@@ -477,6 +477,7 @@ int main(int argc, char** argv) {
       }
       if (!error.empty()) std::fprintf(stderr, "pomute: the board editor: %s\n", error.c_str());
       error.clear();
+      run.BackFromEditor();
     }
   }
   // A window closed (or stopped) while a name was asked keeps the game,

@@ -98,6 +98,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"マウスで打者を動かす (次の起動から)", "Pointer steers (from the next start)"},
     {"Tab ボード: ", "Tab boards: "},
     {"いつもの", "shipped"},
+    {"{editor} 編集", "{editor} edit"},
     {"← ステージ # →", "← stage # →"},
     {"ボードを編集", "Edit boards"},
 }};
