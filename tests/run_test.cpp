@@ -10,6 +10,7 @@
 
 #include "platform/stb_bitmap.h"
 #include "run/host_input.h"
+#include "overlay/menu_items.h"
 #include "run/run.h"
 #include "shell/state_dump.h"
 #include "test_support.h"
@@ -425,6 +426,76 @@ TEST_F(RunTest, TheEditorsKeyOnTheTitleAsksForTheBoardEditor) {
   EXPECT_FALSE(run.TakeEditorAsked()) << "a game under way keeps the window";
 }
 
+// The game speed chosen in the options screen paces the frames from the
+// next one. On the title the game takes it at once (its bests are that
+// speed's); a game under way keeps the lowest speed it was played at, and
+// the title takes the new one again when the game is over.
+TEST_F(RunTest, TheGameSpeedChosenInTheOptionsPacesTheNextFrames) {
+  Settings stored;
+  RunSetup setup = Options();
+  setup.PlayerSettings = [&] { return stored; };
+  setup.SettingsChanged = [&](const Settings& now) { stored = now; };
+  Start(std::move(setup));
+  auto tap = [&](int key) {
+    host.Keys[key] = true;
+    Frames(1);
+    host.Keys.clear();
+    Frames(1);
+  };
+  int speedRow = 0;
+  while (OptionRows()[static_cast<size_t>(speedRow)].Label != Words::OptSpeed) ++speedRow;
+  // From the menu's options row (`down` rows down): the speed `steps`
+  // slower (left) or faster (right), then back to the game.
+  auto changeSpeed = [&](int down, GameKey way, int steps) {
+    tap(VkEscape);
+    for (int i = 0; i < down; ++i) tap(VkDown);
+    host.Keys[VkZ] = true;
+    Frames(1);
+    host.Keys.clear();
+    auto press = [&](GameKey key, const char* name) {
+      host.Press(key);
+      host.Pending.KeysDown.push_back(name);
+      ASSERT_EQ(run.Step(), RunStep::Paused);
+    };
+    ASSERT_EQ(run.Step(), RunStep::Paused);
+    for (int row = 0; row < speedRow; ++row) press(GameKey::Down, "Down");
+    for (int i = 0; i < steps; ++i) press(way, way == GameKey::Left ? "Left" : "Right");
+    press(GameKey::Menu, "Escape");
+    Frames(1);
+    tap(VkEscape);  // the menu closed
+  };
+  auto period = [&] {
+    FrameTimes times;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(run.Step(&times), RunStep::Ran);
+    return times.Ticks[2] - times.Ticks[1];
+  };
+  Frames(2);
+  changeSpeed(1, GameKey::Left, 2);  // the title menu's options: 100 to 70
+  EXPECT_EQ(stored.Speed, 70);
+  EXPECT_EQ(run.Player().Speed, 70);
+  EXPECT_EQ(period(), 24);
+
+  tap(VkZ);  // a game of the normal stages
+  ASSERT_EQ(run.Player().State.GameMode, ModeStages);
+  changeSpeed(2, GameKey::Right, 2);  // the game menu's options: back to 100
+  EXPECT_EQ(stored.Speed, 100);
+  EXPECT_EQ(period(), 17);
+  EXPECT_EQ(run.Player().Speed, 70) << "the game was played with the assist";
+  changeSpeed(2, GameKey::Left, 3);  // down to 55
+  EXPECT_EQ(run.Player().Speed, 55);
+  EXPECT_EQ(period(), 31);
+  changeSpeed(2, GameKey::Right, 1);  // up to 70 again
+  EXPECT_EQ(run.Player().Speed, 55);
+
+  // To the title through the game's menu: the speed chosen counts again.
+  tap(VkEscape);
+  tap(VkDown);
+  tap(VkZ);
+  Frames(2);
+  ASSERT_EQ(run.Player().State.GameMode, ModeTitle);
+  EXPECT_EQ(run.Player().Speed, 70);
+}
+
 TEST_F(RunTest, ClosingTheWindowWhilePausedEndsTheRun) {
   Start(Options());
   IntoAGame();
@@ -667,6 +738,27 @@ TEST_F(BoardSetRun, TheSetKeyStepsThroughTheSetsOnTheTitleAlone) {
   EXPECT_EQ(run.Player().State.Grid.Kind[0], 2);
 }
 
+TEST_F(BoardSetRun, TheTitlesMenuStepsToTheNextSetToo) {
+  Start(WithSets());
+  Frames(2);
+  const auto tap = [&](int key) {
+    host.Keys[key] = true;
+    Frames(1);
+    host.Keys.clear();
+    Frames(1);
+  };
+  tap(VkEscape);
+  size_t row = 0;
+  while (TitleMenu()[row].Choice != MenuChoice::NextBoardSet) {
+    tap(VkDown);
+    ++row;
+  }
+  tap(VkZ);
+  EXPECT_EQ(run.SetName(), "one");
+  EXPECT_EQ(run.Player().State.GameMode, ModeTitle);
+  EXPECT_FALSE(run.TheOverlay().HoldsGame());
+}
+
 TEST_F(BoardSetRun, ARecordingNotesTheSetChosenAndItsReplayChoosesItOnTheSameFrame) {
   const auto recording = dir.Path() / "recording.txt";
   RunSetup setup = WithSets();
@@ -686,6 +778,17 @@ TEST_F(BoardSetRun, ARecordingNotesTheSetChosenAndItsReplayChoosesItOnTheSameFra
   const std::string text = ReadFile(recording);
   EXPECT_NE(text.find("\n# board set: " + SetOfOne("two", 3, {}).Digest + " two\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n# board set: shipped\n"), std::string::npos) << text;
+  // The tape a table's entry is cut from reads the same.
+  ASSERT_NE(run.Tape(), nullptr);
+  const std::string tape = run.Tape()->Text();
+  const auto notes = [](const std::string& script) {
+    std::vector<std::string> lines;
+    for (size_t at = script.find("# board set: "); at != std::string::npos; at = script.find("# board set: ", at + 1))
+      lines.push_back(script.substr(at, script.find('\n', at) - at));
+    return lines;
+  };
+  EXPECT_EQ(notes(tape), notes(text)) << tape;
+  EXPECT_EQ(notes(text).size(), 3u) << text;
 
   // The replay starts with the head's set (as the program picks it from
   // the head) and follows the notes.

@@ -18,6 +18,8 @@ enum class MenuChoice {
   Help,      // the help, as F1 opens it
   Quit,      // the program ends, as closing the window ends it
   EditBoards,  // the board editor takes the window; closing it comes back
+  Tables,      // the score tables, over the title
+  NextBoardSet,  // the next board set in play, as the set key steps to it
 };
 
 struct MenuItem {
@@ -43,6 +45,8 @@ inline const std::vector<MenuItem>& TitleMenu() {
       {Words::MenuOptions, MenuChoice::Options},
       {Words::MenuHelp, MenuChoice::Help},
       {Words::MenuEditBoards, MenuChoice::EditBoards},
+      {Words::MenuTables, MenuChoice::Tables},
+      {Words::MenuNextBoardSet, MenuChoice::NextBoardSet},
       {Words::MenuQuit, MenuChoice::Quit},
   };
   return items;

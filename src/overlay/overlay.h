@@ -106,6 +106,10 @@ class Overlay final : public FrameCompanion {
   bool TakeQuitAsked() { return std::exchange(quitAsked_, false); }
   // The board editor, asked for from the title's menu.
   bool TakeEditorAsked() { return std::exchange(editorAsked_, false); }
+  // The title menu asked for the score tables.
+  bool TakeTablesAsked() { return std::exchange(tablesAsked_, false); }
+  // Whether the title's menu asked for the next board set since the last call.
+  bool TakeNextSetAsked() { return std::exchange(nextSetAsked_, false); }
   std::vector<std::vector<int>> TakeKeysToHand() { return std::exchange(keysToHand_, {}); }
   // Back from the options screen to the menu it was opened from: the keys
   // held then count as pressed only once let go.
@@ -140,12 +144,15 @@ class Overlay final : public FrameCompanion {
   bool optionsAsked_ = false;
   bool quitAsked_ = false;
   bool editorAsked_ = false;
+  bool tablesAsked_ = false;
+  bool nextSetAsked_ = false;
   std::vector<std::vector<int>> keysToHand_;
   int helpPage_ = 0;
 
   int64_t frames_ = 0;  // frames followed, for blinking
   int16_t modeBefore_ = -1;
   std::string setBefore_;  // the board set in play on the last frame
+  int16_t speedBefore_ = 100;  // the game speed on the last frame
   // The best scores the title shows, by mode; nothing for a mode without a
   // file yet.
   std::array<std::optional<int64_t>, 8> bests_{};

@@ -21,14 +21,16 @@ int Run::Start(RunSetup setup, std::string& error) {
   sets_[0].Name.clear();
   sets_[0].SaveDir = setup.SaveDir;
   setInPlay_ = setup.SetInPlay < sets_.size() ? setup.SetInPlay : 0;
+  replaying_ = setup.Replaying || setup.Script.has_value();
+  notes_ = std::move(setup.Notes);
   Platform* input = &input_;
   // The pointer holds keys as the keyboard does, before anything reads
-  // them: a script plays over it, and the recorder keeps what it held.
-  if (setup.Pointer) {
-    pointer_ = std::make_unique<PointerSteering>(input_, host_, [this] { return AimOfPointer(); });
-    input_.PauseByPointer(true);
-    input = pointer_.get();
-  }
+  // them: a script plays over it, and the recorder keeps what it held. It
+  // stands even while off, for the options screen may turn it on.
+  pointer_ = std::make_unique<PointerSteering>(input_, host_, [this] { return AimOfPointer(); });
+  pointer_->TurnOn(setup.Pointer);
+  pointerByDefault_ = setup.PointerByDefault;
+  input = pointer_.get();
   if (setup.Script) {
     notes_ = setup.Script->Notes();
     script_ = std::make_unique<ScriptedInput>(*input, std::move(*setup.Script));
@@ -93,7 +95,7 @@ int Run::Start(RunSetup setup, std::string& error) {
     PlaceBoards(sets_[setInPlay_].Boards, game_->State);
     game_->BoardSetName = sets_[setInPlay_].Name;
   }
-  game_->ChoosesBoardSet = sets_.size() > 1 && !script_;
+  game_->ChoosesBoardSet = sets_.size() > 1 && !replaying_;
   BitmapFont font;
   if (!font.Load(setup.ProgramDir / "データ" / "フォント.txt", error)) return 1;
   overlay_ = std::make_unique<Overlay>(setup.Speaks, std::move(font));
@@ -139,6 +141,23 @@ void Run::BackFromEditor() {
   input_.ForgetTaps();
 }
 
+void Run::ReplaceSets(std::vector<PlayedSet> own) {
+  const std::string inPlay = sets_[setInPlay_].Name;
+  sets_.resize(1);
+  for (PlayedSet& set : own) sets_.push_back(std::move(set));
+  size_t found = 0;
+  for (size_t i = 1; i < sets_.size() && !inPlay.empty(); ++i) {
+    if (sets_[i].Name == inPlay) found = i;
+  }
+  game_->ChoosesBoardSet = sets_.size() > 1 && !replaying_;
+  if (game_->State.GameMode != ModeTitle) return;  // a game under way keeps its boards
+  PlaySet(found);
+  if (game_->WritesStagesReached) {
+    game_->Reached = ReadStagesReached(game_->SaveDir);
+    game_->Highest = ReadHighestStages(game_->SaveDir);
+  }
+}
+
 void Run::FollowSetKey() {
   // The editor's key on the title of the player's own game, with nothing
   // standing over it, lends the window to the board editor.
@@ -146,22 +165,23 @@ void Run::FollowSetKey() {
       !overlay_->HoldsGame()) {
     editorAsked_ = true;
   }
-  const int presses = input_.TakeSetPresses();
+  const int presses = input_.TakeSetPresses() + (overlay_ && overlay_->TakeNextSetAsked() ? 1 : 0);
   // Only the player's own game on the title changes its set: a script
   // plays the sets its notes name, and a game under way keeps its boards.
-  if (presses == 0 || script_ || sets_.size() < 2 || PlayingDemo() || game_->State.GameMode != ModeTitle) return;
+  if (presses == 0 || replaying_ || sets_.size() < 2 || PlayingDemo() || game_->State.GameMode != ModeTitle) return;
   PlaySet((setInPlay_ + static_cast<size_t>(presses)) % sets_.size());
   if (game_->WritesStagesReached) {
     game_->Reached = ReadStagesReached(game_->SaveDir);
     game_->Highest = ReadHighestStages(game_->SaveDir);
   }
-  if (recorder_) {
-    // A replay chooses the same set at the same frame, and continues from
-    // the same stages.
-    const PlayedSet& set = sets_[setInPlay_];
-    recorder_->Note(BoardSetNote(set.Name, set.Digest));
-    recorder_->Note(StagesReachedHeadLine(game_->Reached));
-    recorder_->Note(HighestStagesHeadLine(game_->Highest));
+  // A replay (of the recording, or of a table's entry from the tape)
+  // chooses the same set at the same frame and continues from the same
+  // stages.
+  const PlayedSet& set = sets_[setInPlay_];
+  for (const std::string& note : {BoardSetNote(set.Name, set.Digest), StagesReachedHeadLine(game_->Reached),
+                                  HighestStagesHeadLine(game_->Highest)}) {
+    if (recorder_) recorder_->Note(note);
+    if (tape_) tape_->Note(note);
   }
 }
 
@@ -202,16 +222,16 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
   if (ended_) return RunStep::Ended;
   if (options_) return StepOptions();
   NameKeys();
-  if (interlude_ != nullptr && interlude_->Standing()) {
+  if (Interlude* interlude = StandingInterlude()) {
     // Between two frames, with the host's keys its own.
     if (!host_.BeginFrame()) {
       ended_ = true;
       return RunStep::Ended;
     }
     bool fresh = false;
-    const Screen& shown = interlude_->Step(host_.TakeEvents(), host_, game_->Picture, fresh);
+    const Screen& shown = interlude->Step(host_.TakeEvents(), host_, game_->Picture, fresh);
     host_.ShowStill(shown, fresh);
-    if (interlude_->Standing()) return RunStep::Paused;
+    if (interlude->Standing()) return interlude->Busy() ? RunStep::Ran : RunStep::Paused;
     // What was pressed before it stood plays no part in the next frame.
     input_.ForgetTaps();
     return RunStep::Paused;
@@ -258,6 +278,8 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
   }
   for (FrameFollower* follower : followers_) follower->AfterFrame(shown);
   if (!demo) {
+    // Back on the title, the speed chosen in the options counts again.
+    if (speedChosen_ && game_->State.GameMode == ModeTitle) game_->Speed = *speedChosen_;
     // What the player's menu asked for: the keys the title's "start" hands
     // on are held on the next frames, so a recording keeps them too.
     if (std::vector<std::vector<int>> keys = overlay_->TakeKeysToHand(); !keys.empty()) input_.Hand(std::move(keys));
@@ -373,7 +395,17 @@ void Run::ApplySettings(const Settings& settings) {
   if (!(settings.Keys == before.Keys) || !(settings.Pad == before.Pad)) host_.UseBindings(settings.Keys, settings.Pad);
   if (settings.Scale != before.Scale || settings.Fullscreen != before.Fullscreen || settings.Fit != before.Fit)
     host_.UseWindow(settings.Scale, settings.Fullscreen, settings.Fit);
-  if (settings.DemoIdle != before.DemoIdle && attract_) attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle));
+  if (settings.Speed != before.Speed) {
+    // The new pace holds from the next frame. A game under way counts as
+    // played at the lowest speed it saw, so that its best goes where an
+    // assisted game's goes; the title takes the new speed at once.
+    pacePeriod_ = settings.Speed != RulesSpeed ? FramePeriodOfSpeed(settings.Speed) : 0;
+    speedChosen_ = settings.Speed;
+    game_->Speed = game_->State.GameMode == ModeTitle ? settings.Speed : std::min(game_->Speed, settings.Speed);
+  }
+  if ((settings.DemoIdle != before.DemoIdle || settings.Speed != before.Speed) && attract_)
+    attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle, FramePeriodOfSpeed(settings.Speed)));
+  if (settings.Pointer != before.Pointer && !script_) pointer_->TurnOn(settings.Pointer.value_or(pointerByDefault_));
   NameKeys();
   if (settingsChanged_) settingsChanged_(settings);
 }

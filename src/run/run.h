@@ -105,8 +105,11 @@ struct RunSetup {
   // for a few seconds.
   std::vector<SkippedLine> SkippedSettings;
   bool PauseOnFocusLoss = true;
-  // The pointer steers the batter (and its middle button pauses).
+  // The pointer steers the batter (and its middle button pauses), and
+  // whether it does for the settings' `auto` (the options screen may
+  // change it).
   bool Pointer = false;
+  bool PointerByDefault = false;
   // The sound settings the overlay shows and the mute key changes (null:
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
@@ -131,6 +134,10 @@ struct RunSetup {
   // instead). Empty: the shipped set alone.
   std::vector<PlayedSet> Sets;
   size_t SetInPlay = 0;
+  // A run whose input is a script played by the host itself (headless):
+  // the set key is not followed, and the script's notes choose the sets.
+  bool Replaying = false;
+  std::vector<InputScript::Note> Notes;
   // The game speed the game is played at (a replay: the one its recording
   // noted), which the overlay shows and the best scores follow, and the
   // speed the frames are paced at: below 100, each frame starts at least
@@ -170,8 +177,11 @@ class Run {
   void Follow(FrameFollower* follower) { followers_.push_back(follower); }
 
   // What stands between the player's frames while it says so (a name
-  // asked for), or null.
-  void StandBetweenFrames(Interlude* interlude) { interlude_ = interlude; }
+  // asked for, the score tables looked at); the first of them standing
+  // takes the step.
+  void StandBetweenFrames(Interlude* interlude) { interludes_.push_back(interlude); }
+  // The title menu asked for the score tables since the last call.
+  bool TakeTablesAsked() { return overlay_ && overlay_->TakeTablesAsked(); }
 
   // The player's input since the run began, or null when none is kept.
   const InputTape* Tape() const { return tape_.get(); }
@@ -189,7 +199,7 @@ class Run {
   bool PlayingDemo() const { return attract_ && attract_->PlayingDemo(); }
   int DemoNumber() const { return attract_ ? attract_->DemoNumber() : 0; }
   // Paused, or something standing between the frames.
-  bool Paused() const { return pause_.Paused() || (interlude_ != nullptr && interlude_->Standing()); }
+  bool Paused() const { return pause_.Paused() || StandingInterlude() != nullptr; }
   bool Ended() const { return ended_; }
   // The clock reading (the host's milliseconds) from which the next frame
   // may start: the game's frame limiter's, or later while the game speed
@@ -217,6 +227,10 @@ class Run {
   std::vector<std::string> HeadLines() const;
   // The board set in play (an empty name: the shipped one).
   const std::string& SetName() const { return game_->BoardSetName; }
+  // The player's own sets anew (the editor made or changed some), the
+  // shipped one kept first; the set in play stays, with its new boards,
+  // when it is still there, else the shipped one comes back.
+  void ReplaceSets(std::vector<PlayedSet> own);
   bool FinishSound(std::string& error);
 
  private:
@@ -230,6 +244,11 @@ class Run {
   // through the host until it does.
   bool PaceAllows(Platform& machine, bool wait);
   PointerAim AimOfPointer() const;
+  Interlude* StandingInterlude() const {
+    for (Interlude* i : interludes_)
+      if (i->Standing()) return i;
+    return nullptr;
+  }
   // Puts set `index` in play: its boards, its save folder and, for a game
   // that keeps them, its stages reached.
   void PlaySet(size_t index);
@@ -241,8 +260,9 @@ class Run {
   RunHost& host_;
   HostInput input_;
   Pause pause_;
-  Interlude* interlude_ = nullptr;
+  std::vector<Interlude*> interludes_;
   std::unique_ptr<PointerSteering> pointer_;
+  bool pointerByDefault_ = false;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<InputGate> gate_;
   std::unique_ptr<InputRecorder> recorder_;
@@ -261,6 +281,7 @@ class Run {
   int32_t pacePeriod_ = 0;
   bool paceStarted_ = false;
   int32_t paceDue_ = 0;
+  std::optional<int16_t> speedChosen_;  // the speed the options screen set, for the games after
   bool quitChosen_ = false;
 
   std::function<Settings()> playerSettings_;
@@ -278,6 +299,7 @@ class Run {
   size_t setInPlay_ = 0;
   std::vector<InputScript::Note> notes_;  // the script's, still to come
   size_t nextNote_ = 0;
+  bool replaying_ = false;
   bool editorAsked_ = false;
 };
 

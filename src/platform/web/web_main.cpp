@@ -19,10 +19,15 @@
 #include "platform/web/web_platform.h"
 #include "platform/web/web_sound.h"
 #include "run/run.h"
+#include "shell/title.h"
+#include "tables/name_entry.h"
+#include "tables/table_keeper.h"
+#include "tables/tables_screen.h"
 #include "run/run_options.h"
 #include "settings/browser_key_codes.h"
 #include "settings/settings_store.h"
 #include "shell/best_score.h"
+#include "shell/game_speed.h"
 #include "shell/stages_reached.h"
 #include "shell/state_dump.h"
 
@@ -48,8 +53,8 @@ EM_JS(void, ShowProblemOnPage, (const char* text), {
 
 // The page's help line in the language the game chose (the page guessed
 // it before the settings were read).
-EM_JS(void, ShowHelpInLanguage, (const char* language), {
-  if (typeof window.pomuteShowHelp === 'function') window.pomuteShowHelp(UTF8ToString(language));
+EM_JS(void, ShowHelpInLanguage, (const char* language, const char* text), {
+  if (typeof window.pomuteShowHelp === 'function') window.pomuteShowHelp(UTF8ToString(language), UTF8ToString(text));
 });
 
 // A short buzz of the phone, where it has one: milliseconds on, off, on...
@@ -102,6 +107,11 @@ struct Runner {
   std::unique_ptr<WebSound> Speaker;
   std::unique_ptr<SoundAndBuzz> Heard;
   std::unique_ptr<Run> TheRun;
+  // The score tables: the games entering them, the name asked for, the
+  // tables looked at from the title's menu.
+  std::unique_ptr<TableKeeper> Tables;
+  std::unique_ptr<NameEntry> Names;
+  std::unique_ptr<TablesScreen> TablesShown;
   std::unique_ptr<WebEditor> Editor;  // the board editor, while the title's menu has lent it the page
   std::filesystem::path ProgramDir;
   std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
@@ -119,6 +129,14 @@ void Stop(const std::string& problem) {
 }
 
 void Tick(void*);
+
+// The page's help line, in the game's language, naming the keys bound.
+void ShowPageHelp() {
+  const Overlay& overlay = runner->TheRun->TheOverlay();
+  const Language language = overlay.Speaks();
+  const std::string text = WithKeys(Say(Words::PageHelp, language), overlay.KeysNamed(), language);
+  ShowHelpInLanguage(language == Language::English ? "en" : "ja", text.c_str());
+}
 
 // Milliseconds until the frame limiter's clock reaches the time the next
 // frame is due; 0 or less once it has.
@@ -207,6 +225,8 @@ void Tick(void*) {
     r.FrameMs = emscripten_get_now() - start;
     r.UploadMs = runner->Machine->LastUploadMs();
   }
+  if (runner->TheRun->TakeTablesAsked())
+    runner->TablesShown->Open(TitleRowMode(runner->TheRun->Player().State.Title.Cursor));
   if (runner->TheRun->TakeEditorAsked()) {
     auto editor = std::make_unique<WebEditor>(*runner->Machine, runner->ProgramDir, runner->TheRun->Player().SaveDir,
                                               runner->TheRun->TheOverlay().Speaks(), runner->Heard.get());
@@ -317,7 +337,6 @@ int main(int argc, char** argv) {
   setup.Reached = ReadStagesReached(setup.SaveDir);
   setup.Highest = ReadHighestStages(setup.SaveDir);
   setup.Demos = ListDemos(setup.ProgramDir);
-  setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
   // The page's ?lang=, else the settings' language, else the browser's
   // (which the page's environment holds as LANG).
   setup.Speaks = LanguageOfRun(*cl, stored);
@@ -325,10 +344,27 @@ int main(int argc, char** argv) {
   // The game speed: the page's ?speed=, else the settings kept in the browser.
   setup.Speed = static_cast<int16_t>(cl->Speed.value_or(stored.Speed));
   setup.PaceSpeed = setup.Speed;
+  // The title's demos after as many seconds at that pace.
+  setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle, FramePeriodOfSpeed(setup.PaceSpeed));
   setup.Sound = &runner->Sound;
   setup.Pointer = pointer;
+  setup.PointerByDefault = OnTouchScreen();
   // M writes the new state into the settings kept in the browser's storage.
   setup.MuteChanged = [](bool muted) { runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; }); };
+  // The options screen writes there too, each change at once, and the
+  // page's help line names the keys as they are bound now.
+  setup.PlayerSettings = [] { return runner->Settings.Stored(); };
+  setup.SettingsChanged = [](const Settings& now) {
+    runner->Settings.Change([&now](Settings& s) { s = now; });
+    ShowPageHelp();
+  };
+  // The language chosen there wins over the page's ?lang= from then on.
+  setup.LanguageOf = [page = *cl](const std::string& setting) mutable {
+    page.Language.clear();
+    Settings chosen;
+    chosen.Language = setting;
+    return LanguageOfRun(page, chosen);
+  };
   const std::filesystem::path programDir = setup.ProgramDir;
   runner->ProgramDir = programDir;
   const Language chosen = setup.Speaks;
@@ -338,12 +374,26 @@ int main(int argc, char** argv) {
     return 1;
   }
   runner->TheRun = std::move(run);
-  ShowHelpInLanguage(chosen == Language::English ? "en" : "ja");
+  (void)chosen;
+  ShowPageHelp();
   std::string warning;
   runner->Speaker->Start(programDir, warning);
   if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
   runner->Heard = std::make_unique<SoundAndBuzz>(*runner->Speaker, runner->Sound, *runner->TheRun);
   runner->TheRun->HearThrough(runner->Heard.get());
+  // The player's games enter the score tables, kept in the browser's
+  // storage beside the best scores, under the name asked for.
+  Run& theRun = *runner->TheRun;
+  const Overlay& overlay = theRun.TheOverlay();
+  runner->Tables = std::make_unique<TableKeeper>(theRun.Player(), theRun.Player().SaveDir, theRun.Tape(), stored.TableName);
+  runner->Names = std::make_unique<NameEntry>(*runner->Tables, overlay.Speaks(), overlay.Font());
+  runner->Tables->AskNamesThrough([](PendingEntry pending) { runner->Names->Ask(std::move(pending)); });
+  runner->Names->TellNamesTo(
+      [](const std::string& name) { runner->Settings.Change([&name](Settings& s) { s.TableName = name; }); });
+  runner->TablesShown = std::make_unique<TablesScreen>(programDir, theRun.Player().SaveDir, overlay.Speaks(), overlay.Font());
+  theRun.Follow(runner->Tables.get());
+  theRun.StandBetweenFrames(runner->Names.get());
+  theRun.StandBetweenFrames(runner->TablesShown.get());
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();
   // The page goes on running the frames after main returns.
