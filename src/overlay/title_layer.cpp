@@ -112,12 +112,14 @@ void DrawBoardSetLine(const Painter& paint, Language language, const std::string
   paint.CentredText(384, 40, line, InkGold);
 }
 
-void DrawEditorKey(const Painter& paint, Language language, const std::string& set) {
+void DrawEditorKey(const Painter& paint, Language language, const std::string& set, bool speedMarked) {
   const std::string line = paint.Keyed(Say(Words::EditorKey, language), language);
   const int width = paint.Width(line) + 12;
   const int x = OverlayLayer::Width - 4 - width;
   int y = 36;
-  if (!set.empty()) {
+  if (speedMarked) {
+    y = 36 + BitmapFont::Height + 12;
+  } else if (!set.empty()) {
     const int setWidth = paint.Width(Say(Words::BoardSetKey, language) + set) + 20;
     if (384 + setWidth / 2 + 6 > x) y = 36 + BitmapFont::Height + 12;
   }
