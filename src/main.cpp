@@ -21,9 +21,11 @@
 #include "run/run_options.h"
 #include "settings/settings_store.h"
 #include "shell/folders.h"
+#include "shell/game_speed.h"
 #include "shell/quoted.h"
 #include "shell/stages_reached.h"
 #include "tables/entry_replay.h"
+#include "tables/name_entry.h"
 #include "tables/scores_command.h"
 #include "tables/table_files.h"
 #include "tables/table_keeper.h"
@@ -260,6 +262,9 @@ int main(int argc, char** argv) {
   if (played.ShippedDemo) setup.PlayDemo = &*played.ShippedDemo;
   // A recording replayed continues from where its own game could.
   const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
+  // and is the game it was at the speed it was played at, whatever the pace.
+  const std::optional<int16_t> speedInScript = SpeedInHead(script.LeadingComments());
+  const std::optional<StagesReached> highestInScript = HighestStagesInHead(script.LeadingComments());
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
 
@@ -327,12 +332,22 @@ int main(int argc, char** argv) {
   // Where the stage games last ended: a replayed recording's own, else the
   // player's (a demo starts with none).
   if (!cl->Demo) setup.Reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
+  // The stages the title offers to start from: a recording's own (one
+  // without any offers stage 1 only), else the player's.
+  if (!cl->Demo) {
+    setup.Highest = scripted ? highestInScript.value_or(StagesReached{}) : ReadHighestStages(folders.Save);
+  }
   setup.RecordFile = cl->RecordFile;
   setup.WritesRecords = WritesRecords(*cl);
   setup.WritesStagesReached = !scripted;  // a replay keeps the player's continue points
   // The command line's language, else the settings file's, else the locale's.
   setup.Speaks = LanguageOfRun(*cl, settings.Stored());
   setup.SkippedSettings = settings.Skipped();
+  // The game speed: --speed, else the settings' (the window's). A headless
+  // run's simulated clock keeps the rules' pace at any speed.
+  const auto runSpeed = static_cast<int16_t>(cl->Speed.value_or(settings.Stored().Speed));
+  setup.Speed = speedInScript.value_or(runSpeed);
+  setup.PaceSpeed = cl->Headless ? RulesSpeed : runSpeed;
 
   Run run(*host);
   if (const int status = run.Start(std::move(setup), error); status != 0) {
@@ -341,9 +356,20 @@ int main(int argc, char** argv) {
   }
   RunSoundOf<FrameSound> heard(sound);
   run.HearThrough(&heard);
-  // The player's games enter the score tables as they end.
-  TableKeeper tables(run.Player(), folders.Save, run.Tape(), DefaultPlayerName);
+  // The player's games enter the score tables as they end: in the window
+  // under the name the player gives between two frames (remembered as the
+  // next one offered), headless under the default name.
+  TableKeeper tables(run.Player(), folders.Save, run.Tape(),
+                     cl->Headless ? std::string(DefaultPlayerName) : settings.Stored().TableName);
   run.Follow(&tables);
+  NameEntry names(tables, run.TheOverlay().Speaks(), run.TheOverlay().Font());
+  if (!cl->Headless) {
+    tables.AskNamesThrough([&names](PendingEntry pending) { names.Ask(std::move(pending)); });
+    names.TellNamesTo([&settings](const std::string& name) {
+      settings.Change([&name](Settings& s) { s.TableName = name; });
+    });
+    run.StandBetweenFrames(&names);
+  }
 
   FrameTimes times;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -363,6 +389,9 @@ int main(int argc, char** argv) {
       error.clear();
     }
   }
+  // A window closed (or stopped) while a name was asked keeps the game,
+  // under the name offered.
+  names.SaveWaiting();
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double cpu = CpuSeconds() - cpuStart;

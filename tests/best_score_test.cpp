@@ -256,6 +256,49 @@ TEST_F(ChosenGame, AFileSpoiledSinceTheChoiceIsKeptAsideToo) {
   EXPECT_EQ(testing::ReadFile(File().string() + ".bad"), "garbled");
 }
 
+// The assist's games keep their bests beside the rules' files, one file a
+// mode and speed: the rules' file keeps its bytes, and the panel and the
+// save both use the file of the game's speed.
+TEST_F(ChosenGame, AGameWithTheAssistKeepsItsBestApartFromTheRules) {
+  const auto user = dir.Path() / "user_data";
+  const auto rules = File();
+  const auto at = [&](int speed) { return user / ("アシスト" + std::to_string(speed) + "_打点王.txt"); };
+  testing::WriteFile(rules, "120\r\n");
+  testing::WriteFile(at(85), "40\r\n");
+
+  game.Speed = 70;
+  EXPECT_EQ(EndWith(ModeStages, 90), "");
+  EXPECT_EQ(game.State.BestStages, 0) << "the panel shows the best of the speed played at, none yet";
+  EXPECT_EQ(testing::ReadFile(rules), "120\r\n") << "the rules' best is never written by the assist";
+  EXPECT_EQ(testing::ReadFile(at(70)), "90\r\n");
+  EXPECT_EQ(testing::ReadFile(at(85)), "40\r\n");
+  EXPECT_EQ(EndWith(ModeStages, 60), "");
+  EXPECT_EQ(game.State.BestStages, 90);
+  EXPECT_EQ(testing::ReadFile(at(70)), "90\r\n") << "a lower score leaves the speed's best";
+
+  game.Speed = 85;
+  EXPECT_EQ(EndWith(ModeStages, 41), "");
+  EXPECT_EQ(game.State.BestStages, 40);
+  EXPECT_EQ(testing::ReadFile(at(85)), "41\r\n");
+
+  game.Speed = 100;
+  EXPECT_EQ(EndWith(ModeStages, 121), "");
+  EXPECT_EQ(game.State.BestStages, 120);
+  EXPECT_EQ(testing::ReadFile(rules), "121\r\n");
+  EXPECT_EQ(testing::ReadFile(at(70)), "90\r\n");
+  EXPECT_FALSE(std::filesystem::exists(at(55)));
+
+  // A spoiled best of the assist counts as none and is kept aside, said in
+  // one line, as the rules' own are.
+  game.Speed = 55;
+  testing::WriteFile(user / "アシスト55_ブロック数.txt", "fast");
+  const std::string spoiled = EndWith(ModeBlockCount, 4);
+  EXPECT_NE(spoiled.find("holds no number; kept as アシスト55_ブロック数.txt.bad"), std::string::npos) << spoiled;
+  EXPECT_EQ(std::count(spoiled.begin(), spoiled.end(), '\n'), 1) << spoiled;
+  EXPECT_EQ(testing::ReadFile(user / "アシスト55_ブロック数.txt"), "4\r\n");
+  EXPECT_FALSE(std::filesystem::exists(user / "ブロック数.txt"));
+}
+
 TEST_F(SaveFixture, EachModeWritesItsOwnFileAndModesWithoutABestWriteNothing) {
   const std::pair<int16_t, const char*> modes[] = {
       {ModeStages, "打点王.txt"},           {ModeBlockCount, "ブロック数.txt"},

@@ -39,6 +39,18 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(window->Fullscreen);
   EXPECT_FALSE(window->Headless);
 
+  // The game speed assist's speeds, and nothing between them.
+  for (const int speed : {100, 85, 70, 55}) {
+    const auto paced = ParseCommandLine({"--speed", std::to_string(speed)}, error);
+    ASSERT_TRUE(paced) << error;
+    EXPECT_EQ(paced->Speed, speed);
+  }
+  EXPECT_EQ(ParseCommandLine({}, error)->Speed, std::nullopt);
+  for (const char* bad : {"60", "0", "70%", "085x", "-70", "1000000"}) {
+    EXPECT_FALSE(ParseCommandLine({"--speed", bad}, error));
+    EXPECT_EQ(error, "--speed takes 100, 85, 70 or 55, not '" + std::string(bad) + "'");
+  }
+
   const auto edit = ParseCommandLine({"--edit", "--data", "d", "--scale", "2", "--windowed"}, error);
   ASSERT_TRUE(edit) << error;
   EXPECT_TRUE(edit->Edit);

@@ -10,6 +10,7 @@
 #include "platform/stb_bitmap.h"
 #include "run/host_input.h"
 #include "run/run.h"
+#include "shell/state_dump.h"
 #include "test_support.h"
 
 namespace pomute {
@@ -410,6 +411,59 @@ TEST_F(RunTest, AFailedStartSaysWhyWithTheStatusToExitWith) {
     std::string error;
     EXPECT_EQ(played.Start(std::move(setup), error), c.Status);
     EXPECT_NE(error.find(c.Said), std::string::npos) << error;
+  }
+}
+
+// Each speed of the assist spaces the frames by its own period on the
+// host's clock and changes nothing else: a game played through a script
+// ends in the same state at every speed, the limiter's clock aside. The
+// page's kind of host sees the frame as not due until the period is up.
+TEST_F(RunTest, TheGameSpeedSpacesTheFramesAndChangesNothingElse) {
+  const std::filesystem::path script = dir.Path() / "play.txt";
+  WriteFile(script, "5 -\n3 Z\n20 -\n40 X\n30 LEFT+X\n40 RIGHT\n60 X\n");
+  const struct {
+    int16_t Speed;
+    int32_t Period;
+  } speeds[] = {{100, 17}, {85, 20}, {70, 24}, {55, 31}};
+  std::optional<nlohmann::json> atRulesPace;
+  for (const auto& c : speeds) {
+    SCOPED_TRACE(c.Speed);
+    FakeHost fresh;
+    fresh.ClockValue = INT32_MAX - 2000;  // the clock wraps on the way
+    pomute::Run played(fresh);
+    RunSetup setup = Options();
+    setup.Speed = c.Speed;
+    setup.PaceSpeed = c.Speed;
+    std::string error;
+    InputScript keys;
+    ASSERT_TRUE(keys.Load(script, error)) << error;
+    setup.Script = std::move(keys);
+    ASSERT_EQ(played.Start(std::move(setup), error), 0) << error;
+    FrameTimes times;
+    for (int i = 0; i < 198; ++i) ASSERT_EQ(played.Step(&times), RunStep::Ran);
+    ASSERT_EQ(times.Ticks.size(), 198u);
+    for (size_t i = 1; i < times.Ticks.size(); ++i)
+      ASSERT_EQ(static_cast<uint32_t>(times.Ticks[i]) - static_cast<uint32_t>(times.Ticks[i - 1]),
+                static_cast<uint32_t>(c.Period))
+          << "frame " << i;
+
+    // A host that calls back: not due before the period is up.
+    const int32_t last = times.Ticks.back();
+    ASSERT_LT(last, 0) << "past the wrap";
+    EXPECT_EQ(played.NextFrameDue(), last + c.Period);
+    fresh.ClockValue = last + c.Period - 1;
+    EXPECT_EQ(played.StepIfDue(), RunStep::NotDue);
+    fresh.ClockValue = last + c.Period;
+    EXPECT_EQ(played.StepIfDue(), RunStep::Ran);
+
+    nlohmann::json state = DumpState(played.Player());
+    EXPECT_NE(state["GameMode"], ModeTitle) << "the script plays a game";
+    state.erase("FrameLimiter");
+    if (!atRulesPace) {
+      atRulesPace = state;
+    } else {
+      EXPECT_EQ(state, *atRulesPace);
+    }
   }
 }
 

@@ -92,7 +92,11 @@ std::vector<Output> Outputs() {
          NoteStageReached(game, ModeStages, static_cast<int16_t>(1 + i % 7), false);
          return ReadPlain(path) != before;
        },
-       [](const std::string& bytes) { return HoldsNumber(bytes, "extra 4\r\nstages ", "\r\n# mine\r\n", 8); }},
+       // Below stage 9 the file keeps the 9 it held as the highest reached.
+       [](const std::string& bytes) {
+         return HoldsNumber(bytes, "extra 4\r\nstages ", "\r\n# mine\r\n", 8) ||
+                HoldsNumber(bytes, "extra 4\r\nstages ", "\r\n# mine\r\nhighest stages 9\r\n", 8);
+       }},
       {"settings", "pomute/settings.ini", "# mine\n[sound]\nvolume = 100\n",
        [](const Path& dir, int i) {
          std::string error;

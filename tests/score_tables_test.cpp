@@ -7,8 +7,10 @@
 #include "run/run.h"
 #include "shell/stages_reached.h"
 #include "tables/entry_replay.h"
+#include "tables/name_entry.h"
 #include "tables/table_files.h"
 #include "tables/table_keeper.h"
+#include "tables/table_texts.h"
 #include "test_support.h"
 
 namespace pomute {
@@ -107,6 +109,18 @@ TEST(ScoreTable, ItsFileReadsBackAndABrokenOneIsNoTable) {
   std::string eleven;
   for (int i = 0; i < 11; ++i) eleven += "1\tA\t2027-01-01T00:00:00Z\tover\t100\t1\t1\t\n";
   EXPECT_FALSE(ParseTable(eleven, ModeBlockCount, back, why));
+}
+
+TEST(ScoreTable, TheFontHoldsEveryWordOfTheTablesScreens) {
+  BitmapFont font;
+  std::string error;
+  ASSERT_TRUE(font.Load(std::filesystem::path(POMUTE_DATA_DIR) / "データ/フォント.txt", error)) << error;
+  for (const Language language : {Language::Japanese, Language::English}) {
+    for (int w = 0; w < static_cast<int>(TableWords::Count_); ++w) {
+      const char* text = SayTable(static_cast<TableWords>(w), language);
+      EXPECT_EQ(font.FirstMissing(text), 0u) << "'" << text << "': run tools/make_font.py";
+    }
+  }
 }
 
 TEST(ScoreTable, NamesAreKeptPrintableAndShort) {
@@ -276,6 +290,97 @@ TEST_F(Tables, TheTerminalShowsTheTablesAndWhichRecordingsReplay) {
   const auto missing = Pomute(args + "--replay-entry count 2");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("recording is missing"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace pomute
+
+namespace pomute {
+namespace {
+
+// The name asked for between frames: the keys as the host reports them.
+struct Names : Tables {
+  HeadlessPlatform host;
+  pomute::Game player{host, data};
+  TableKeeper keeper{player, data, nullptr, "PLAYER"};
+  BitmapFont font;
+  std::unique_ptr<NameEntry> entry;
+  Screen last;
+
+  Names() {
+    std::string error;
+    EXPECT_TRUE(font.Load(std::filesystem::path(POMUTE_DATA_DIR) / "データ/フォント.txt", error)) << error;
+    entry = std::make_unique<NameEntry>(keeper, Language::English, font);
+    keeper.TellTimeBy([] { return kNoon; });
+  }
+  void Ask(int64_t score) {
+    PendingEntry p;
+    p.Mode = ModeBlockCount;
+    p.Entry = Game(score, "PLAYER");
+    entry->Ask(p);
+  }
+  // One look with these keys pressed, each once.
+  void Press(std::initializer_list<GameKey> keys, const std::string& typed = "", bool enter = false, int erased = 0) {
+    HostEvents e;
+    for (const GameKey k : keys) e.Press(k);
+    e.Typed = typed;
+    e.Entered = enter;
+    e.Erased = erased;
+    bool fresh = false;
+    entry->Step(e, host, last, fresh);
+  }
+  std::vector<std::string> TableNames() {
+    std::vector<std::string> names;
+    for (const auto& e : Count().Entries) names.push_back(e.Name);
+    return names;
+  }
+};
+
+TEST_F(Names, ArcadeKeysTypingAndEscEachGiveTheName) {
+  using K = GameKey;
+  Ask(30);
+  EXPECT_TRUE(entry->Standing());
+  Press({});
+  EXPECT_EQ(entry->Name(), "PLAYER") << "the last name is offered";
+  EXPECT_EQ(entry->Cursor(), 6u);
+  // Back over the whole name, then B, O and B by up and down.
+  for (int i = 0; i < 6; ++i) Press({K::Button2});
+  EXPECT_EQ(entry->Name(), "");
+  Press({K::Up});
+  Press({K::Up});
+  EXPECT_EQ(entry->Name(), "B");
+  Press({K::Right});
+  for (int i = 0; i < 2; ++i) Press({K::Down});
+  EXPECT_EQ(entry->Name(), "B&") << "down from the blank turns back through the signs";
+  for (int i = 0; i < 2; ++i) Press({K::Up});
+  for (int i = 0; i < 15; ++i) Press({K::Up});
+  EXPECT_EQ(entry->Name(), "BO");
+  Press({K::Right});
+  Press({K::Up});
+  Press({K::Up});
+  Press({K::Button1});
+  EXPECT_FALSE(entry->Standing());
+
+  // Typing: letters no game key stands for start it, then every key types.
+  Ask(20);
+  Press({}, "a");
+  Press({}, "nn x");
+  Press({}, "", false, 2);  // Backspace twice
+  Press({K::Button1}, "z", true);  // Z types once typing has begun; Enter takes it
+  EXPECT_FALSE(entry->Standing());
+
+  // Esc keeps the name offered: the last one entered.
+  Ask(10);
+  Press({K::Right, K::Up});
+  Press({K::Menu});
+  EXPECT_FALSE(entry->Standing());
+  EXPECT_EQ(TableNames(), (std::vector<std::string>{"BOB", "annz", "annz"}));
+
+  // A run that ends while a name is asked keeps the game all the same.
+  Ask(5);
+  Press({K::Up});
+  entry->SaveWaiting();
+  EXPECT_EQ(TableNames().size(), 4u);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   s.Sound = SoundSettings{true, 40, 0};
   s.Keys.Of(GameKey::Button1) = {"Space", "Keypad 0"};
   s.Keys.Of(GameKey::Left) = {"A"};
+  s.Speed = 55;
   s.TableName = "J. DOE";
   for (const std::optional<bool> pointer : {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
     s.Pointer = pointer;
@@ -62,6 +63,7 @@ TEST(SettingsFile, ReadsWhatIsThereAndKeepsTheDefaultsForTheRest) {
   want.Keys.Of(GameKey::Button1) = {"X"};
   EXPECT_EQ(s, want);
   EXPECT_EQ(Parsed("[game]\nlanguage = JA\n").Language, "ja");
+  EXPECT_EQ(Parsed("[play]\nspeed = 70\n").Speed, 70);
   EXPECT_EQ(Parsed("[input]\npointer = On\n").Pointer, std::optional<bool>(true));
   EXPECT_EQ(Parsed("[input]\npointer = off\n").Pointer, std::optional<bool>(false));
   EXPECT_EQ(Parsed("[input]\npointer = on\npointer = auto\n").Pointer, std::nullopt);
@@ -86,9 +88,12 @@ TEST(SettingsFile, ABadLineIsNamedAndSkippedAndEveryOtherLineCounts) {
        [](Settings& s) { s.Sound.Muted = true; }},
       {"[sound]\nloudness = 3\n", "line 2: [sound] has no setting 'loudness'", nullptr},
       {"[game]\nlanguage = fr\n", "line 2: [game] language takes ja, en or auto, not 'fr'", nullptr},
+      // The assist's speeds are the only ones.
+      {"[play]\nspeed = 60\n", "line 2: [play] speed takes 100, 85, 70 or 55, not '60'", nullptr},
+      {"[play]\nspeed = 70%\n", "line 2: [play] speed takes 100, 85, 70 or 55, not '70%'", nullptr},
       {"[input]\npointer = mouse\n", "line 2: [input] pointer takes on, off or auto, not 'mouse'", nullptr},
       {"[tables]\nname = ABCDEFGHIJK\n",
-       "line 2: [tables] name takes a name of at most 10 letters, digits or signs, not 'ABCDEFGHIJK'", nullptr},
+       "line 2: [tables] name takes a name of 1 to 10 letters, digits or signs, not 'ABCDEFGHIJK'", nullptr},
       // What the player wrote is quoted, control characters escaped.
       {"[game]\nlanguage = \x1b[31m\n", "line 2: [game] language takes ja, en or auto, not '\\x1B[31m'", nullptr},
       // The lines of an unknown section go with it, unnamed.

@@ -8,6 +8,7 @@
 #include "overlay/painter.h"
 #include "overlay/texts.h"
 #include "shell/best_score.h"
+#include "shell/game_speed.h"
 
 namespace pomute {
 
@@ -220,6 +221,7 @@ void Overlay::FollowEvents(const Game& game) {
         }
         r.Runs[0] = s.Teams[0].Runs;
         r.Runs[1] = s.Teams[1].Runs;
+        r.Speed = game.Speed;
         result_ = r;
         resultLeft_ = ResultFrames;
         ++serial_;
@@ -240,10 +242,11 @@ void Overlay::ReadBestScores(const Game& game) {
   ++serial_;
   for (int16_t mode = 0; mode < static_cast<int16_t>(bests_.size()); ++mode) {
     bests_[static_cast<size_t>(mode)].reset();
-    const auto slot = BestScoreFor(mode);
-    if (!slot) continue;
+    // The bests of the game's speed: with the assist on, its own.
+    const auto file = BestScoreFileOf(mode, game.Speed);
+    if (!file) continue;
     // Only a file holding a number shows; a fresh player's title shows none.
-    const BestScoreRead read = ReadBestScoreFile(game.SaveDir / slot->RelativePath);
+    const BestScoreRead read = ReadBestScoreFile(game.SaveDir / *file);
     if (read.What == BestScoreRead::Found::Number) bests_[static_cast<size_t>(mode)] = read.Value;
   }
 }
@@ -258,6 +261,8 @@ Scene Overlay::SceneOf(const Game& game) const {
   if (s.GameMode == ModeTitle) {
     scene.Cursor = s.Title.Cursor;
     scene.Reached = game.Reached;
+    scene.Highest = game.Highest;
+    scene.ChosenStage = game.ChosenStage;
     scene.Out = outLeft_ > 0;
     scene.Result = result_.has_value() && resultLeft_ > 0;
   } else {
@@ -297,7 +302,8 @@ void Overlay::Draw(const Game& game) {
       paint.OutlinedText(256 - paint.Width(Say(Words::Out, language_), 3) / 2, 200, Say(Words::Out, language_),
                          InkRed, 3);
     } else {
-      DrawTitleOverlay(paint, language_, bests_, game.Reached, s.Title.Cursor);
+      DrawTitleOverlay(paint, language_, bests_, game.Reached, s.Title.Cursor, game.Speed, game.Highest,
+                       game.ChosenStage);
       if (scene.Result) DrawResult(paint, language_, *result_);
     }
   } else {

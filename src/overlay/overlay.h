@@ -49,6 +49,7 @@ struct Scene {
   int64_t Serial = 0;  // grows when the best scores or the result change
   int16_t Cursor = 0;    // the title's row
   StagesReached Reached;  // the stages X continues from
+  StagesReached Highest, ChosenStage;  // the stages Z may start at, and the chosen ones
   int Progress = -1;  // the side-scroller's gauge, in its pixels; -1 for none
 
   bool operator==(const Scene&) const = default;
@@ -61,6 +62,7 @@ struct GameResult {
   int32_t Score = 0;
   bool NewBest = false;
   int16_t Runs[2] = {0, 0};  // the baseball game's
+  int16_t Speed = 100;       // the game speed it was played at
 };
 
 class Overlay final : public FrameCompanion {
@@ -159,8 +161,12 @@ class Overlay final : public FrameCompanion {
 struct Painter;
 // The title's line of keys names continuing while the cursor stands on a
 // row with a stage to continue from; each such row shows it after its best.
+// Below the rules' speed, the speed stands beside the line of keys. A row
+// whose mode has reached a stage past the first shows the stage Z starts at
+// (`chosen`, up to `highest`).
 void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests,
-                      const StagesReached& reached, int16_t cursor);
+                      const StagesReached& reached, int16_t cursor, int16_t speed = 100,
+                      const StagesReached& highest = {}, const StagesReached& chosen = {});
 // Where the title picture's label of the menu row ends (the best score is
 // written after it), in the given language's set; -1 for a row without a
 // best.

@@ -58,6 +58,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"スタート", "Start"},
     {"ヘルプ", "Help"},
     {"おわる", "Quit"},
+    {"← ステージ # →", "← stage # →"},
     {"ボードを編集", "Edit boards"},
 }};
 
@@ -124,7 +125,8 @@ std::vector<const char*> ModeControls(int16_t mode, Language language) {
       lines = {{"↑↓ モードを選ぶ", "Up/down choose a mode"},
                {"Z 決定", "Z start it"},
                {"X つづき: ステージのモードを前のゲームが終わったステージから", "X continue: a stage mode from where its last game ended"},
-               {"  (スコア・残り・得点は新しいゲームのまま)", "  (with a new game's score, lives and runs)"}};
+               {"  (スコア・残り・得点は新しいゲームのまま)", "  (with a new game's score, lives and runs)"},
+               {"←→ はじまるステージを選ぶ: 行ったステージまで", "Left/right choose the stage Z starts at: up to the highest reached"}};
       break;
     case ModeScroller:
       lines = {{"←→ 歩く", "Left/right walk"},

@@ -49,6 +49,7 @@ enum class Words {
   MenuStart,      // the title menu's: start the mode under the cursor
   MenuHelp,       // the title menu's: the help
   MenuQuit,       // the title menu's: end the program
+  StageChoice,    // on a stage mode's row: the stage Z starts at, '#' for its number
   MenuEditBoards, // the title menu's: the board editor
   Count_,
 };

@@ -1,10 +1,12 @@
 // Over the title: each mode's best score beside its label, the line of
 // keys along the top, and for a while after a game its result.
+#include <algorithm>
 #include <string>
 
 #include "overlay/overlay.h"
 #include "overlay/painter.h"
 #include "overlay/texts.h"
+#include "shell/game_speed.h"
 #include "shell/stages_reached.h"
 #include "shell/title.h"
 
@@ -39,7 +41,8 @@ std::string WithNumber(Words words, Language language, int number) {
 }  // namespace
 
 void DrawTitleOverlay(const Painter& paint, Language language, const std::array<std::optional<int64_t>, 8>& bests,
-                      const StagesReached& reached, int16_t cursor) {
+                      const StagesReached& reached, int16_t cursor, int16_t speed, const StagesReached& highest,
+                      const StagesReached& chosen) {
   // On a row that X continues, the line of keys says from which stage.
   const int16_t cursorStage = ContinueStage(reached, TitleRowMode(cursor));
   const std::string keys = cursorStage >= 2 ? WithNumber(Words::TitleControlsContinue, language, cursorStage)
@@ -47,6 +50,20 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
   const int width = paint.Width(keys) + 20;
   paint.Plate(384 - width / 2, 6, width, BitmapFont::Height + 8, PlateDim);
   paint.CentredText(384, 10, keys, InkWhite);
+  // The assist's speed, on a small plate beside the line of keys (under its
+  // right end when the line leaves no room).
+  if (speed != RulesSpeed) {
+    const std::string mark = SpeedMark(speed);
+    const int markWidth = paint.Width(mark) + 12;
+    int x = 384 + width / 2 + 6;
+    int y = 6;
+    if (x + markWidth > OverlayLayer::Width - 4) {
+      x = std::min(384 + width / 2, OverlayLayer::Width - 4) - markWidth;
+      y = 6 + BitmapFont::Height + 12;
+    }
+    paint.FramedPlate(x, y, markWidth, BitmapFont::Height + 8, PlateSolid, InkGold);
+    paint.Text(x + 6, y + 4, mark, InkGold);
+  }
   for (const BestRow& r : kBestRows) {
     const auto& best = bests[static_cast<size_t>(r.Mode)];
     const int x = LabelEndOf(r, language) + 12;
@@ -60,13 +77,23 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
     // edge under the best (from its upper edge on the lowest row), leaving
     // the row's own words to be read.
     const int16_t stage = ContinueStage(reached, r.Mode);
+    constexpr int kTagHeight = BitmapFont::Height + 4;
+    int top = RowMiddle(r.Row) + 12;
+    if (top + kTagHeight > OverlayLayer::Height) top = RowMiddle(r.Row) - 12 - kTagHeight;
+    int tagX = x - 6;
     if (stage >= 2) {
       const std::string note = WithNumber(Words::ContinueFrom, language, stage);
-      constexpr int kTagHeight = BitmapFont::Height + 4;
-      int top = RowMiddle(r.Row) + 12;
-      if (top + kTagHeight > OverlayLayer::Height) top = RowMiddle(r.Row) - 12 - kTagHeight;
-      paint.FramedPlate(x - 6, top, paint.Width(note) + 12, kTagHeight, PlateSolid, InkGold);
-      paint.Text(x, top + 2, note, InkWhite);
+      paint.FramedPlate(tagX, top, paint.Width(note) + 12, kTagHeight, PlateSolid, InkGold);
+      paint.Text(tagX + 6, top + 2, note, InkWhite);
+      tagX += paint.Width(note) + 12 + 6;
+    }
+    // The stage Z starts at, on a tag of its own beside it, once the mode
+    // has reached a stage past the first: left and right choose it.
+    if (ContinueStage(highest, r.Mode) >= 2) {
+      const int16_t from = std::max<int16_t>(1, ContinueStage(chosen, r.Mode));
+      const std::string note = WithNumber(Words::StageChoice, language, from);
+      paint.FramedPlate(tagX, top, paint.Width(note) + 12, kTagHeight, PlateSolid, r.Row == cursor ? InkWhite : PlateEdge);
+      paint.Text(tagX + 6, top + 2, note, from >= 2 ? InkGold : InkWhite);
     }
   }
 }
@@ -102,6 +129,8 @@ std::string ResultText(Language language, const GameResult& r) {
     line += std::string("  ") + Say(r.Mode == ModeBlockCount ? Words::BlockCount : Words::Score, language) + " " +
             std::to_string(r.Score);
   }
+  // A game played with the assist says at what speed.
+  if (r.Speed != RulesSpeed) line += "  " + SpeedMark(r.Speed);
   return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "shell/game_speed.h"
 #include "shell/quoted.h"
 
 namespace pomute {
@@ -59,6 +60,9 @@ std::string UsageText() {
          "  --volume N           the volume of all sound, 0 to 100 (default 100)\n"
          "  --music-volume N     the volume of the music alone, 0 to 100 (default 100)\n"
          "  --audio-out FILE     headless: write the run's sound as a 48 kHz WAV file\n"
+         "  --speed N            the game speed assist: 100 (the rules' pace), 85, 70\n"
+         "                       or 55 per cent; the frames are the same, only\n"
+         "                       further apart (headless: noted, not paced)\n"
          "  --edit               open the board editor on the stage files of the\n"
          "                       data folder (--data DIR for another one)\n"
          "  --scores [MODE]      print the score tables (MODE: scroller, extra, stages,\n"
@@ -167,6 +171,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       int n = 0;
       if (!number(n, 0, 100, "a whole number from 0 to 100")) return std::nullopt;
       cl.MusicVolume = n;
+    } else if (a == "--speed") {
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(v, n, 0, 1000) || !IsGameSpeed(n)) {
+        error = "--speed takes " + GameSpeedChoices() + ", not " + Quoted(v);
+        return std::nullopt;
+      }
+      cl.Speed = n;
     } else if (a == "--audio-out") {
       if (!value(cl.AudioOutFile)) return std::nullopt;
     } else if (a == "--scores") {

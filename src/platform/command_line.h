@@ -40,6 +40,9 @@ struct CommandLine {
   std::optional<int> Volume;
   std::optional<int> MusicVolume;
   std::string AudioOutFile;
+  // The game speed assist, in per cent (100, 85, 70 or 55); unset, the
+  // player's settings or 100.
+  std::optional<int> Speed;
   // The score tables: print them (all, or the mode named) and exit; play
   // one entry's recording in the window (mode, place from 1).
   bool Scores = false;

@@ -327,6 +327,10 @@ class SdlPlatform final : public RunHost {
       case SDL_KEYDOWN:
         HandleKeyDown(event.key);
         break;
+      case SDL_TEXTINPUT:
+        // For a name asked for; a flood of it is cut short.
+        if (events_.Typed.size() < 64) events_.Typed += event.text.text;
+        break;
       case SDL_MOUSEMOTION:
         PointAt(event.motion.x, event.motion.y);
         break;
@@ -390,6 +394,8 @@ class SdlPlatform final : public RunHost {
     const SDL_Keycode key = event.keysym.sym;
     const bool altEnter = (event.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
     if (key == SDLK_F11 || altEnter) ToggleFullscreen();
+    if (key == SDLK_BACKSPACE) ++events_.Erased;
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !altEnter) events_.Entered = true;
   }
 
   // The mouse at (x, y) of the window, in the picture's pixels.

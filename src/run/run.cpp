@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/data_fingerprint.h"
+#include "shell/game_speed.h"
 
 namespace pomute {
 
@@ -33,8 +34,14 @@ int Run::Start(RunSetup setup, std::string& error) {
   // start from: the stages reached and the data the game plays with.
   const bool tapes = setup.Tapes && setup.PlayDemo == nullptr;
   std::vector<std::string> head;
-  if (!setup.RecordFile.empty() || tapes)
+  if (!setup.RecordFile.empty() || tapes) {
     head = {StagesReachedHeadLine(setup.Reached), DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
+    // A game with the assist notes its speed (one without plays at the
+    // rules' pace), and the stages the title lets it start from, once
+    // there are any.
+    if (setup.Speed != RulesSpeed) head.push_back(SpeedHeadLine(setup.Speed));
+    if (setup.Highest != StagesReached{}) head.push_back(HighestStagesHeadLine(setup.Highest));
+  }
   if (!setup.RecordFile.empty()) {
     recorder_ = std::make_unique<InputRecorder>(*input);
     if (!recorder_->Open(setup.RecordFile, setup.Seed, error, head)) {
@@ -53,6 +60,8 @@ int Run::Start(RunSetup setup, std::string& error) {
   game_->WritesRecords = setup.WritesRecords;
   game_->WritesStagesReached = setup.WritesStagesReached;
   game_->Words = setup.Speaks;
+  game_->Speed = setup.Speed;
+  if (setup.PaceSpeed != RulesSpeed) pacePeriod_ = FramePeriodOfSpeed(setup.PaceSpeed);
   if (setup.PlayDemo != nullptr ? !StartDemoGame(*game_, *setup.PlayDemo, error)
                                 : !StartUp(*game_, setup.Seed, error)) {
     return 1;
@@ -64,6 +73,7 @@ int Run::Start(RunSetup setup, std::string& error) {
   overlay_->TellSkippedSettings(setup.SkippedSettings);
   game_->Companion = overlay_.get();
   game_->Reached = setup.Reached;
+  game_->Highest = setup.Highest;
   if (gate_) {
     // The demos read the host's keys under their scripts, and any of them
     // ends a demo; each is marked by an overlay of its own.
@@ -114,11 +124,18 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
     case PauseStep::Playing:
       break;
   }
+  if (!PaceAllows(shown.Machine, wait)) return RunStep::NotDue;
   const bool demo = &shown != game_.get();
   FrameTimes* stats = demo ? nullptr : times;
   const FrameTick tick =
       wait ? (RunFrame(shown, stats) ? FrameTick::Ran : FrameTick::Closed) : RunFrameIfDue(shown, stats);
   if (tick == FrameTick::NotDue) return RunStep::NotDue;
+  if (pacePeriod_ > 0) {
+    // The next frame counts from this one's release, as the limiter's do.
+    paceDue_ = static_cast<int32_t>(static_cast<uint32_t>(shown.State.FrameLimiter.Now) +
+                                    static_cast<uint32_t>(pacePeriod_));
+    paceStarted_ = true;
+  }
   if (tick == FrameTick::Closed) {
     if (demo && !shown.FatalError.empty()) {
       attract_->DemoStopped();
@@ -142,6 +159,32 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
   }
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
+}
+
+namespace {
+
+// Differences of the 32-bit clock, taken across its wrap.
+int32_t ClockDifference(int32_t later, int32_t earlier) {
+  return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
+}
+
+}  // namespace
+
+bool Run::PaceAllows(Platform& machine, bool wait) {
+  if (pacePeriod_ <= 0 || !paceStarted_) return true;
+  for (;;) {
+    const int32_t left = ClockDifference(paceDue_, machine.Clock());
+    if (left <= 0) return true;
+    if (!wait) return false;
+    // As the frame limiter waits: asleep, never past the due time.
+    machine.Sleep(left >= 2 ? (left - 1) * 1000 : 200);
+  }
+}
+
+int32_t Run::NextFrameDue() {
+  const int32_t limiter = Shown().State.FrameLimiter.NextDue;
+  if (pacePeriod_ <= 0 || !paceStarted_) return limiter;
+  return ClockDifference(paceDue_, limiter) > 0 ? paceDue_ : limiter;
 }
 
 PointerAim Run::AimOfPointer() const {

@@ -87,6 +87,7 @@ struct RunSetup {
   bool WritesRecords = true;          // best scores and stages reached are written back
   bool WritesStagesReached = true;    // false: a replay keeps the player's continue points
   StagesReached Reached;              // where the stage games last ended
+  StagesReached Highest;              // the highest stage each ever reached, to choose from
   // The title's demos, one after another when the title has stood this
   // many frames with nothing pressed (none: never).
   std::vector<std::filesystem::path> Demos;
@@ -102,6 +103,13 @@ struct RunSetup {
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
   std::function<void(bool muted)> MuteChanged;
+  // The game speed the game is played at (a replay: the one its recording
+  // noted), which the overlay shows and the best scores follow, and the
+  // speed the frames are paced at: below 100, each frame starts at least
+  // FramePeriodOfSpeed ms after the one before (a host with a simulated
+  // clock keeps the rules' pace).
+  int16_t Speed = 100;
+  int16_t PaceSpeed = 100;
   // Keep the run's input in memory (Run::Tape), for the games that enter
   // a score table; a replay made only to check one needs none.
   bool Tapes = true;
@@ -155,6 +163,10 @@ class Run {
   // Paused, or something standing between the frames.
   bool Paused() const { return pause_.Paused() || (interlude_ != nullptr && interlude_->Standing()); }
   bool Ended() const { return ended_; }
+  // The clock reading (the host's milliseconds) from which the next frame
+  // may start: the game's frame limiter's, or later while the game speed
+  // holds the frame back.
+  int32_t NextFrameDue();
   // Whether the run ended because the player chose to quit in the title's
   // menu (the window ends then as when it is closed; a headless run as
   // when its frames run out).
@@ -172,6 +184,9 @@ class Run {
 
  private:
   RunStep Advance(bool wait, FrameTimes* times);
+  // Whether the game speed lets the next frame start now; `wait`: sleeps
+  // through the host until it does.
+  bool PaceAllows(Platform& machine, bool wait);
   PointerAim AimOfPointer() const;
 
   RunHost& host_;
@@ -192,6 +207,11 @@ class Run {
   // all, since it may end the demo whose frame they follow.
   std::vector<FrameFollower*> followers_;
   bool ended_ = false;
+  // The game speed's pace: the least ms between frame starts (0: the
+  // frame limiter's alone), and when the next frame may start.
+  int32_t pacePeriod_ = 0;
+  bool paceStarted_ = false;
+  int32_t paceDue_ = 0;
   bool quitChosen_ = false;
   bool editorAsked_ = false;
 };

@@ -1,8 +1,9 @@
 // What the player sets once and the game remembers between runs: the
-// language, the window's size and fullscreen, the sound, the pointer and
-// the keys.
+// language, the window's size and fullscreen, the sound, the pointer, the
+// game speed and the keys.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,13 +21,14 @@ struct Settings {
   bool Fit = false;         // fullscreen: the largest size that fits, not only whole multiples
   bool Fullscreen = false;
   SoundSettings Sound;
+  int16_t Speed = 100;      // the game speed assist: 100, 85, 70 or 55 per cent
   // The mouse, or a finger on the picture, steers the batter; unset: only
   // on a touch screen.
   std::optional<bool> Pointer;
   KeyBindings Keys;
   // The name a game that enters a score table offers first: the last one
-  // entered (empty: none yet).
-  std::string TableName;
+  // entered.
+  std::string TableName = "PLAYER";
 
   bool operator==(const Settings&) const = default;
 };

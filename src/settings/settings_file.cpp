@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "shell/data_file.h"
+#include "shell/game_speed.h"
 #include "shell/quoted.h"
 
 namespace pomute {
@@ -58,10 +59,10 @@ std::vector<std::string> KeyNames(const std::string& value) {
   }
 }
 
-// The settings a line may set, in the order the file lists them: nine of
-// [display], [game], [sound], [input] and [tables], then one a game key in
-// [keys].
-constexpr int KeysFirst = 9;
+// The settings a line may set, in the order the file lists them: ten of
+// [display], [game], [sound], [input], [tables] and [play], then one a game
+// key in [keys].
+constexpr int KeysFirst = 10;
 constexpr int EntryCount = KeysFirst + GameKeyCount;
 
 GameKey KeyOf(int id) { return static_cast<GameKey>(id - KeysFirst); }
@@ -71,19 +72,21 @@ const char* SectionOf(int id) {
   if (id < 4) return "game";
   if (id < 7) return "sound";
   if (id < 8) return "input";
-  if (id < KeysFirst) return "tables";
+  if (id < 9) return "tables";
+  if (id < KeysFirst) return "play";
   return "keys";
 }
 
 std::string NameOf(int id) {
   static constexpr const char* names[KeysFirst] = {"scale",        "fit",     "fullscreen", "language", "mute",
-                                                   "volume",       "music-volume", "pointer", "name"};
+                                                   "volume",       "music-volume", "pointer", "name",
+                                                   "speed"};
   return id < KeysFirst ? names[id] : GameKeyName(KeyOf(id));
 }
 
 bool IsSection(const std::string& name) {
   return name == "display" || name == "game" || name == "sound" || name == "input" || name == "tables" ||
-         name == "keys";
+         name == "play" || name == "keys";
 }
 
 int EntryOf(const std::string& section, const std::string& name) {
@@ -112,6 +115,7 @@ std::string ValueText(int id, const Settings& s) {
     case 6: return std::to_string(s.Sound.MusicVolume);
     case 7: return !s.Pointer ? "auto" : *s.Pointer ? "on" : "off";
     case 8: return s.TableName;
+    case 9: return std::to_string(s.Speed);
     default: return JoinedNames(s.Keys.Of(KeyOf(id)));
   }
 }
@@ -154,14 +158,23 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
     case 8: {
       // A name as the score tables keep it: printable, short, and nothing
       // the file would take for a comment.
-      bool plain = value.size() <= MaxTableNameLength && value.find('#') == std::string::npos;
+      bool plain = !value.empty() && value.size() <= MaxTableNameLength && value.find('#') == std::string::npos;
       for (const char c : value) plain = plain && c >= 0x20 && c <= 0x7E;
       if (!plain) {
-        problem = where + " takes a name of at most " + std::to_string(MaxTableNameLength) +
+        problem = where + " takes a name of 1 to " + std::to_string(MaxTableNameLength) +
                   " letters, digits or signs, not " + Quoted(value);
         return false;
       }
       out.TableName = value;
+      return true;
+    }
+    case 9: {
+      int speed = 0;
+      if (!ReadNumber(value, 0, 1000, speed) || !IsGameSpeed(speed)) {
+        problem = where + " takes " + GameSpeedChoices() + ", not " + Quoted(value);
+        return false;
+      }
+      out.Speed = static_cast<int16_t>(speed);
       return true;
     }
     default: {

@@ -4,6 +4,7 @@
 //   [game]      language = ja|en|auto
 //   [sound]     mute = yes|no, volume = 0..100, music-volume = 0..100
 //   [input]     pointer = on|off|auto (auto: on for a touch screen only)
+//   [play]      speed = 100|85|70|55 (the game speed assist, in per cent)
 //   [keys]      left, right, up, down, button1, button2, pause, mute,
 //               help, menu = one or more key names, joined by commas
 //

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "shell/data_file.h"
+#include "shell/game_speed.h"
 #include "shell/game.h"
 #include "shell/save_lock.h"
 
@@ -104,10 +105,9 @@ bool KeepMalformed(const std::filesystem::path& path, const std::string& why) {
 
 }  // namespace
 
-bool SaveBestScore(const GameState& s, const BestScoreRead& read, const std::filesystem::path& saveDir) {
-  const auto slot = BestScoreFor(s.GameMode);
-  if (!slot) return true;
-  const std::filesystem::path path = saveDir / slot->RelativePath;
+namespace {
+
+bool SaveBestScoreAt(const GameState& s, const BestScoreRead& read, const std::filesystem::path& path) {
   const int64_t score = s.Player.Score;
   const int64_t chosen = read.What == BestScoreRead::Found::Number ? read.Value : 0;
   auto refuse = [&](const BestScoreRead& unreadable) {
@@ -139,6 +139,14 @@ bool SaveBestScore(const GameState& s, const BestScoreRead& read, const std::fil
   return true;
 }
 
+}  // namespace
+
+bool SaveBestScore(const GameState& s, const BestScoreRead& read, const std::filesystem::path& saveDir) {
+  const auto slot = BestScoreFor(s.GameMode);
+  if (!slot) return true;
+  return SaveBestScoreAt(s, read, saveDir / slot->RelativePath);
+}
+
 bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir) {
   BestScoreRead read;
   if (const auto slot = BestScoreFor(s.GameMode)) {
@@ -151,6 +159,15 @@ bool SaveBestScore(const GameState& s, const std::filesystem::path& saveDir) {
 
 bool SaveBestScore(const Game& game) {
   if (!game.WritesRecords) return true;
+  if (game.Speed != RulesSpeed) {
+    // A game played with the assist never touches the rules' best: its own
+    // file for the mode and speed keeps it.
+    const auto file = BestScoreFileOf(game.State.GameMode, game.Speed);
+    if (!file) return true;
+    BestScoreRead read = game.ChosenBest;
+    if (read.Mode != game.State.GameMode) read = BestScoreRead{};
+    return SaveBestScoreAt(game.State, read, game.SaveDir / *file);
+  }
   if (game.ChosenBest.Mode == game.State.GameMode) return SaveBestScore(game.State, game.ChosenBest, game.SaveDir);
   return SaveBestScore(game.State, game.SaveDir);
 }

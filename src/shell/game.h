@@ -62,6 +62,13 @@ struct Game {
   // Where each stage mode's latest game ended, for a continue from the
   // title (read at start-up from user_data, or from a recording's head).
   StagesReached Reached;
+  // The highest stage each stage mode ever reached, up to which the title
+  // lets the player choose where a game starts (read with Reached, or from
+  // a recording's head: one without says stage 1 only), and the stage
+  // chosen on each mode's row (0 or 1: the first). No part of the state.
+  StagesReached Highest;
+  StagesReached ChosenStage;
+  int16_t StageHoldTicks = 0;  // frames left or right has been held on the title
   // What the last frame's driver reported, for the sound and the overlay;
   // no part of the state and never read by the rules.
   GameEvents Events;
@@ -71,6 +78,10 @@ struct Game {
   // (the state keeps only 16 bits of it) and whether the file could be
   // read, for the save at the game's end. No part of the state.
   BestScoreRead ChosenBest;
+  // The game speed in per cent: 100, the rules' pace, or the assist's 85,
+  // 70 or 55. It changes when frames start, never what they do; below 100
+  // the best scores are kept apart from the rules' (see game_speed.h).
+  int16_t Speed = 100;
   // Set by a driver that cannot go on because a data file it reads is
   // missing or broken: one line naming the file and what is wrong. The
   // frame loop then stops and the program exits with status 1.

@@ -76,6 +76,18 @@ std::optional<FileLine> ParseLine(const std::string& line) {
   return only;
 }
 
+// The words that start a line of the highest stage reached.
+constexpr char kHighest[] = "highest ";
+
+// A line of either kind: a continue line, or (`highest`) a line of the
+// highest stage reached, "highest NAME N".
+std::optional<FileLine> ParseLineOf(const std::string& line, bool highest) {
+  if (!highest) return ParseLine(line);
+  const std::string head = kHighest;
+  if (line.rfind(head, 0) != 0) return std::nullopt;
+  return ParseLine(line.substr(head.size()));
+}
+
 // The file's lines, each with its own line end (the last may have none).
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -92,8 +104,32 @@ std::string WithoutLineEnd(std::string line) {
   return line;
 }
 
-std::string LineOf(int mode, int16_t stage) {
-  return std::string(kModes[mode].Name) + " " + std::to_string(stage) + "\r\n";
+std::string LineOf(int mode, int16_t stage, bool highest = false) {
+  return std::string(highest ? kHighest : "") + kModes[mode].Name + " " + std::to_string(stage) + "\r\n";
+}
+
+// The file's bytes with the mode's line of the kind replaced by one for
+// `stage` (in the place of its first line, else at the end), or taken out
+// for stage 0. Every other line stays as it was.
+std::string MergeLine(const std::string& text, int16_t mode, int16_t stage, bool highest) {
+  const int m = IndexOf(mode);
+  if (m < 0) return text;
+  std::string merged = text.substr(0, SkipByteOrderMark(text));
+  bool placed = stage == 0;
+  for (const std::string& line : Lines(text)) {
+    const auto read = ParseLineOf(WithoutLineEnd(line), highest);
+    if (!read || read->Mode != m) {
+      merged += line;
+      continue;
+    }
+    if (!placed) merged += LineOf(m, stage, highest);
+    placed = true;
+  }
+  if (!placed) {
+    if (!merged.empty() && merged.back() != '\n') merged += "\r\n";
+    merged += LineOf(m, stage, highest);
+  }
+  return merged;
 }
 
 }  // namespace
@@ -101,6 +137,11 @@ std::string LineOf(int mode, int16_t stage) {
 int16_t ContinueStage(const StagesReached& reached, int16_t mode) {
   const int i = IndexOf(mode);
   return i < 0 ? int16_t{0} : reached.Stage[static_cast<size_t>(i)];
+}
+
+void SetStageOf(StagesReached& reached, int16_t mode, int16_t stage) {
+  const int i = IndexOf(mode);
+  if (i >= 0) reached.Stage[static_cast<size_t>(i)] = stage;
 }
 
 StagesReached ParseStagesReached(const std::string& text) {
@@ -116,24 +157,37 @@ StagesReached ParseStagesReached(const std::string& text) {
 }
 
 std::string MergeStageReached(const std::string& text, int16_t mode, int16_t stage) {
-  const int m = IndexOf(mode);
-  if (m < 0) return text;
-  std::string merged = text.substr(0, SkipByteOrderMark(text));
-  bool placed = stage == 0;
+  return MergeLine(text, mode, stage, false);
+}
+
+std::string MergeHighestStage(const std::string& text, int16_t mode, int16_t stage) {
+  return MergeLine(text, mode, stage, true);
+}
+
+int16_t LastStageOf(int16_t mode) {
+  const int i = IndexOf(mode);
+  return i < 0 ? int16_t{0} : kModes[i].LastStage;
+}
+
+StagesReached ParseHighestStages(const std::string& text) {
+  // The first line of each kind counts, as for the continue lines.
+  StagesReached highest = ParseStagesReached(text);
+  std::array<bool, 4> seen{};
   for (const std::string& line : Lines(text)) {
-    const auto read = ParseLine(WithoutLineEnd(line));
-    if (!read || read->Mode != m) {
-      merged += line;
-      continue;
-    }
-    if (!placed) merged += LineOf(m, stage);
-    placed = true;
+    const auto read = ParseLineOf(WithoutLineEnd(line), true);
+    if (!read || seen[static_cast<size_t>(read->Mode)]) continue;
+    seen[static_cast<size_t>(read->Mode)] = true;
+    int16_t& stage = highest.Stage[static_cast<size_t>(read->Mode)];
+    stage = std::max(stage, read->Stage);
   }
-  if (!placed) {
-    if (!merged.empty() && merged.back() != '\n') merged += "\r\n";
-    merged += LineOf(m, stage);
-  }
-  return merged;
+  return highest;
+}
+
+StagesReached ReadHighestStages(const std::filesystem::path& saveDir) {
+  std::string text;
+  std::string why;
+  if (!ReadDataFile(saveDir / StagesReachedFile, DataFileRules{MaxStagesReachedBytes}, text, why)) return StagesReached{};
+  return ParseHighestStages(text);
 }
 
 std::string StagesReachedText(const StagesReached& reached) {
@@ -187,20 +241,41 @@ std::optional<StagesReached> StagesReachedInHead(const std::vector<std::string>&
   return std::nullopt;
 }
 
+namespace {
+constexpr char kHighestHead[] = "highest stages: ";
+}  // namespace
+
+std::string HighestStagesHeadLine(const StagesReached& highest) { return kHighestHead + StagesReachedWords(highest); }
+
+std::optional<StagesReached> HighestStagesInHead(const std::vector<std::string>& comments) {
+  const std::string head = kHighestHead;
+  for (const auto& line : comments) {
+    if (line.rfind(head, 0) == 0) return ParseStagesReachedWords(line.substr(head.size()));
+  }
+  return std::nullopt;
+}
+
 void NoteStageReached(Game& game, int16_t mode, int16_t stageNo, bool clearedAll) {
   const int i = IndexOf(mode);
   if (i < 0) return;
-  int16_t stage;
+  const auto slot = static_cast<size_t>(i);
+  const int16_t last = kModes[i].LastStage;
+  // The stage the game got to (the last one, for a game that cleared it),
+  // and whether it is the highest the mode has reached.
+  const auto got = static_cast<int16_t>(clearedAll ? last : std::clamp<int>(stageNo + 1, 1, last));
+  int16_t& highest = game.Highest.Stage[slot];
+  const bool higher = got >= 2 && got > highest;
+  if (higher) highest = got;
+  std::optional<int16_t> stage;  // the continue point, when it changes
   if (clearedAll) {
     stage = 0;
-  } else if (stageNo + 1 >= 2 && stageNo + 1 <= kModes[i].LastStage) {
+  } else if (stageNo + 1 >= 2 && stageNo + 1 <= last) {
     stage = static_cast<int16_t>(stageNo + 1);
-  } else {
-    return;  // ended at stage 1: what was there stays
   }
-  game.Reached.Stage[static_cast<size_t>(i)] = stage;
+  if (!stage && !higher) return;  // ended at stage 1: what was there stays
+  if (stage) game.Reached.Stage[slot] = *stage;
   if (game.IsDemo || !game.WritesRecords || !game.WritesStagesReached) return;
-  // This mode's line merged into the file as it stands now, under the
+  // This mode's lines merged into the file as it stands now, under the
   // lock, so that what another game sharing the folder saved stays.
   const std::filesystem::path path = game.SaveDir / StagesReachedFile;
   const SaveLock lock(path.parent_path());
@@ -212,7 +287,13 @@ void NoteStageReached(Game& game, int16_t mode, int16_t stageNo, bool clearedAll
                  path.c_str(), why.c_str());
     return;
   }
-  const std::string merged = MergeStageReached(text, mode, stage);
+  std::string merged = stage ? MergeStageReached(text, mode, *stage) : text;
+  // The higher of this game's highest and the file's, so that another
+  // game's higher one stays; it needs a line of its own only while it is
+  // past the stage the mode continues from.
+  const int16_t keep = std::max(highest, ParseHighestStages(text).Stage[slot]);
+  const int16_t continues = ParseStagesReached(merged).Stage[slot];
+  merged = MergeHighestStage(merged, mode, keep > continues ? keep : int16_t{0});
   if (merged == text) return;
   std::string error;
   if (!ReplaceFileAtomically(path, merged, error))

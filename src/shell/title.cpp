@@ -1,8 +1,11 @@
 #include "shell/title.h"
 
+#include <algorithm>
+
 #include "gfx/draw.h"
 #include "modes/stage_mode.h"
 #include "shell/best_score.h"
+#include "shell/game_speed.h"
 #include "shell/input.h"
 
 namespace pomute {
@@ -37,7 +40,8 @@ void Choose(Game& game) {
     if (game.IsDemo) {
       game.ChosenBest = BestScoreRead{};  // a demo plays as if nothing had been scored
     } else {
-      game.ChosenBest = ReadBestScoreFile(game.SaveDir / slot->RelativePath);
+      // The best of the game's speed: the rules' own, or the assist's.
+      game.ChosenBest = ReadBestScoreFile(game.SaveDir / BestScoreFileOf(mode, game.Speed).value_or(slot->RelativePath));
     }
     game.ChosenBest.Mode = mode;
     s.*(slot->Best) = BestForRules(game.ChosenBest);
@@ -47,15 +51,49 @@ void Choose(Game& game) {
   s.GameMode = mode;
 }
 
+// Starts the row's stage mode at `stage` (from 2), with a new game's
+// score, lives and runs.
+void StartAtStage(Game& game, int16_t stage) {
+  Choose(game);
+  game.State.StageNo = static_cast<int16_t>(stage - 1);
+}
+
 // Button 2 on a stage mode's row continues its latest game from the stage
 // where it ended, with a new game's score, lives and runs.
 void Continue(Game& game) {
-  GameState& s = game.State;
-  const int16_t mode = TitleRowMode(s.Title.Cursor);
-  const int16_t stage = ContinueStage(game.Reached, mode);
+  const int16_t stage = ContinueStage(game.Reached, TitleRowMode(game.State.Title.Cursor));
   if (stage < 2) return;
-  Choose(game);
-  s.StageNo = static_cast<int16_t>(stage - 1);
+  StartAtStage(game, stage);
+}
+
+// Button 1 starts the row's mode at the stage chosen on it (the first
+// unless left and right chose another).
+void Start(Game& game) {
+  const int16_t stage = ContinueStage(game.ChosenStage, TitleRowMode(game.State.Title.Cursor));
+  if (stage >= 2) {
+    StartAtStage(game, stage);
+  } else {
+    Choose(game);
+  }
+}
+
+// Left and right on a stage mode's row choose the stage a game starts
+// from, 1 up to the highest the mode ever reached, stepping as the cursor
+// does while held. Nothing of the state changes.
+void ChooseStage(Game& game) {
+  const GameState& s = game.State;
+  const int16_t mode = TitleRowMode(s.Title.Cursor);
+  const int16_t highest = ContinueStage(game.Highest, mode);
+  const int16_t step = s.Pad.Direction == DirLeft ? -1 : s.Pad.Direction == DirRight ? 1 : 0;
+  if (highest < 2 || step == 0) {
+    game.StageHoldTicks = 0;
+    return;
+  }
+  if (game.StageHoldTicks < INT16_MAX) ++game.StageHoldTicks;
+  if (game.StageHoldTicks != 1 && (game.StageHoldTicks - 1) % 10 != 0) return;
+  const int16_t chosen = std::max<int16_t>(1, ContinueStage(game.ChosenStage, mode));
+  const auto next = static_cast<int16_t>(std::clamp<int>(chosen + step, 1, highest));
+  SetStageOf(game.ChosenStage, mode, next >= 2 ? next : int16_t{0});
 }
 
 }  // namespace
@@ -85,8 +123,9 @@ void RunTitle(Game& game) {
   }
 
   if (t.Cursor != cursorBefore) game.Events.Report(GameEvent::TitleCursor, t.Cursor);
+  ChooseStage(game);
   if (s.Pad.Button == 1 && t.Released == 1) {
-    Choose(game);
+    Start(game);
     if (s.GameMode != ModeTitle) game.Events.Report(GameEvent::TitleChoice, s.GameMode);
   } else if (s.Pad.Button == 2 && t.Released == 1) {
     Continue(game);

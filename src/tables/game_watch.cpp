@@ -14,7 +14,10 @@ std::optional<FinishedGame> GameWatch::AfterFrame(const Game& game) {
     f.Mode = static_cast<int16_t>(e.Extra);
     f.Score = e.Value;
     f.EndFrame = game.FrameCount;
-    switch (static_cast<GameEnd>(e.Detail)) {
+    // The side-scroller's hit is told once the title is back.
+    const GameEnd end = static_cast<GameEnd>(e.Detail);
+    if (end == GameEnd::ScrollerGoal || end == GameEnd::ScrollerOut) f.Mode = ModeScroller;
+    switch (end) {
       case GameEnd::AllCleared: f.End = Ending::Cleared; break;
       case GameEnd::Quit: f.End = Ending::Quit; break;
       case GameEnd::ScrollerGoal: f.End = Ending::Goal; break;

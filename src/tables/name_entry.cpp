@@ -4,6 +4,7 @@
 
 #include "gfx/compose.h"
 #include "overlay/painter.h"
+#include "overlay/texts.h"
 #include "shell/input.h"
 #include "tables/table_texts.h"
 
@@ -53,6 +54,14 @@ void NameEntry::Finish(const std::string& name) {
   waiting_.pop_front();
   begun_ = false;
   if (place && entered_) entered_(keeper_.DefaultName());
+}
+
+void NameEntry::SaveWaiting() {
+  while (!waiting_.empty()) {
+    keeper_.Save(std::move(waiting_.front()), keeper_.DefaultName());
+    waiting_.pop_front();
+  }
+  begun_ = false;
 }
 
 void NameEntry::Turn(int by) {
@@ -130,7 +139,7 @@ void NameEntry::Draw(const Screen& last) {
   paint.CentredText(kCentre, top + 12, SayWith(TableWords::EntryHeading, language_, std::to_string(pending.Place + 1)),
                     InkGold, 2);
   paint.CentredText(kCentre, top + 58,
-                    std::string(TableModeName(pending.Mode, language_)) + "   " +
+                    std::string(ModeName(pending.Mode, language_)) + "   " +
                         EntryScoreText(pending.Mode, pending.Entry, language_),
                     InkWhite);
   paint.CentredText(kCentre, top + 84, SayTable(TableWords::EntryPrompt, language_), InkWhite);

@@ -33,6 +33,10 @@ class NameEntry final : public Interlude {
   // Told of each name entered (to remember it in the settings).
   void TellNamesTo(std::function<void(const std::string&)> entered) { entered_ = std::move(entered); }
 
+  // Saves every game still waiting under the name offered first (the
+  // run ends before they were asked).
+  void SaveWaiting();
+
   bool Standing() const override { return !waiting_.empty(); }
   const Screen& Step(const HostEvents& events, RunHost& host, const Screen& last, bool& fresh) override;
 

@@ -51,19 +51,6 @@ std::string SayWith(TableWords words, Language language, const std::string& numb
   return text;
 }
 
-const char* TableModeName(int16_t mode, Language language) {
-  const bool en = language == Language::English;
-  switch (mode) {
-    case ModeScroller: return en ? "Side-scroller" : "横スクロール";
-    case ModeExtra: return en ? "Extra" : "エキストラ";
-    case ModeStages: return en ? "Normal" : "ノーマル";
-    case ModeBlockCount: return en ? "Block count" : "ブロック数";
-    case ModeHidden: return en ? "Uniform" : "ポムテ";
-    case ModeHybrid: return en ? "Hybrid" : "ハイブリッド";
-    default: return "";
-  }
-}
-
 std::string EntryScoreText(int16_t mode, const TableEntry& entry, Language language) {
   if (mode == ModeScroller) {
     if (entry.End != Ending::Goal) return SayWith(TableWords::Pixels, language, std::to_string(entry.Score));

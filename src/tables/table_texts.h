@@ -40,8 +40,6 @@ const char* SayTable(TableWords words, Language language);
 // The text with its '#' replaced by `number`.
 std::string SayWith(TableWords words, Language language, const std::string& number);
 
-// The mode's name as the title shows it.
-const char* TableModeName(int16_t mode, Language language);
 // An entry's score and how it ended, in the language.
 std::string EntryScoreText(int16_t mode, const TableEntry& entry, Language language);
 std::string EntryEndingText(const TableEntry& entry, Language language);

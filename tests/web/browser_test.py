@@ -213,6 +213,22 @@ def check_language(page, native, work):
     game_running(page, frames=2)
 
 
+def check_speed(page):
+    """?speed=70 paces the page's frames 24 ms apart on the game clock."""
+    page.call("Page.navigate", url=page.url + "?speed=70&demo-idle=0")
+    game_running(page, frames=2)
+    time.sleep(2.5)
+    frames = json.loads(page.evaluate("Module.UTF8ToString(Module._pomute_frames_json(60))"))
+    ticks = frames["Ticks"]
+    gaps = [b - a for a, b in zip(ticks, ticks[1:])]
+    page.call("Page.navigate", url=page.url)
+    game_running(page, frames=2)
+    check(len(gaps) >= 30, f"only {len(gaps) + 1} frames at ?speed=70")
+    check(min(gaps) >= 24, f"at ?speed=70 two frames started {min(gaps)} ms apart on the game clock")
+    check(statistics.median(gaps) <= 26, f"at ?speed=70 the median interval is {statistics.median(gaps)} ms, not about 24")
+    print(f"ok: ?speed=70 starts the frames {min(gaps)} ms apart at least, {statistics.median(gaps)} ms in the median")
+
+
 def check_down_presses(page):
     before = state(page)["Title"]["Cursor"]
     check(before == 0, f"the title cursor starts at row {before}, not 0")
@@ -934,6 +950,7 @@ def main():
             f.write(base64.b64decode(shot["data"]))
         # Before any best score is saved: the native title has none.
         check_language(page, options.native, work)
+        check_speed(page)
         check_best_score_survives_reload(page)
         check_pause(page)
         check_demo(page)

@@ -123,8 +123,9 @@ double MsUntilDue() {
   const double now = emscripten_get_now();
   const double wholeMs = std::floor(now);
   const auto clock = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wholeMs)));
-  const FrameLimiterState& limiter = runner->TheRun->Shown().State.FrameLimiter;
-  return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(limiter.NextDue) - static_cast<uint32_t>(clock))) -
+  // The frame limiter's due time, or the game speed's when it is later.
+  const int32_t due = runner->TheRun->NextFrameDue();
+  return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(due) - static_cast<uint32_t>(clock))) -
          (now - wholeMs);
 }
 
@@ -287,12 +288,16 @@ int main(int argc, char** argv) {
   setup.SaveDir = setup.ProgramDir;
   setup.Seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
   setup.Reached = ReadStagesReached(setup.SaveDir);
+  setup.Highest = ReadHighestStages(setup.SaveDir);
   setup.Demos = ListDemos(setup.ProgramDir);
   setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
   // The page's ?lang=, else the settings' language, else the browser's
   // (which the page's environment holds as LANG).
   setup.Speaks = LanguageOfRun(*cl, stored);
   setup.SkippedSettings = runner->Settings.Skipped();
+  // The game speed: the page's ?speed=, else the settings kept in the browser.
+  setup.Speed = static_cast<int16_t>(cl->Speed.value_or(stored.Speed));
+  setup.PaceSpeed = setup.Speed;
   setup.Sound = &runner->Sound;
   setup.Pointer = pointer;
   // M writes the new state into the settings kept in the browser's storage.
