@@ -11,7 +11,12 @@ seconds=${1:-20}
 source scripts/sanitizer_env.sh
 findings=build-asan/fuzz/findings
 mkdir -p "$findings"
-for harness in stage_file stage_text number_token best_score input_script bmp_header music_text settings; do
+for harness in stage_file stage_text number_token best_score input_script bmp_header music_text settings submission; do
+  # The score board's reader is there when its server is built.
+  if [[ $harness == submission && ! -x build-asan/fuzz/submission_fuzz ]]; then
+    echo "no score board server built: its reader is not fuzzed"
+    continue
+  fi
   # New inputs go to a scratch folder, never into the seeds kept in git.
   work=build-asan/fuzz/work/$harness
   mkdir -p "$work"

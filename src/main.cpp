@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "boardsets/board_set.h"
 #include "boardsets/set_import.h"
 #include "demo/demo_file.h"
 #include "platform/command_line.h"
@@ -26,6 +27,7 @@
 #include "shell/stages_reached.h"
 #include "tables/entry_replay.h"
 #include "tables/name_entry.h"
+#include "tables/score_bundle.h"
 #include "tables/scores_command.h"
 #include "tables/table_files.h"
 #include "tables/table_keeper.h"
@@ -62,6 +64,7 @@ WindowOptions WindowFromSettings(const CommandLine& cl, const Settings& stored, 
   window.Fullscreen = cl.Fullscreen || (stored.Fullscreen && !cl.Windowed);
   window.Fit = cl.Fit || stored.Fit;
   window.Keys = stored.Keys;
+  window.Pad = stored.Pad;
   window.MappingFiles = {folders.Program / "gamecontrollerdb.txt", folders.Save / "user_data" / "gamecontrollerdb.txt"};
   return window;
 }
@@ -208,6 +211,84 @@ int ShareBoardSet(const CommandLine& cl, const GameFolders& folders) {
   return 0;
 }
 
+// --list-sets: each of the player's board sets, playable or not.
+int ListSets(const GameFolders& folders) {
+  if (folders.Boards.empty()) {
+    std::fprintf(stderr, "pomute: no home folder (HOME, XDG_DATA_HOME): the board sets have nowhere to live\n");
+    return 1;
+  }
+  const std::vector<BoardSet> sets = ListBoardSets(folders.Boards);
+  std::printf("Board sets in %s:\n", folders.Boards.c_str());
+  if (sets.empty()) std::printf("  none yet (pomute --edit makes one)\n");
+  for (const BoardSet& set : sets) {
+    if (set.Playable()) {
+      std::printf("  %s  %s%s%s\n", set.Digest.c_str(), set.Name.c_str(), set.Author.empty() ? "" : ", by ",
+                  set.Author.c_str());
+    } else {
+      std::printf("  cannot be played: %s\n", set.Error.c_str());
+    }
+  }
+  return 0;
+}
+
+// The board sets a run may play (the shipped one first, then each of the
+// player's that can be played; a damaged one is named on stderr) and the
+// one it starts with: a replayed recording's own, else --set's, else the
+// shipped one. 0, or the exit status once the reason is said.
+int ChooseBoardSets(const CommandLine& cl, const GameFolders& folders, const InputScript& script, bool scripted,
+                    RunSetup& setup) {
+  setup.Sets.assign(1, PlayedSet{});
+  setup.SetInPlay = 0;
+  if (folders.Boards.empty() || cl.Demo) return 0;
+  const std::vector<BoardSet> sets = ListBoardSets(folders.Boards);
+  for (const BoardSet& set : sets) {
+    if (!set.Playable()) {
+      if (!scripted) std::fprintf(stderr, "pomute: the board set %s cannot be played: %s\n", Quoted(set.Name).c_str(),
+                                  set.Error.c_str());
+      continue;
+    }
+    setup.Sets.push_back(PlayedSet{set.Name, set.Digest, set.Boards, SaveFolderForSet({}, folders.Boards, set.Name)});
+  }
+  auto indexOf = [&](const std::string& name) {
+    for (size_t i = 1; i < setup.Sets.size(); ++i) {
+      if (setup.Sets[i].Name == name) return i;
+    }
+    return size_t{0};
+  };
+  // A recording that names its set plays with it; a script that names
+  // none (the shipped set's recordings, a script of one's own) plays with
+  // --set's, if given.
+  const auto recorded = scripted ? BoardSetInHead(script.LeadingComments()) : std::nullopt;
+  if (recorded && !recorded->Name.empty()) {
+    if (!cl.BoardSet.empty() && cl.BoardSet != recorded->Name) {
+      std::fprintf(stderr, "pomute: --set %s: the recording was played with the board set %s\n",
+                   Quoted(cl.BoardSet).c_str(), Quoted(recorded->Name).c_str());
+      return 2;
+    }
+    std::string error;
+    const BoardSet* found = FindRecordedSet(sets, *recorded, folders.Boards, error);
+    if (found == nullptr) {
+      std::fprintf(stderr, "pomute: --input %s: %s\n", cl.InputFile.c_str(), error.c_str());
+      return 1;
+    }
+    setup.SetInPlay = indexOf(found->Name);
+    return 0;
+  }
+  if (cl.BoardSet.empty()) return 0;
+  setup.SetInPlay = indexOf(cl.BoardSet);
+  if (setup.SetInPlay != 0) return 0;
+  for (const BoardSet& set : sets) {
+    if (set.Name == cl.BoardSet) {
+      std::fprintf(stderr, "pomute: --set: the board set %s cannot be played: %s\n", Quoted(set.Name).c_str(),
+                   set.Error.c_str());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "pomute: --set: there is no board set %s in %s (pomute --list-sets lists them)\n",
+               Quoted(cl.BoardSet).c_str(), folders.Boards.c_str());
+  return 2;
+}
+
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
@@ -244,8 +325,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!cl->ExportSetName.empty() || !cl->ImportSetFile.empty()) return ShareBoardSet(*cl, folders);
+  if (cl->ListSets) return ListSets(folders);
   if (cl->Edit) return RunEditor(*cl, folders);
   if (cl->Scores) return PrintScores(folders.Program, folders.Save, cl->ScoresMode, stdout);
+  if (!cl->ExportScoresFile.empty()) return ExportScoresCommand(folders.Save, cl->ExportScoresFile);
+  if (!cl->ImportScoresFile.empty()) return ImportScoresCommand(folders.Program, folders.Save, cl->ImportScoresFile);
   if (!cl->ReplayEntryMode.empty()) {
     if (const int status = ChooseEntryToReplay(*cl, folders); status != 0) return status;
   }
@@ -259,6 +343,7 @@ int main(int argc, char** argv) {
   if (const int status = ReadPlayedInput(*cl, demos, folders, played); status != 0) return status;
   InputScript& script = played.Script;
   const bool scripted = played.Scripted;
+  if (const int status = ChooseBoardSets(*cl, folders, script, scripted, setup); status != 0) return status;
   if (played.ShippedDemo) setup.PlayDemo = &*played.ShippedDemo;
   // A recording replayed continues from where its own game could.
   const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
@@ -314,11 +399,17 @@ int main(int argc, char** argv) {
     sound.OpenDevice();
     if (scripted) setup.Script = std::move(script);
     setup.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
+    // The options screen changes them in place, each change written at once.
+    setup.PlayerSettings = [&settings] { return settings.Stored(); };
+    setup.SettingsChanged = [&settings](const Settings& now) { settings.Change([&now](Settings& s) { s = now; }); };
+    setup.LanguageOf = [](const std::string& setting) {
+      return PickLanguage(ParseLanguage(setting), ProcessEnvironment());
+    };
     // The player's own game in the window plays the demos on the title;
     // a script playing there is nobody's, and no lost focus pauses it.
     if (!scripted) {
       setup.Demos = demos;
-      setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
+      setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdleGiven ? cl->DemoIdle : settings.Stored().DemoIdle);
     }
     setup.PauseOnFocusLoss = !scripted;
     // The mouse steers only when the player asks for it.
@@ -331,11 +422,13 @@ int main(int argc, char** argv) {
   setup.Seed = played.ShippedDemo ? played.ShippedDemo->Seed : (cl->Seed ? *cl->Seed : SeedFromTimeOfDay());
   // Where the stage games last ended: a replayed recording's own, else the
   // player's (a demo starts with none).
-  if (!cl->Demo) setup.Reached = reachedInScript ? *reachedInScript : ReadStagesReached(folders.Save);
+  // Each board set keeps its own, in its own folder.
+  const std::filesystem::path saveDir = setup.SetInPlay == 0 ? folders.Save : setup.Sets[setup.SetInPlay].SaveDir;
+  if (!cl->Demo) setup.Reached = reachedInScript ? *reachedInScript : ReadStagesReached(saveDir);
   // The stages the title offers to start from: a recording's own (one
   // without any offers stage 1 only), else the player's.
   if (!cl->Demo) {
-    setup.Highest = scripted ? highestInScript.value_or(StagesReached{}) : ReadHighestStages(folders.Save);
+    setup.Highest = scripted ? highestInScript.value_or(StagesReached{}) : ReadHighestStages(saveDir);
   }
   setup.RecordFile = cl->RecordFile;
   setup.WritesRecords = WritesRecords(*cl);

@@ -54,13 +54,19 @@ TEST(BitmapFont, HoldsEveryCharacterOfEveryTextInBothLanguages) {
   const BitmapFont& font = testing::GameFont();
   for (const Language language : {Language::Japanese, Language::English}) {
     std::vector<std::string> texts;
-    for (int w = 0; w < static_cast<int>(Words::Count_); ++w) texts.push_back(Say(static_cast<Words>(w), language));
+    // With the default keys named, and a pad's buttons.
+    KeyLabels pad;
+    pad.PadIsInput = true;
+    for (int w = 0; w < static_cast<int>(Words::Count_); ++w) {
+      texts.push_back(WithKeys(Say(static_cast<Words>(w), language), KeyLabels{}, language));
+      texts.push_back(WithKeys(Say(static_cast<Words>(w), language), pad, language));
+    }
     for (int kind = 1; kind <= 21; ++kind) texts.push_back(BlockMeaning(kind, language));
     for (int kind = ActorWalker; kind <= ActorFleer; ++kind) texts.push_back(EnemyMeaning(kind, language));
     for (const int16_t mode : {ModeTitle, ModeStages, ModeBlockCount, ModeHidden, ModeBaseball, ModeExtra,
                                ModeHybrid, ModeScroller}) {
       texts.push_back(ModeName(mode, language));
-      for (const char* line : ModeControls(mode, language)) texts.push_back(line);
+      for (const char* line : ModeControls(mode, language)) texts.push_back(WithKeys(line, KeyLabels{}, language));
     }
     texts.push_back("0123456789 -/:");
     for (const std::string& text : texts) {
@@ -392,7 +398,56 @@ TEST_F(OverlayFixture, PutsTheKeysThatResumeOrLeaveUnderThePausedMarker) {
     LayOver(paused, overlay.PauseNote());
     const MarkerBox box = PausedMarkerBox();
     const LayerBox under{0, box.Y + box.Height, 512, 40};
-    EXPECT_TRUE(testing::FindText(paused, 768, 512, Say(Words::PauseKeys, language), InkWhite, 1, under));
+    EXPECT_TRUE(testing::FindText(paused, 768, 512, WithKeys(Say(Words::PauseKeys, language), {}, language), InkWhite, 1, under));
+  }
+}
+
+// Every text that names a key names the one bound: the title's line of
+// keys, the help, the pause marker's keys; a pad's buttons while a pad is
+// the input.
+TEST_F(OverlayFixture, TheTextsNameTheKeysBoundOrThePadsButtons) {
+  KeyLabels rebound;
+  rebound.Keys.Of(GameKey::Button1) = {"Space", "Z"};
+  rebound.Keys.Of(GameKey::Pause) = {"return"};
+  rebound.Keys.Of(GameKey::Left) = {"a"};
+  rebound.Keys.Of(GameKey::Right) = {"D"};
+  KeyLabels pad;
+  pad.PadIsInput = true;
+  pad.Pad.Of(PadKey::Button1) = "x";
+  struct Case {
+    const char* Name;
+    KeyLabels Labels;
+    Language Speaks;
+    const char* KeyLine;  // a part of the title's line of keys
+    const char* Help;     // a line of a stage game's help
+    const char* PauseNote;
+  };
+  const Case cases[] = {
+      {"the defaults", {}, Language::Japanese, "Z バント・決定", "↓+X 速いスイング", "P で再開 / Esc でタイトルへ"},
+      {"rebound", rebound, Language::Japanese, "Space バント・決定", "A/D 打者を動かす", "Return で再開 / Esc でタイトルへ"},
+      {"rebound, in English", rebound, Language::English, "A/D/Up/Down move", "Down+X fast swing  Up+Space rise",
+       "Return resumes / Esc to the title"},
+      {"a pad", pad, Language::English, "D-pad move   X bunt/choose   B swing/jump   Start pause", "X bunt: sends",
+       "Start resumes / Esc to the title"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Overlay overlay = Make(c.Speaks);
+    overlay.NameKeys(c.Labels);
+    game.State = GameState{};
+    machine.Keys.clear();
+    Frame(overlay);
+    EXPECT_TRUE(Shows(c.KeyLine, InkWhite, 1, {0, 0, 768, 32}));
+    Surface paused(Screen::Width, Screen::Height, Rgb(0, 80, 0));
+    LayOver(paused, overlay.PauseNote());
+    EXPECT_TRUE(testing::FindText(paused, 768, 512, c.PauseNote, InkWhite, 1, {0, 0, 512, 512}));
+    game.State.GameMode = ModeStages;
+    machine.Keys[VkF1] = true;
+    Frame(overlay);
+    machine.Keys.clear();
+    Frame(overlay);
+    ASSERT_EQ(overlay.Stands(), Standing::Help);
+    EXPECT_TRUE(Shows(c.Help, InkWhite, 1));
   }
 }
 
@@ -457,7 +512,7 @@ TEST_F(OverlayFixture, TheTitleNamesTheStageXContinuesFromBesideItsRowAndInTheKe
     game.State.Title.Cursor = blockCount;
     Frame(overlay);
     EXPECT_FALSE(Shows(keysFromThree, InkWhite, 1, keyLine));
-    EXPECT_TRUE(Shows(Say(Words::TitleControls, language), InkWhite, 1, keyLine));
+    EXPECT_TRUE(Shows(WithKeys(Say(Words::TitleControls, language), {}, language), InkWhite, 1, keyLine));
     EXPECT_TRUE(Shows(normalTag, InkWhite, 1, underRow(normal))) << "the tags stay wherever the cursor is";
 
     // A game that clears the last stage forgets its continue: the tag goes.
@@ -496,7 +551,7 @@ TEST_F(OverlayFixture, TheScrollersHelpShowsItsKeysAndItsEnemiesWithTheirPicture
     ASSERT_EQ(overlay.Stands(), Standing::Help);
     const Surface shown = Shown();
     for (const char* line : ModeControls(ModeScroller, language))
-      EXPECT_TRUE(Shows(line, InkWhite, 1)) << line;
+      EXPECT_TRUE(Shows(WithKeys(line, {}, language), InkWhite, 1)) << line;
     EXPECT_FALSE(Shows(BlockMeaning(1, language), InkWhite, 1)) << "the scroller has no blocks";
     std::vector<int> seen;
     for (int y = 0; y + 32 <= 512; ++y) {
@@ -560,10 +615,11 @@ TEST_F(OverlayFixture, ThePromptUnderAWaitingBannerStandsOnABackingBox) {
   const auto place = PromptPlace(game.State);
   ASSERT_TRUE(place);
   const Surface shown = Shown();
-  const auto at = testing::FindText(shown, 768, 512, Say(Words::PressZ, Language::Japanese), InkWhite, 1,
+  const std::string prompt = WithKeys(Say(Words::PressZ, Language::Japanese), {}, Language::Japanese);
+  const auto at = testing::FindText(shown, 768, 512, prompt, InkWhite, 1,
                                     {place->first - 100, place->second - 4, 200, 30});
   ASSERT_TRUE(at);
-  const int width = testing::GameFont().Width(Say(Words::PressZ, Language::Japanese));
+  const int width = testing::GameFont().Width(prompt);
   for (int y = at->second - 2; y < at->second + BitmapFont::Height + 2; ++y)
     for (int x = at->first - 4; x < at->first + width + 4; ++x)
       ASSERT_NE(shown.At(x, y), Rgb(255, 0, 0)) << "the picture shows through at " << x << ", " << y;

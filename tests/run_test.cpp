@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ class FakeHost final : public RunHost {
     ++Stills;
     if (fresh) ++FreshStills;
   }
+  KeyBindings BoundKeys;
+  int WindowScale = 0;
+  void UseBindings(const KeyBindings& keys, const PadBindings&) override { BoundKeys = keys; }
+  void UseWindow(int scale, bool, bool) override { WindowScale = scale; }
 };
 
 // Hears the frames and the pauses as the sound does.
@@ -331,6 +336,82 @@ TEST_F(RunTest, TheTitleMenuStartsTheModeUnderTheCursorOrEndsTheRun) {
   EXPECT_TRUE(quitting.QuitChosen());
 }
 
+// The options screen, from the title's menu: it stands between two frames
+// (no frame runs, nothing is recorded), each change is applied and told at
+// once, a key is bound by pressing it (one another game key has is
+// refused), and Esc goes back to the menu, whose texts name the new key.
+TEST_F(RunTest, TheOptionsScreenChangesTheSettingsAtOnceBetweenTwoFrames) {
+  Settings stored;
+  std::vector<Settings> told;
+  RunSetup setup = Options();
+  setup.PlayerSettings = [&] { return stored; };
+  setup.SettingsChanged = [&](const Settings& now) {
+    told.push_back(now);
+    stored = now;
+  };
+  setup.LanguageOf = [](const std::string& s) { return s == "en" ? Language::English : Language::Japanese; };
+  setup.RecordFile = dir.Path() / "options.txt";
+  Start(std::move(setup));
+  auto tap = [&](int key) {
+    host.Keys[key] = true;
+    Frames(1);
+    host.Keys.clear();
+    Frames(1);
+  };
+  Frames(2);
+  tap(VkEscape);
+  tap(VkDown);
+  host.Keys[VkZ] = true;
+  Frames(1);  // the menu's "options"
+  host.Keys.clear();
+  const int64_t frames = run.Player().FrameCount;
+  auto press = [&](std::optional<GameKey> key, const char* name) {
+    if (key) host.Press(*key);
+    host.Pending.KeysDown.push_back(name);
+    ASSERT_EQ(run.Step(), RunStep::Paused);
+  };
+  ASSERT_EQ(run.Step(), RunStep::Paused);
+  EXPECT_EQ(host.FreshStills, 1);
+  press(GameKey::Down, "Down");
+  press(GameKey::Left, "Left");  // the volume, one step down
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told.back().Sound.Volume, 90);
+  EXPECT_EQ(sound.Volume, 90) << "heard at once";
+  int buntRow = 0;
+  while (!(OptionRows()[static_cast<size_t>(buntRow)].Kind == OptionKind::Key &&
+           OptionRows()[static_cast<size_t>(buntRow)].Which == static_cast<int>(GameKey::Button1)))
+    ++buntRow;
+  for (int row = 1; row < buntRow; ++row) press(GameKey::Down, "Down");  // to the bunt key
+  press(GameKey::Button1, "Z");
+  press(std::nullopt, "X");  // the swing's
+  EXPECT_EQ(told.size(), 1u) << "a key another game key has is refused";
+  press(std::nullopt, "Space");
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told.back().Keys.Of(GameKey::Button1), std::vector<std::string>{"Space"});
+  EXPECT_EQ(host.BoundKeys.Of(GameKey::Button1), std::vector<std::string>{"Space"});
+  EXPECT_EQ(told.back().Sound.Volume, 90) << "the earlier change stays";
+  press(GameKey::Menu, "Escape");
+  EXPECT_EQ(run.Player().FrameCount, frames) << "no frame ran while the screen stood";
+  Frames(1);
+  EXPECT_EQ(run.TheOverlay().Stands(), Standing::Menu) << "back to the menu it came from";
+  EXPECT_EQ(run.TheOverlay().KeysNamed().Keys.Of(GameKey::Button1), std::vector<std::string>{"Space"});
+  std::string error;
+  ASSERT_TRUE(run.FinishRecording(error)) << error;
+
+  // The recording replays without the screen: the menu stands on, and the
+  // game goes on from the same frames.
+  FakeHost replayHost;
+  pomute::Run replay(replayHost);
+  RunSetup replaySetup = Options();
+  InputScript script;
+  ASSERT_TRUE(script.Load(dir.Path() / "options.txt", error)) << error;
+  replaySetup.Script = std::move(script);
+  replaySetup.PlayerSettings = [&] { return Settings{}; };
+  ASSERT_EQ(replay.Start(std::move(replaySetup), error), 0) << error;
+  for (int64_t f = 0; f < run.Player().FrameCount; ++f) ASSERT_EQ(replay.Step(), RunStep::Ran);
+  EXPECT_EQ(replay.TheOverlay().Stands(), Standing::Menu);
+}
+
 TEST_F(RunTest, ClosingTheWindowWhilePausedEndsTheRun) {
   Start(Options());
   IntoAGame();
@@ -519,6 +600,112 @@ TEST(HostInput, HandedKeysAreHeldOneListAFrameOverTheHostsOwn) {
   EXPECT_EQ(frame(), "0001");
   EXPECT_EQ(frame(), "0111");
   EXPECT_EQ(frame(), "0001");
+}
+
+}  // namespace
+}  // namespace pomute
+
+namespace pomute {
+namespace {
+
+// A set whose first normal board holds `kind` in its top left cell alone.
+PlayedSet SetOfOne(const std::string& name, int16_t kind, const std::filesystem::path& saveDir) {
+  PlayedSet set;
+  set.Name = name;
+  for (int i = 0; i < SetSeries; ++i) set.Boards.Series[static_cast<size_t>(i)].resize(static_cast<size_t>(SeriesBoards[i]));
+  set.Boards.Series[0][0].Kind[0] = kind;
+  set.Digest = DigestOfBoards(set.Boards);
+  set.SaveDir = saveDir;
+  return set;
+}
+
+struct BoardSetRun : RunTest {
+  RunSetup WithSets() {
+    RunSetup setup = Options();
+    setup.Sets = {PlayedSet{}, SetOfOne("one", 2, dir.Path() / "one"), SetOfOne("two", 3, dir.Path() / "two")};
+    return setup;
+  }
+};
+
+TEST_F(BoardSetRun, TheSetKeyStepsThroughTheSetsOnTheTitleAlone) {
+  Start(WithSets());
+  const GameState shipped = run.Player().State;
+  EXPECT_TRUE(run.Player().ChoosesBoardSet);
+  host.Press(GameKey::Sets);
+  Frames(1);
+  EXPECT_EQ(run.SetName(), "one");
+  EXPECT_EQ(run.Player().State.Stages[0].Kind[0], 2);
+  EXPECT_EQ(run.Player().SaveDir, dir.Path() / "one");
+  host.Press(GameKey::Sets);
+  host.Press(GameKey::Sets);
+  Frames(1);
+  // Round past the last: the shipped set, its boards and folder as they were.
+  EXPECT_EQ(run.SetName(), "");
+  for (size_t b = 0; b < shipped.Stages.size(); ++b) EXPECT_EQ(run.Player().State.Stages[b].Kind, shipped.Stages[b].Kind);
+  EXPECT_EQ(run.Player().SaveDir, dir.Path());
+
+  host.Press(GameKey::Sets);
+  Frames(1);
+  IntoAGame();
+  // A game under way keeps its boards.
+  host.Press(GameKey::Sets);
+  Frames(3);
+  EXPECT_EQ(run.SetName(), "one");
+  EXPECT_EQ(run.Player().State.Grid.Kind[0], 2);
+}
+
+TEST_F(BoardSetRun, ARecordingNotesTheSetChosenAndItsReplayChoosesItOnTheSameFrame) {
+  const auto recording = dir.Path() / "recording.txt";
+  RunSetup setup = WithSets();
+  setup.SetInPlay = 2;
+  setup.RecordFile = recording;
+  Start(std::move(setup));
+  Frames(3);
+  host.Press(GameKey::Sets);  // round to the shipped set
+  Frames(2);
+  host.Press(GameKey::Sets);  // and on to "one"
+  Frames(1);
+  IntoAGame();
+  const int64_t frames = run.Player().FrameCount;
+  const GameState live = run.Player().State;
+  std::string error;
+  ASSERT_TRUE(run.FinishRecording(error)) << error;
+  const std::string text = ReadFile(recording);
+  EXPECT_NE(text.find("\n# board set: " + SetOfOne("two", 3, {}).Digest + " two\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n# board set: shipped\n"), std::string::npos) << text;
+
+  // The replay starts with the head's set (as the program picks it from
+  // the head) and follows the notes.
+  FakeHost replayHost;
+  pomute::Run replay(replayHost);
+  RunSetup again = WithSets();
+  again.SetInPlay = 2;
+  InputScript script;
+  ASSERT_TRUE(script.Parse(text, error)) << error;
+  ASSERT_EQ(script.Notes().size(), 6u);
+  EXPECT_EQ(script.Notes()[0].Frame, 4);
+  again.Script = std::move(script);
+  ASSERT_EQ(replay.Start(std::move(again), error), 0) << error;
+  EXPECT_FALSE(replay.Player().ChoosesBoardSet);
+  while (replay.Player().FrameCount < frames) ASSERT_EQ(replay.Step(), RunStep::Ran);
+  EXPECT_EQ(replay.SetName(), "one");
+  EXPECT_EQ(replay.Player().State.Grid.Kind, live.Grid.Kind);
+  EXPECT_EQ(replay.Player().State.GameMode, ModeStages);
+
+  // Without the set a note names, the replay stops there and says why.
+  FakeHost lostHost;
+  pomute::Run lost(lostHost);
+  RunSetup without = Options();
+  without.Sets = {PlayedSet{}, SetOfOne("two", 3, dir.Path() / "two")};
+  without.SetInPlay = 1;
+  ASSERT_TRUE(script.Parse(text, error)) << error;
+  without.Script = std::move(script);
+  ASSERT_EQ(lost.Start(std::move(without), error), 0) << error;
+  RunStep step = RunStep::Ran;
+  while (step == RunStep::Ran) step = lost.Step();
+  EXPECT_EQ(step, RunStep::Ended);
+  EXPECT_NE(lost.Player().FatalError.find("'one'"), std::string::npos) << lost.Player().FatalError;
+  EXPECT_LT(lost.Player().FrameCount, frames);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "shell/stages_reached.h"
 #include "tables/entry_replay.h"
 #include "tables/name_entry.h"
+#include "tables/score_bundle.h"
 #include "tables/table_files.h"
 #include "tables/table_keeper.h"
 #include "tables/table_texts.h"
@@ -290,6 +291,52 @@ TEST_F(Tables, TheTerminalShowsTheTablesAndWhichRecordingsReplay) {
   const auto missing = Pomute(args + "--replay-entry count 2");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("recording is missing"), std::string::npos) << missing.err;
+}
+
+TEST_F(Tables, ExportedTablesImportElsewhereAndAForgedGameIsRefused) {
+  Play(12, CountGames(3));
+  const auto file = dir.Path() / "scores.txt";
+  const auto exported = Pomute("--data '" + data.string() + "' --export-scores '" + file.string() + "'");
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("3 games of 1 tables, with 3 recordings"), std::string::npos) << exported.out;
+
+  const auto other = dir.Path() / "other";
+  testing::MakeDataFolder(other);
+  const std::string into = "--data '" + other.string() + "' --import-scores '";
+  auto imported = Pomute(into + file.string() + "'");
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("3 games entered, 0 refused"), std::string::npos) << imported.out;
+  auto games = [](const ScoreTable& t) {
+    std::vector<std::tuple<int64_t, std::string, std::string, int64_t>> g;
+    for (const auto& e : t.Entries) g.emplace_back(e.Score, e.Name, e.When, e.Frames);
+    return g;
+  };
+  EXPECT_EQ(games(ReadTable(other, ModeBlockCount).Table), games(Count()));
+  imported = Pomute(into + file.string() + "'");
+  EXPECT_NE(imported.out.find("0 games entered, 0 refused, 3 already there"), std::string::npos) << imported.out;
+
+  // The same file with one game's score raised: that game alone is refused.
+  ScoreBundle bundle;
+  std::string why;
+  ASSERT_TRUE(ParseScoreBundle(testing::ReadFile(file), bundle, why)) << why;
+  bundle.Tables[0].Entries[1].Score = 30;
+  const auto forged = dir.Path() / "forged.txt";
+  testing::WriteFile(forged, ScoreBundleText(bundle));
+  const auto third = dir.Path() / "third";
+  testing::MakeDataFolder(third);
+  imported = Pomute("--data '" + third.string() + "' --import-scores '" + forged.string() + "'");
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_NE(imported.out.find("2 games entered, 1 refused"), std::string::npos) << imported.out;
+  EXPECT_NE(imported.err.find("count 30 by TESTER (2027-01-01T12:00:00Z) is refused: its recording does not replay"),
+            std::string::npos)
+      << imported.err;
+  EXPECT_EQ(ReadTable(third, ModeBlockCount).Table.Entries.size(), 2u);
+
+  // A file that is no such thing changes nothing.
+  testing::WriteFile(forged, "pomute score tables 1\ntable count 99999\n");
+  imported = Pomute("--data '" + third.string() + "' --import-scores '" + forged.string() + "'");
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_NE(imported.err.find("has a part that cannot be read"), std::string::npos) << imported.err;
 }
 
 }  // namespace

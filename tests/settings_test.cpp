@@ -32,6 +32,9 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   s.Sound = SoundSettings{true, 40, 0};
   s.Keys.Of(GameKey::Button1) = {"Space", "Keypad 0"};
   s.Keys.Of(GameKey::Left) = {"A"};
+  s.DemoIdle = 0;
+  s.Pad.Of(PadKey::Button1) = "x";
+  s.Pad.Of(PadKey::Pause) = "back";
   s.Speed = 55;
   s.TableName = "J. DOE";
   for (const std::optional<bool> pointer : {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
@@ -110,6 +113,16 @@ TEST(SettingsFile, ABadLineIsNamedAndSkippedAndEveryOtherLineCounts) {
        [](Settings& s) { s.Keys.Of(GameKey::Left) = {"A"}; }},
       {"[keys]\nbutton1 = X\n", "line 2: [keys] binds 'X' to button1 and button2", nullptr},
       {"[keys]\nup = W, w\n", "line 2: [keys] binds 'W' to up twice", nullptr},
+      {"[game]\ndemo-idle = 3601\n", "line 2: [game] demo-idle takes a whole number from 0 to 3600, not '3601'",
+       nullptr},
+      {"[pad]\nbutton1 = z\n", "line 2: [pad] button1: there is no pad button named 'z'", nullptr},
+      // The pad's buttons stand for one of its keys each too; a swap is no clash.
+      {"[pad]\nbutton1 = B\n", "line 2: [pad] binds 'b' to button1 and button2", nullptr},
+      {"[pad]\nbutton1 = b\nbutton2 = a\npause = a\n", "line 4: [pad] binds 'a' to button2 and pause",
+       [](Settings& s) {
+         s.Pad.Of(PadKey::Button1) = "b";
+         s.Pad.Of(PadKey::Button2) = "a";
+       }},
       {"[keys]\nright = D\nleft = A\nright = A\n", "line 4: [keys] binds 'A' to left and right",
        [](Settings& s) {
          s.Keys.Of(GameKey::Left) = {"A"};

@@ -10,7 +10,9 @@ high (M+ at 16 pixels, descenders and all), so that every window scale
 shows them as crisp squares. The glyphs
 are M+ 1 Medium at 16 pixels, drawn without smoothing: the printable ASCII
 characters, and every other character that stands in the overlay's texts
-(src/overlay/texts.cpp, and the score tables' src/tables/table_texts.cpp), so that the file holds just the kana and kanji the
+(src/overlay/texts.cpp, the names it gives the keys in key_labels.cpp and
+the options screen's options_screen.cpp, and the score tables'
+src/tables/table_texts.cpp), so that the file holds just the kana and kanji the
 game says. The four arrows, which M+ lacks, are drawn here. Run it again after changing a text; a unit test fails while a
 character of a text has no glyph.
 
@@ -29,8 +31,10 @@ from pathlib import Path
 from PIL import Image, ImageDraw, ImageFont
 
 ROOT = Path(__file__).resolve().parent.parent
-# Every file of the overlay's words: its own, and the score tables' screens.
-TEXTS = [ROOT / "src" / "overlay" / "texts.cpp", ROOT / "src" / "tables" / "table_texts.cpp"]
+# Every file of the overlay's words: its own, the keys' names, the options
+# screen's, and the score tables' screens.
+TEXTS = [ROOT / "src" / "overlay" / "texts.cpp", ROOT / "src" / "overlay" / "key_labels.cpp",
+         ROOT / "src" / "overlay" / "options_screen.cpp", ROOT / "src" / "tables" / "table_texts.cpp"]
 OUT = ROOT / "data" / "データ" / "フォント.txt"
 FONT = "/usr/share/fonts/opentype/mplus/Mplus1-Medium.otf"
 HEIGHT = 18

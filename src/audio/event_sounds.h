@@ -25,5 +25,6 @@ std::span<const char* const> CueNames();
 std::span<const char* const> MusicNames();
 inline constexpr const char* PauseCue = "pause";
 inline constexpr const char* ResumeCue = "resume";
+inline constexpr const char* ChoiceCue = "choice";
 
 }  // namespace pomute

@@ -42,6 +42,10 @@ class GameSound {
   void Pause();
   void Resume();
   void RenderHeld(int16_t* out, int count);
+  // One cue by its name, over whatever plays (nothing when there is none).
+  void PlayCue(const char* name) {
+    if (loaded_) mixer_.PlayCue(FindCue(name));
+  }
 
   // The cues and jingles the latest Frame started, by name, in order.
   std::span<const char* const> Started() const { return {started_.data(), startedCount_}; }

@@ -4,6 +4,7 @@
 
 #include "engine/stage_file.h"
 #include "shell/data_file.h"
+#include "shell/data_fingerprint.h"
 #include "shell/utf8.h"
 
 namespace pomute {
@@ -19,54 +20,39 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-void Feed(uint64_t& hash, uint8_t byte) {
-  hash ^= byte;
-  hash *= 1099511628211ull;
-}
-
-std::string Hex(uint64_t value) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text(16, '0');
-  for (int i = 15; i >= 0; --i) {
-    text[static_cast<size_t>(i)] = digits[value & 15];
-    value >>= 4;
-  }
-  return text;
-}
-
 bool IsDigest(const std::string& text) {
   return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) {
            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
          });
 }
 
+// Each kind goes in as its 16 bits, low byte first, so every build digests alike.
 template <typename Series>
-void FeedSeries(uint64_t& hash, const Series& boards) {
+uint64_t FeedSeries(uint64_t hash, const Series& boards) {
   for (const StageGrid& board : boards) {
     for (int16_t kind : board.Kind) {
       const auto bits = static_cast<uint16_t>(kind);
-      Feed(hash, static_cast<uint8_t>(bits & 0xff));
-      Feed(hash, static_cast<uint8_t>(bits >> 8));
+      const char bytes[2] = {static_cast<char>(bits & 0xff), static_cast<char>(bits >> 8)};
+      hash = Fnv1a(std::string_view(bytes, 2), hash);
     }
   }
+  return hash;
 }
-
-constexpr uint64_t kDigestStart = 14695981039346656037ull;
 
 }  // namespace
 
 std::string DigestOfBoards(const SetBoards& boards) {
-  uint64_t hash = kDigestStart;
-  for (const auto& series : boards.Series) FeedSeries(hash, series);
-  return Hex(hash);
+  uint64_t hash = Fnv1aStart;
+  for (const auto& series : boards.Series) hash = FeedSeries(hash, series);
+  return HexDigest(hash);
 }
 
 std::string DigestOfBoards(const GameState& s) {
-  uint64_t hash = kDigestStart;
-  FeedSeries(hash, s.Stages);
-  FeedSeries(hash, s.ExtraStages);
-  FeedSeries(hash, s.HybridStages);
-  return Hex(hash);
+  uint64_t hash = Fnv1aStart;
+  hash = FeedSeries(hash, s.Stages);
+  hash = FeedSeries(hash, s.ExtraStages);
+  hash = FeedSeries(hash, s.HybridStages);
+  return HexDigest(hash);
 }
 
 void PlaceBoards(const SetBoards& boards, GameState& s) {
@@ -153,22 +139,32 @@ bool ParseSetInfo(const std::string& text, std::string& title, std::string& auth
 
 namespace {
 constexpr char kHeadPrefix[] = "board set: ";
+constexpr char kShippedWord[] = "shipped";
 }  // namespace
 
 std::string BoardSetHeadLine(const std::string& name, const std::string& digest) {
   return std::string(kHeadPrefix) + digest + " " + name;
 }
 
-std::optional<RecordedSet> BoardSetInHead(const std::vector<std::string>& comments) {
+std::string BoardSetNote(const std::string& name, const std::string& digest) {
+  return name.empty() ? std::string(kHeadPrefix) + kShippedWord : BoardSetHeadLine(name, digest);
+}
+
+std::optional<RecordedSet> ParseBoardSetLine(const std::string& line) {
   const std::string prefix = kHeadPrefix;
+  if (line.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  const std::string rest = Trim(line.substr(prefix.size()));
+  if (rest == kShippedWord) return RecordedSet{};
+  const size_t space = rest.find(' ');
+  if (space == std::string::npos) return std::nullopt;
+  RecordedSet set{Trim(rest.substr(space + 1)), rest.substr(0, space)};
+  if (!IsDigest(set.Digest) || set.Name.empty()) return std::nullopt;
+  return set;
+}
+
+std::optional<RecordedSet> BoardSetInHead(const std::vector<std::string>& comments) {
   for (const std::string& line : comments) {
-    if (line.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string rest = line.substr(prefix.size());
-    const size_t space = rest.find(' ');
-    if (space == std::string::npos) continue;
-    RecordedSet set{Trim(rest.substr(space + 1)), rest.substr(0, space)};
-    if (!IsDigest(set.Digest) || set.Name.empty()) continue;
-    return set;
+    if (auto set = ParseBoardSetLine(line)) return set;
   }
   return std::nullopt;
 }

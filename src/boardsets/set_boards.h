@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ void PlaceBoards(const SetBoards& boards, GameState& s);
 bool ReadBoards(const std::array<std::string, SetSeries>& texts, const std::array<std::string, SetSeries>& names,
                 SetBoards& boards, std::string& error);
 
+// A set as a run plays it: its name (empty for the shipped set), its
+// digest and boards, and the folder that holds its user_data.
+struct PlayedSet {
+  std::string Name;
+  std::string Digest;
+  SetBoards Boards;
+  std::filesystem::path SaveDir;
+};
+
 // Whether `name` may name a set: 1 to 64 bytes of UTF-8, no control
 // characters, no "/", not starting with "." nor with or ending in a space.
 // False with why it may not.
@@ -60,9 +70,13 @@ bool ParseSetInfo(const std::string& text, std::string& title, std::string& auth
 // recordings are as they always were.
 std::string BoardSetHeadLine(const std::string& name, const std::string& digest);
 struct RecordedSet {
-  std::string Name;
-  std::string Digest;
+  std::string Name;    // empty for the shipped set
+  std::string Digest;  // empty for the shipped set
 };
+// The line for any set, the shipped one included ("board set: shipped"),
+// as a recording notes a set chosen between its frames; and back.
+std::string BoardSetNote(const std::string& name, const std::string& digest);
+std::optional<RecordedSet> ParseBoardSetLine(const std::string& line);
 // The set such a line among a script's leading comments names; nothing
 // when none does (the shipped set).
 std::optional<RecordedSet> BoardSetInHead(const std::vector<std::string>& comments);

@@ -41,6 +41,11 @@ class Attract {
   // What follows every demo's frames beside the rules (the overlay that
   // marks it as a demo), or null.
   void SetDemoCompanion(FrameCompanion* companion) { demoCompanion_ = companion; }
+  // The idle time from now on (0: no demo), counted afresh.
+  void SetIdleFrames(int64_t frames) {
+    idleFrames_ = frames;
+    idle_ = 0;
+  }
 
   // After every frame of the game on show that ran, once whatever else
   // follows the frame has seen it: starts a demo after the idle time on

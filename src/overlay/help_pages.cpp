@@ -69,7 +69,7 @@ void DrawHelpPage(const Painter& paint, Language language, const Game& game, int
   int y = 64;
   if (mode == ModeScroller) {
     for (const char* line : ModeControls(mode, language)) {
-      paint.Text(kLeft, y, line, InkWhite);
+      paint.Text(kLeft, y, paint.Keyed(line, language), InkWhite);
       y += kLine;
     }
     y += 10;
@@ -77,7 +77,7 @@ void DrawHelpPage(const Painter& paint, Language language, const Game& game, int
     DrawEnemies(paint, language, game, y + kLine + 4);
   } else if (page == 0) {
     for (const char* line : ModeControls(mode, language)) {
-      paint.Text(kLeft, y, line, InkWhite);
+      paint.Text(kLeft, y, paint.Keyed(line, language), InkWhite);
       y += kLine;
     }
     y += 10;
@@ -88,7 +88,7 @@ void DrawHelpPage(const Painter& paint, Language language, const Game& game, int
     DrawLegend(paint, language, game, kFirstPageLastKind + 1, kLastKind, y + kLine + 4);
   }
   const Words keys = Overlay::HelpPagesOf(mode) > 1 ? Words::HelpKeys : Words::HelpClose;
-  paint.CentredText(OverlayLayer::Width / 2, OverlayLayer::Height - 28, Say(keys, language), InkWhite);
+  paint.CentredText(OverlayLayer::Width / 2, OverlayLayer::Height - 28, paint.Keyed(Say(keys, language), language), InkWhite);
 }
 
 }  // namespace pomute

@@ -29,7 +29,7 @@ void DrawMenu(const Painter& paint, Language language, const std::vector<MenuIte
     if (chosen) paint.Plate(centre - kWidth / 2 + 12, y - 4, kWidth - 24, BitmapFont::Height * 2 + 8, InkGold);
     paint.CentredText(centre, y, Say(items[static_cast<size_t>(i)].Label, language), chosen ? InkDark : InkWhite, 2);
   }
-  paint.CentredText(centre, top + height - 30, Say(Words::MenuKeys, language), InkWhite);
+  paint.CentredText(centre, top + height - 30, paint.Keyed(Say(Words::MenuKeys, language), language), InkWhite);
 }
 
 std::optional<std::pair<int, int>> PromptPlace(const GameState& s) {
@@ -49,7 +49,7 @@ std::optional<std::pair<int, int>> PromptPlace(const GameState& s) {
 void DrawBannerPrompt(const Painter& paint, Language language, std::pair<int, int> place) {
   // On the same backing as the overlay's other notes, so that it reads over
   // whatever the banner stands on.
-  const char* prompt = Say(Words::PressZ, language);
+  const std::string prompt = paint.Keyed(Say(Words::PressZ, language), language);
   const int width = paint.Width(prompt) + 16;
   paint.FramedPlate(place.first - width / 2, place.second - 4, width, BitmapFont::Height + 8, PlateSolid, PlateEdge);
   paint.CentredText(place.first, place.second, prompt, InkWhite);

@@ -43,6 +43,20 @@ Overlay::Overlay(Language language, BitmapFont font) : language_(language), font
   DrawPauseNote();
 }
 
+void Overlay::Speak(Language language) {
+  if (language == language_) return;
+  language_ = language;
+  DrawPauseNote();
+  drawn_.reset();
+}
+
+void Overlay::NameKeys(const KeyLabels& labels) {
+  if (labels == labels_) return;
+  labels_ = labels;
+  DrawPauseNote();
+  drawn_.reset();
+}
+
 void Overlay::TellSkippedSettings(const std::vector<SkippedLine>& lines) {
   skippedSettings_ = lines;
   skippedSettingsLeft_ = lines.empty() ? 0 : SkippedSettingsFrames;
@@ -67,7 +81,9 @@ void Overlay::FollowFrame(Game& game) {
   TakeKeys(game);
   FollowEvents(game);
   const GameState& s = game.State;
-  if (s.GameMode == ModeTitle && modeBefore_ != ModeTitle) ReadBestScores(game);
+  // The bests shown are the board set's: a set chosen on the title brings its own.
+  if (s.GameMode == ModeTitle && (modeBefore_ != ModeTitle || game.BoardSetName != setBefore_)) ReadBestScores(game);
+  setBefore_ = game.BoardSetName;
   modeBefore_ = s.GameMode;
   if (sound_ != nullptr) {
     if (soundSeen_ && sound_->Muted != mutedBefore_) soundLeft_ = SoundMarkFrames;
@@ -265,6 +281,8 @@ Scene Overlay::SceneOf(const Game& game) const {
     scene.ChosenStage = game.ChosenStage;
     scene.Out = outLeft_ > 0;
     scene.Result = result_.has_value() && resultLeft_ > 0;
+    if (game.ChoosesBoardSet || !game.BoardSetName.empty())
+      scene.BoardSet = game.BoardSetName.empty() ? Say(Words::ShippedSet, language_) : game.BoardSetName;
   } else {
     // The prompt blinks: on for 24 frames, off for 12.
     scene.Prompt = PromptPlace(s).has_value() && frames_ % 36 < 24;
@@ -288,7 +306,7 @@ void Overlay::Draw(const Game& game) {
   if (drawn_ && *drawn_ == scene) return;
   drawn_ = scene;
   layer_.Clear();
-  const Painter paint{layer_, font_};
+  const Painter paint{layer_, font_, &labels_};
   const GameState& s = game.State;
   if (standing_ == Standing::Menu) {
     DrawMenu(paint, language_, *menu_, menuRow_, s.GameMode == ModeTitle);
@@ -304,6 +322,7 @@ void Overlay::Draw(const Game& game) {
     } else {
       DrawTitleOverlay(paint, language_, bests_, game.Reached, s.Title.Cursor, game.Speed, game.Highest,
                        game.ChosenStage);
+      if (!scene.BoardSet.empty()) DrawBoardSetLine(paint, language_, scene.BoardSet);
       if (scene.Result) DrawResult(paint, language_, *result_);
     }
   } else {
@@ -347,8 +366,9 @@ void Overlay::Draw(const Game& game) {
 }
 
 void Overlay::DrawPauseNote() {
-  const Painter paint{pauseNote_, font_};
-  std::string note = Say(Words::PauseKeys, language_);
+  pauseNote_.Clear();
+  const Painter paint{pauseNote_, font_, &labels_};
+  std::string note = paint.Keyed(Say(Words::PauseKeys, language_), language_);
   // The marker's own word is Japanese; an English player is told too.
   if (language_ == Language::English) note = std::string(Say(Words::Paused, language_)) + ": " + note;
   const MarkerBox box = PausedMarkerBox();

@@ -15,6 +15,7 @@
 #include "audio/sound_settings.h"
 #include "gfx/overlay_layer.h"
 #include "overlay/bitmap_font.h"
+#include "overlay/key_labels.h"
 #include "overlay/language.h"
 #include "overlay/menu_items.h"
 #include "overlay/overlay_keys.h"
@@ -51,6 +52,7 @@ struct Scene {
   StagesReached Reached;  // the stages X continues from
   StagesReached Highest, ChosenStage;  // the stages Z may start at, and the chosen ones
   int Progress = -1;  // the side-scroller's gauge, in its pixels; -1 for none
+  std::string BoardSet;  // the set the title names, if it names one
 
   bool operator==(const Scene&) const = default;
 };
@@ -82,6 +84,12 @@ class Overlay final : public FrameCompanion {
   void TellSkippedSettings(const std::vector<SkippedLine>& lines);
 
   Language Speaks() const { return language_; }
+  // The language from the next frame on (the options screen's choice).
+  void Speak(Language language);
+  // The keys the texts name: the ones bound, or the pad's buttons while
+  // the pad is the input.
+  void NameKeys(const KeyLabels& labels);
+  const KeyLabels& KeysNamed() const { return labels_; }
   const BitmapFont& Font() const { return font_; }
   const OverlayLayer& Layer() const { return layer_; }
   const OverlayLayer& PauseNote() const { return pauseNote_; }
@@ -120,6 +128,7 @@ class Overlay final : public FrameCompanion {
 
   Language language_;
   BitmapFont font_;
+  KeyLabels labels_;
   OverlayLayer layer_;
   OverlayLayer pauseNote_;
   const SoundSettings* sound_ = nullptr;
@@ -136,6 +145,7 @@ class Overlay final : public FrameCompanion {
 
   int64_t frames_ = 0;  // frames followed, for blinking
   int16_t modeBefore_ = -1;
+  std::string setBefore_;  // the board set in play on the last frame
   // The best scores the title shows, by mode; nothing for a mode without a
   // file yet.
   std::array<std::optional<int64_t>, 8> bests_{};
@@ -172,6 +182,9 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
 // best.
 int TitleLabelEnd(int16_t row, Language language);
 void DrawResult(const Painter& paint, Language language, const GameResult& result);
+// Under the title's line of keys: the set key and the board set in play
+// (an empty name: the shipped one).
+void DrawBoardSetLine(const Painter& paint, Language language, const std::string& set);
 void DrawHelpPage(const Painter& paint, Language language, const Game& game, int page);
 // The menu's entries, the row under its bar, in the middle of the
 // playfield over a game (of the whole picture over the title).

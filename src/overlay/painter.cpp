@@ -30,4 +30,9 @@ int Painter::OutlinedText(int x, int y, std::string_view text, Pixel ink, int zo
   return Font.Draw(Layer, x, y, text, ink, zoom);
 }
 
+std::string Painter::Keyed(std::string_view text, Language language) const {
+  static const KeyLabels defaults;
+  return WithKeys(std::string(text), Keys != nullptr ? *Keys : defaults, language);
+}
+
 }  // namespace pomute

@@ -5,6 +5,7 @@
 
 #include "gfx/overlay_layer.h"
 #include "overlay/bitmap_font.h"
+#include "overlay/key_labels.h"
 
 namespace pomute {
 
@@ -20,6 +21,7 @@ constexpr Pixel PlateEdge = Opaque(Rgb(200, 200, 255));
 struct Painter {
   OverlayLayer& Layer;
   const BitmapFont& Font;
+  const KeyLabels* Keys = nullptr;  // the keys the texts name; null: the default keys
 
   // A plate of one colour.
   void Plate(int x, int y, int width, int height, Pixel argb) const;
@@ -32,6 +34,9 @@ struct Painter {
   // Words with a one-pixel dark outline, readable over any picture.
   int OutlinedText(int x, int y, std::string_view text, Pixel ink, int zoom = 1) const;
   int Width(std::string_view text, int zoom = 1) const { return Font.Width(text) * zoom; }
+  // A text with its marks ("{button1}") replaced by the names of the keys
+  // bound (see WithKeys).
+  std::string Keyed(std::string_view text, Language language) const;
 };
 
 }  // namespace pomute

@@ -18,8 +18,8 @@ const char* Pick(const Pair& pair, Language language) {
 }
 
 constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
-    {"←→↑↓ 移動   Z バント・決定   X スイング・ジャンプ   P 一時停止   M 消音   F1 ヘルプ   Esc メニュー",
-     "Arrows move   Z bunt/choose   X swing/jump   P pause   M mute   F1 help   Esc menu"},
+    {"{moves} 移動   {button1} バント・決定   {button2} スイング・ジャンプ   {pause} 一時停止   {mute} 消音   {help} ヘルプ   {menu} メニュー",
+     "{moves} move   {button1} bunt/choose   {button2} swing/jump   {pause} pause   {mute} mute   {help} help   {menu} menu"},
     {"ゲームオーバー", "Game over"},
     {"全ステージクリア!", "All stages cleared!"},
     {"スコア", "Score"},
@@ -33,15 +33,15 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"アウト", "Out!"},
     {"中断", "Game left"},
     {"ミス", "Miss"},
-    {"Z で つづける", "Z to go on"},
-    {"P で再開 / Esc でタイトルへ", "P resumes / Esc to the title"},
+    {"{button1} で つづける", "{button1} to go on"},
+    {"{pause} で再開 / {menu} でタイトルへ", "{pause} resumes / {menu} to the title"},
     {"一時停止", "Paused"},
     {"つづける", "Continue"},
     {"タイトルへ", "To the title"},
-    {"↑↓ 選ぶ  Z 決定  Esc もどる", "Up/down choose  Z select  Esc back"},
+    {"{updown} 選ぶ  {button1} 決定  {menu} もどる", "{updown} choose  {button1} select  {menu} back"},
     {"ヘルプ", "Help"},
-    {"←→ ページ  F1・Esc とじる", "Left/right page  F1/Esc close"},
-    {"F1・Esc とじる", "F1/Esc close"},
+    {"{leftright} ページ  {help}・{menu} とじる", "{leftright} page  {help}/{menu} close"},
+    {"{help}・{menu} とじる", "{help}/{menu} close"},
     {"ブロック", "Blocks"},
     {"消音", "Muted"},
     {"音あり", "Sound on"},
@@ -49,8 +49,8 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"つづき", "Continued"},
     {"settings.ini の # 行目を飛ばしました", "settings.ini line # skipped"},
     {"あと # 行も飛ばしました", "and # more skipped"},
-    {"←→↑↓ 移動   Z 決定   X ステージ # からつづける   P 一時停止   M 消音   F1 ヘルプ   Esc メニュー",
-     "Arrows move   Z start   X continue from stage #   P pause   M mute   F1 help   Esc menu"},
+    {"{moves} 移動   {button1} 決定   {button2} ステージ # からつづける   {pause} 一時停止   {mute} 消音   {help} ヘルプ   {menu} メニュー",
+     "{moves} move   {button1} start   {button2} continue from stage #   {pause} pause   {mute} mute   {help} help   {menu} menu"},
     {"つづき #", "continue #"},
     {"ゴール", "Goal"},
     {"敵", "Enemies"},
@@ -58,6 +58,46 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"スタート", "Start"},
     {"ヘルプ", "Help"},
     {"おわる", "Quit"},
+    {"オプション", "Options"},
+    {"{updown} 選ぶ  {leftright} 変える  {button1} 決定  {menu} もどる", "{updown} choose  {leftright} change  {button1} select  {menu} back"},
+    {"言語", "Language"},
+    {"音量", "Volume"},
+    {"音楽の音量", "Music volume"},
+    {"消音", "Mute"},
+    {"ウィンドウの大きさ", "Window size"},
+    {"全画面", "Fullscreen"},
+    {"全画面で画面に合わせる", "Fullscreen fits the screen"},
+    {"デモまでの時間", "Demo after"},
+    {"キー: 左", "Key: left"},
+    {"キー: 右", "Key: right"},
+    {"キー: 上", "Key: up"},
+    {"キー: 下", "Key: down"},
+    {"キー: バント・決定", "Key: bunt/choose"},
+    {"キー: スイング・ジャンプ", "Key: swing/jump"},
+    {"キー: 一時停止", "Key: pause"},
+    {"キー: 消音", "Key: mute"},
+    {"キー: ヘルプ", "Key: help"},
+    {"キー: メニュー", "Key: menu"},
+    {"パッド: バント・決定", "Pad: bunt/choose"},
+    {"パッド: スイング・ジャンプ", "Pad: swing/jump"},
+    {"パッド: 一時停止", "Pad: pause"},
+    {"初期設定にもどす", "Reset to the defaults"},
+    {"自動", "Auto"},
+    {"日本語", "日本語"},
+    {"English", "English"},
+    {"オン", "On"},
+    {"オフ", "Off"},
+    {"なし", "Never"},
+    {"# 倍", "# x"},
+    {"# 秒", "# s"},
+    {"新しいキーを押してください (Esc でやめる)", "Press the new key (Esc gives up)"},
+    {"パッドのボタンを押してください (Esc でやめる)", "Press the pad's button (Esc gives up)"},
+    {"# はほかに使われています", "# is taken by another key"},
+    {"すべて初期設定にもどしますか?  {button1} もどす  {menu} やめる", "Reset everything to the defaults?  {button1} reset  {menu} keep"},
+    {"ゲームの速さ (次の起動から)", "Game speed (from the next start)"},
+    {"マウスで打者を動かす (次の起動から)", "Pointer steers (from the next start)"},
+    {"Tab ボード: ", "Tab boards: "},
+    {"いつもの", "shipped"},
     {"← ステージ # →", "← stage # →"},
     {"ボードを編集", "Edit boards"},
 }};
@@ -101,8 +141,8 @@ constexpr std::array<Pair, 22> kBlocks = {{
     {"4点: 4点取るまでこわれない", "4 runs: holds until 4 runs are scored"},
 }};
 
-constexpr Pair kCommonKeys = {"P 一時停止  M 消音  F1 ヘルプ  Esc メニュー",
-                              "P pause  M mute  F1 help  Esc menu"};
+constexpr Pair kCommonKeys = {"{pause} 一時停止  {mute} 消音  {help} ヘルプ  {menu} メニュー",
+                              "{pause} pause  {mute} mute  {help} help  {menu} menu"};
 
 }  // namespace
 
@@ -122,25 +162,25 @@ std::vector<const char*> ModeControls(int16_t mode, Language language) {
   std::vector<Pair> lines;
   switch (mode) {
     case ModeTitle:
-      lines = {{"↑↓ モードを選ぶ", "Up/down choose a mode"},
-               {"Z 決定", "Z start it"},
-               {"X つづき: ステージのモードを前のゲームが終わったステージから", "X continue: a stage mode from where its last game ended"},
+      lines = {{"{updown} モードを選ぶ", "{updown} choose a mode"},
+               {"{button1} 決定", "{button1} start it"},
+               {"{button2} つづき: ステージのモードを前のゲームが終わったステージから", "{button2} continue: a stage mode from where its last game ended"},
                {"  (スコア・残り・得点は新しいゲームのまま)", "  (with a new game's score, lives and runs)"},
-               {"←→ はじまるステージを選ぶ: 行ったステージまで", "Left/right choose the stage Z starts at: up to the highest reached"}};
+               {"{leftright} はじまるステージを選ぶ: 行ったステージまで", "{leftright} choose the stage {button1} starts at: up to the highest reached"}};
       break;
     case ModeScroller:
-      lines = {{"←→ 歩く", "Left/right walk"},
-               {"Z スイング: 敵を打ち返す", "Z swing: strikes the enemies away"},
-               {"X ジャンプ: トゲ鉄球・草むら・審判はとび越す", "X jump: over spiked balls, bushes, umpires"},
+      lines = {{"{leftright} 歩く", "{leftright} walk"},
+               {"{button1} スイング: 敵を打ち返す", "{button1} swing: strikes the enemies away"},
+               {"{button2} ジャンプ: トゲ鉄球・草むら・審判はとび越す", "{button2} jump: over spiked balls, bushes, umpires"},
                {"ゴールのカップを打てばクリア", "Strike the cup at the end to finish"}};
       break;
     default:
-      lines = {{"←→ 打者を動かす", "Left/right move the batter"},
-               {"Z バント: 来た向きへ打ち返す", "Z bunt: sends the ball back the way it came"},
-               {"X スイング: 早いと右へ、遅いと左へ", "X swing: early flies right, late flies left"},
-               {"↓+X 速いスイング  ↑+Z 速く上がる", "Down+X fast swing  Up+Z rise faster"}};
+      lines = {{"{leftright} 打者を動かす", "{leftright} move the batter"},
+               {"{button1} バント: 来た向きへ打ち返す", "{button1} bunt: sends the ball back the way it came"},
+               {"{button2} スイング: 早いと右へ、遅いと左へ", "{button2} swing: early flies right, late flies left"},
+               {"{down}+{button2} 速いスイング  {up}+{button1} 速く上がる", "{down}+{button2} fast swing  {up}+{button1} rise faster"}};
       if (mode == ModeBlockCount) lines.push_back({"ヒット1回で1ブロック、球を落とすと終わり", "One block a hit; a lost ball ends it"});
-      if (mode == ModeBaseball) lines.push_back({"バナーのあと Z でプレイボール", "Z after a banner starts play"});
+      if (mode == ModeBaseball) lines.push_back({"バナーのあと {button1} でプレイボール", "{button1} after a banner starts play"});
       break;
   }
   lines.push_back(kCommonKeys);

@@ -49,6 +49,24 @@ enum class Words {
   MenuStart,      // the title menu's: start the mode under the cursor
   MenuHelp,       // the title menu's: the help
   MenuQuit,       // the title menu's: end the program
+  OptionsTitle,   // the options screen's heading
+  OptionsKeys,    // how to use it
+  OptLanguage, OptVolume, OptMusicVolume, OptMute, OptScale, OptFullscreen, OptFit, OptDemoIdle,
+  OptKeyLeft, OptKeyRight, OptKeyUp, OptKeyDown, OptKeyButton1, OptKeyButton2, OptKeyPause, OptKeyMute,
+  OptKeyHelp, OptKeyMenu,
+  OptPadButton1, OptPadButton2, OptPadPause,
+  OptReset,
+  ValueAuto, ValueJapanese, ValueEnglish, ValueOn, ValueOff, ValueNever,
+  ValueScale,     // '#' stands for the scale
+  ValueSeconds,   // '#' stands for the seconds
+  PressNewKey,    // waiting for a key: how to give up
+  PressPadButton, // waiting for a pad button
+  KeyTaken,       // a key bound to another game key: '#' stands for its name
+  ResetAsk,       // the reset asks first
+  OptSpeed,       // the game speed assist's row
+  OptPointer,     // the pointer's row
+  BoardSetKey,    // on the title, before the board set in play: the key that steps through the sets
+  ShippedSet,     // the name of the shipped board set
   StageChoice,    // on a stage mode's row: the stage Z starts at, '#' for its number
   MenuEditBoards, // the title menu's: the board editor
   Count_,

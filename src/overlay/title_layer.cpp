@@ -45,8 +45,15 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
                       const StagesReached& chosen) {
   // On a row that X continues, the line of keys says from which stage.
   const int16_t cursorStage = ContinueStage(reached, TitleRowMode(cursor));
-  const std::string keys = cursorStage >= 2 ? WithNumber(Words::TitleControlsContinue, language, cursorStage)
-                                            : std::string(Say(Words::TitleControls, language));
+  const std::string keyLine = paint.Keyed(cursorStage >= 2 ? WithNumber(Words::TitleControlsContinue, language, cursorStage)
+                                                        : std::string(Say(Words::TitleControls, language)),
+                                        language);
+  // Keys with long names close the gaps so that the line fits.
+  std::string keys = keyLine;
+  for (const char* wide : {"   ", "  "}) {
+    for (size_t at; paint.Width(keys) > OverlayLayer::Width - 20 && (at = keys.find(wide)) != std::string::npos;)
+      keys.erase(at, 1);
+  }
   const int width = paint.Width(keys) + 20;
   paint.Plate(384 - width / 2, 6, width, BitmapFont::Height + 8, PlateDim);
   paint.CentredText(384, 10, keys, InkWhite);
@@ -96,6 +103,13 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
       paint.Text(tagX + 6, top + 2, note, from >= 2 ? InkGold : InkWhite);
     }
   }
+}
+
+void DrawBoardSetLine(const Painter& paint, Language language, const std::string& set) {
+  const std::string line = Say(Words::BoardSetKey, language) + set;
+  const int width = paint.Width(line) + 20;
+  paint.Plate(384 - width / 2, 36, width, BitmapFont::Height + 8, PlateDim);
+  paint.CentredText(384, 40, line, InkGold);
 }
 
 int TitleLabelEnd(int16_t row, Language language) {

@@ -69,7 +69,12 @@ std::string UsageText() {
          "                       count, uniform or hybrid; all without), then exit\n"
          "  --replay-entry MODE N\n"
          "                       play game N (from 1) of MODE's score table in the window\n"
+         "  --export-scores FILE write every score table with its recordings as one file\n"
+         "  --import-scores FILE merge such a file into the score tables, each game\n"
+         "                       replayed first (one that does not replay is refused)\n"
          "  --set NAME           play the stage modes with the board set NAME of your own\n"
+         "  --list-sets          list your board sets, each with its digest or what is\n"
+         "                       wrong with it, and exit\n"
          "  --export-set NAME FILE\n"
          "                       write your board set NAME as one file, to share it\n"
          "  --import-set FILE    add the set in FILE to your board sets, once every\n"
@@ -143,6 +148,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Demo = n;
     } else if (a == "--demo-idle") {
       if (!number(cl.DemoIdle, 0, 3600, "whole seconds from 0 to 3600")) return std::nullopt;
+      cl.DemoIdleGiven = true;
     } else if (a == "--data") {
       if (!value(cl.DataDir)) return std::nullopt;
     } else if (a == "--input") {
@@ -182,10 +188,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Speed = n;
     } else if (a == "--audio-out") {
       if (!value(cl.AudioOutFile)) return std::nullopt;
+    } else if (a == "--list-sets") {
+      cl.ListSets = true;
     } else if (a == "--scores") {
       cl.Scores = true;
       // The mode is optional: a next word that is no option names it.
       if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') cl.ScoresMode = args[++i];
+    } else if (a == "--export-scores") {
+      if (!value(cl.ExportScoresFile)) return std::nullopt;
+    } else if (a == "--import-scores") {
+      if (!value(cl.ImportScoresFile)) return std::nullopt;
     } else if (a == "--replay-entry") {
       if (!value(cl.ReplayEntryMode)) return std::nullopt;
       if (!number(cl.ReplayEntry, 1, 10, "a mode and a place in its table from 1 to 10")) return std::nullopt;
@@ -216,6 +228,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   }
   if (!cl.ExportSetName.empty() && !cl.ImportSetFile.empty()) {
     error = "--export-set and --import-set cannot both be given";
+    return std::nullopt;
+  }
+  if (!cl.BoardSet.empty() && cl.Demo) {
+    error = "--set: a demo plays with the shipped board set";
     return std::nullopt;
   }
   if (!cl.Headless && !cl.AudioOutFile.empty()) {

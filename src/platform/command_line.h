@@ -26,6 +26,7 @@ struct CommandLine {
   std::optional<int32_t> ClockStart;  // headless: the simulated clock's first reading
   std::optional<int> Demo;            // play shipped demo N (1 for the first), then exit
   int DemoIdle = 20;                  // seconds of title with nothing pressed before a demo; 0: never
+  bool DemoIdleGiven = false;         // --demo-idle was given (it wins over the settings file)
   std::string DataDir;                // empty: the folder holding the executable
   std::string InputFile;              // headless: the input; in the window: a demo to play
   std::string RecordFile;             // write what the game read, as an input script
@@ -49,9 +50,14 @@ struct CommandLine {
   std::string ScoresMode;
   std::string ReplayEntryMode;
   int ReplayEntry = 0;
+  // Every table and its recordings written as one file, or such a file
+  // merged in.
+  std::string ExportScoresFile;
+  std::string ImportScoresFile;
   // The player's board sets: the set the stage modes play (empty: the
   // shipped one), and a set written to or taken in from one file.
   std::string BoardSet;
+  bool ListSets = false;
   std::string ExportSetName;
   std::string ExportSetFile;
   std::string ImportSetFile;

@@ -1,5 +1,7 @@
 #include "platform/frame_sound.h"
 
+#include "audio/event_sounds.h"
+
 #include <array>
 
 namespace pomute {
@@ -42,6 +44,14 @@ bool FrameSound::Finish(std::string& error) {
 void FrameSound::Paused() {
   if (device_ == nullptr) return;
   sound_.Pause();
+  std::array<int16_t, PauseSamples> held{};
+  sound_.RenderHeld(held.data(), PauseSamples);
+  device_->Queue(held.data(), PauseSamples);
+}
+
+void FrameSound::Preview() {
+  if (device_ == nullptr) return;
+  sound_.PlayCue(ChoiceCue);
   std::array<int16_t, PauseSamples> held{};
   sound_.RenderHeld(held.data(), PauseSamples);
   device_->Queue(held.data(), PauseSamples);

@@ -34,6 +34,8 @@ class FrameSound final : public PauseListener {
 
   void Paused() override;
   void Resumed() override;
+  // The choice's cue, at the volumes as they are now, while no frame runs.
+  void Preview();
 
  private:
   SoundSettings& settings_;

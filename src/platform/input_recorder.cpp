@@ -129,6 +129,16 @@ void InputRecorder::AddLine(int64_t count, const RecordedFrame& frame) {
   bytes_ += line.size();
 }
 
+void InputRecorder::Note(const std::string& comment) {
+  if (!started_ || full_) return;
+  AddLine(runFrames_, run_);
+  runFrames_ = 0;
+  const std::string line = "# " + comment + "\n";
+  if (full_ || bytes_ + line.size() + kClosingRoom > maxBytes_) return;
+  pending_ += line;
+  bytes_ += line.size();
+}
+
 void InputRecorder::Present(const Screen& screen) {
   inner_.Present(screen);
   if (runFrames_ > 0 && !(run_ == current_)) {

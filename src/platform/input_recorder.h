@@ -69,6 +69,10 @@ class InputRecorder final : public PlatformFilter {
 
   int64_t Frames() const { return frames_; }
 
+  // Between two frames: a comment line after the frames so far, telling a
+  // replay of something that changed there (the board set chosen).
+  void Note(const std::string& comment);
+
   // Writes out the frames so far, adds a closing comment with their count
   // and puts the file in place. Sets error on failure (or on an earlier
   // write's failure, the file then in place with what it kept).

@@ -29,6 +29,8 @@ constexpr uint64_t kBlockBytes = 16384;
 
 // The leading comments kept: a recording's head is its first few lines.
 constexpr size_t kMaxLeadingComments = 256;
+// The most notes kept from between the frames.
+constexpr size_t kMaxNotes = 4096;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -180,7 +182,7 @@ class ScriptLineReader {
         continue;
       }
       if (inComment_) {
-        if (leadingComment_ && c != '\r' && comment_.size() < MaxScriptLineBytes) comment_ += c;
+        if ((leadingComment_ || laterComment_) && c != '\r' && comment_.size() < MaxScriptLineBytes) comment_ += c;
         continue;
       }
       if (c == '#') {
@@ -189,8 +191,9 @@ class ScriptLineReader {
         // first) before the first step is kept.
         std::string_view before(line_);
         if (number_ == 0 && before.rfind("\xEF\xBB\xBF", 0) == 0) before.remove_prefix(3);
-        leadingComment_ = script_.total_ == 0 && script_.leading_.size() < kMaxLeadingComments &&
-                          before.find_first_not_of(" \t\r") == std::string_view::npos;
+        const bool ownLine = before.find_first_not_of(" \t\r") == std::string_view::npos;
+        leadingComment_ = script_.total_ == 0 && script_.leading_.size() < kMaxLeadingComments && ownLine;
+        laterComment_ = script_.total_ > 0 && script_.notes_.size() < kMaxNotes && ownLine;
         continue;
       }
       if (line_.size() >= MaxScriptLineBytes) {
@@ -224,6 +227,17 @@ class ScriptLineReader {
       comment_.clear();
       leadingComment_ = false;
     }
+    if (laterComment_) {
+      std::string text = comment_.substr(!comment_.empty() && comment_[0] == ' ' ? 1 : 0);
+      for (const char* prefix : kNotedComments) {
+        if (text.rfind(prefix, 0) == 0) {
+          script_.notes_.push_back({script_.total_, std::move(text)});
+          break;
+        }
+      }
+      comment_.clear();
+      laterComment_ = false;
+    }
     line_.clear();
     inComment_ = false;
     if (!good) {
@@ -243,6 +257,7 @@ class ScriptLineReader {
   std::string line_;  // the current line up to its comment
   bool inComment_ = false;
   bool leadingComment_ = false;  // the comment is one of the script's leading ones
+  bool laterComment_ = false;    // a comment line between two steps, kept if it is a note
   std::string comment_;          // its text so far
   int64_t number_ = 0;           // lines ended so far
   uint64_t offset_ = 0;          // bytes taken so far
@@ -303,6 +318,7 @@ bool InputScript::ParseLine(std::string_view line, int64_t& frames, Run& run, st
 void InputScript::Clear() {
   source_.reset();
   leading_.clear();
+  notes_.clear();
   total_ = 0;
   cursor_ = Cursor{};
 }

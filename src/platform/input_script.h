@@ -40,6 +40,11 @@ inline constexpr ScriptKey kScriptKeys[] = {
     {VkEscape, "ESC"}, {VkF1, "F1"},  // the menu and the help over the game
 };
 
+// The comments between a recording's frames that a replay heeds: the
+// board set chosen on the title, and the stages reached and highest stages
+// that came with it.
+inline constexpr const char* kNotedComments[] = {"board set:", "stages reached:", "highest stages:"};
+
 // The largest script read: far more than a day of play recorded frame by
 // frame with a drifting stick (about 150 MB). The recorder writes no more.
 constexpr size_t MaxInputScriptBytes = 256u << 20;
@@ -73,6 +78,15 @@ class InputScript {
   // The comment lines before the first step, each without its "#" and
   // the space after it: where a recording keeps what it was made with.
   const std::vector<std::string>& LeadingComments() const { return leading_; }
+
+  // The comment lines between the steps that tell a replay of something
+  // that changed there (those starting with one of kNotedComments), each
+  // with the frame it stands before (0 for the first frame).
+  struct Note {
+    int64_t Frame = 0;
+    std::string Text;
+  };
+  const std::vector<Note>& Notes() const { return notes_; }
 
   // Frames the whole script lasts.
   int64_t TotalFrames() const { return total_; }
@@ -121,6 +135,7 @@ class InputScript {
 
   std::shared_ptr<const Source> source_;
   std::vector<std::string> leading_;
+  std::vector<Note> notes_;
   int64_t total_ = 0;
   mutable Cursor cursor_;
 };

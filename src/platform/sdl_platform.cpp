@@ -137,8 +137,7 @@ class SdlPlatform final : public RunHost {
                       : options.WholeMultiples ? FullscreenSize::WholeMultiple
                                                : FullscreenSize::Auto;
     fullscreenChanged_ = options.FullscreenChanged;
-    for (int k = 0; k < GameKeyCount; ++k)
-      keys_[static_cast<size_t>(k)] = ScancodesOf(options.Keys.Keys[static_cast<size_t>(k)]);
+    UseBindings(options.Keys, options.Pad);
     // Hidden until the first picture is ready: no empty window while the
     // game loads, and none at all when loading fails.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
@@ -241,7 +240,7 @@ class SdlPlatform final : public RunHost {
       const bool down = Pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
       if (left != right) reading.X = left ? 0 : 65535;
       if (up != down) reading.Y = up ? 0 : 65535;
-      reading.Buttons = (Pressed(SDL_CONTROLLER_BUTTON_A) ? 1u : 0u) | (Pressed(SDL_CONTROLLER_BUTTON_B) ? 2u : 0u);
+      reading.Buttons = (Pressed(padButtons_[0]) ? 1u : 0u) | (Pressed(padButtons_[1]) ? 2u : 0u);
     } else {
       reading.X = AxisToRange(SDL_JoystickGetAxis(joystick_, 0));
       reading.Y = AxisToRange(SDL_JoystickGetAxis(joystick_, 1));
@@ -297,6 +296,31 @@ class SdlPlatform final : public RunHost {
 
   void WaitForInput(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
+  void UseBindings(const KeyBindings& keys, const PadBindings& pad) override {
+    for (int k = 0; k < GameKeyCount; ++k) keys_[static_cast<size_t>(k)] = ScancodesOf(keys.Keys[static_cast<size_t>(k)]);
+    for (int k = 0; k < PadKeyCount; ++k) {
+      const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(pad.Buttons[static_cast<size_t>(k)].c_str());
+      padButtons_[static_cast<size_t>(k)] = button;
+    }
+  }
+
+  void UseWindow(int scale, bool fullscreen, bool fit) override {
+    fullscreenSize_ = fit ? FullscreenSize::Fill : FullscreenSize::Auto;
+    if (IsFullscreen() != fullscreen) ToggleFullscreen();
+    if (!fullscreen) {
+      // As at the start: no larger than the display's room; 0, the largest
+      // that fits with room to spare.
+      SDL_Rect usable;
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        scale = scale > 0 ? std::clamp(std::min(usable.w / Screen::Width, usable.h / Screen::Height), 1, scale)
+                          : FittingWindowScale(usable.w, usable.h);
+      }
+      scale = std::max(1, scale);
+      SDL_SetWindowSize(window_, Screen::Width * scale, Screen::Height * scale);
+    }
+    barsDirty_ = true;
+  }
+
  private:
   bool Pressed(SDL_GameControllerButton button) const {
     return SDL_GameControllerGetButton(controller_, button) != 0;
@@ -342,8 +366,11 @@ class SdlPlatform final : public RunHost {
         if (event.wheel.y != 0 && OnPlayfield()) events_.PressPointer(PointerButton::Middle);
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        if (event.cbutton.which == joystickId_ && event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-          events_.PadStart = true;
+        if (event.cbutton.which == joystickId_) {
+          if (event.cbutton.button == padButtons_[2]) events_.PadStart = true;
+          const char* name =
+              SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+          if (name != nullptr) events_.PadButtonsDown.emplace_back(name);
         }
         break;
       case SDL_JOYDEVICEADDED:
@@ -388,6 +415,8 @@ class SdlPlatform final : public RunHost {
   void HandleKeyDown(const SDL_KeyboardEvent& event) {
     if (event.repeat != 0) return;
     const SDL_Scancode code = event.keysym.scancode;
+    if (const char* name = SDL_GetKeyName(event.keysym.sym); name != nullptr && name[0] != '\0')
+      events_.KeysDown.emplace_back(name);
     for (int k = 0; k < GameKeyCount; ++k) {
       if (Bound(static_cast<GameKey>(k), code)) events_.Press(static_cast<GameKey>(k));
     }
@@ -601,6 +630,9 @@ class SdlPlatform final : public RunHost {
   int windowedHeight_ = 0;
   std::function<void(bool)> fullscreenChanged_;
   std::array<std::vector<SDL_Scancode>, GameKeyCount> keys_;  // each game key's keys
+  // The pad's buttons for the game's two buttons and the pause.
+  std::array<SDL_GameControllerButton, PadKeyCount> padButtons_{
+      {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START}};
   HostEvents events_;  // since the last TakeEvents
   PointerState pointer_;  // the mouse, as its latest events left it
   Uint64 counterStart_ = 0;

@@ -21,6 +21,7 @@ struct WindowOptions {
   bool Fit = false;         // in fullscreen: always the largest size of the picture's shape
   bool WholeMultiples = false;  // in fullscreen: whole multiples only (else FullscreenSize::Auto)
   KeyBindings Keys;         // the keys each game key stands for
+  PadBindings Pad;          // the pad's buttons for the two buttons and the pause
   // Told the new state after the player toggles fullscreen.
   std::function<void(bool fullscreen)> FullscreenChanged;
   // gamecontrollerdb.txt files to read pad layouts from, in order (a later

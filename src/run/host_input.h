@@ -44,6 +44,12 @@ class HostInput final : public PlatformFilter {
   void TakeEvents();
   // The pause's controls since the last call.
   PauseControls TakeControls();
+  // How often the board set key went down since the last call.
+  int TakeSetPresses() {
+    const int presses = setPresses_;
+    setPresses_ = 0;
+    return presses;
+  }
   // Keys pressed while the game stood paused play no part in it.
   void ForgetTaps() {
     pressed_.fill(false);
@@ -67,6 +73,7 @@ class HostInput final : public PlatformFilter {
   std::array<bool, PointerButtonCount> pointerTapped_{};
   bool pointerPauses_ = false;
   PauseControls controls_;
+  int setPresses_ = 0;
   std::vector<std::vector<int>> handed_;
   SoundSettings* sound_ = nullptr;
   std::function<void(bool)> muteChanged_;

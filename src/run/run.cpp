@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gfx/compose.h"
+#include "run/run_options.h"
 #include "shell/data_fingerprint.h"
 #include "shell/game_speed.h"
 
@@ -14,6 +16,11 @@ Run::~Run() = default;
 int Run::Start(RunSetup setup, std::string& error) {
   input_.ControlSound(setup.Sound, std::move(setup.MuteChanged));
   pause_.PauseOnFocusLoss(setup.PauseOnFocusLoss);
+  sets_ = std::move(setup.Sets);
+  if (sets_.empty()) sets_.push_back(PlayedSet{});
+  sets_[0].Name.clear();
+  sets_[0].SaveDir = setup.SaveDir;
+  setInPlay_ = setup.SetInPlay < sets_.size() ? setup.SetInPlay : 0;
   Platform* input = &input_;
   // The pointer holds keys as the keyboard does, before anything reads
   // them: a script plays over it, and the recorder keeps what it held.
@@ -23,19 +30,24 @@ int Run::Start(RunSetup setup, std::string& error) {
     input = pointer_.get();
   }
   if (setup.Script) {
+    notes_ = setup.Script->Notes();
     script_ = std::make_unique<ScriptedInput>(*input, std::move(*setup.Script));
     input = script_.get();
   }
-  if (setup.DemoIdleFrames > 0 && !setup.Demos.empty()) {
+  // The gate stands whenever there are demos: the options screen may set
+  // an idle time later.
+  if (setup.DemoIdleFrames >= 0 && !setup.Demos.empty()) {
     gate_ = std::make_unique<InputGate>(*input);
     input = gate_.get();
   }
   // The head of a recording, and of the tape, notes what a replay must
-  // start from: the stages reached and the data the game plays with.
+  // start from: the stages reached, the data the game plays with and the
+  // board set, unless it is the shipped one.
   const bool tapes = setup.Tapes && setup.PlayDemo == nullptr;
   std::vector<std::string> head;
   if (!setup.RecordFile.empty() || tapes) {
     head = {StagesReachedHeadLine(setup.Reached), DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
+    if (const PlayedSet& set = sets_[setInPlay_]; !set.Name.empty()) head.push_back(BoardSetHeadLine(set.Name, set.Digest));
     // A game with the assist notes its speed (one without plays at the
     // rules' pace), and the stages the title lets it start from, once
     // there are any.
@@ -50,13 +62,19 @@ int Run::Start(RunSetup setup, std::string& error) {
     }
     input = recorder_.get();
   }
+  padSource_ = script_ ? static_cast<Platform*>(script_.get()) : &input_;
+  playerSettings_ = std::move(setup.PlayerSettings);
+  if (playerSettings_) settings_ = playerSettings_();
+  settingsChanged_ = std::move(setup.SettingsChanged);
+  languageOf_ = std::move(setup.LanguageOf);
+  soundSettings_ = setup.Sound;
   if (tapes) {
     tape_ = std::make_unique<InputTape>(*input, setup.Seed, head);
     input = tape_.get();
   }
 
   game_ = std::make_unique<Game>(*input, setup.ProgramDir);
-  game_->SaveDir = setup.SaveDir;
+  game_->SaveDir = sets_[setInPlay_].SaveDir;
   game_->WritesRecords = setup.WritesRecords;
   game_->WritesStagesReached = setup.WritesStagesReached;
   game_->Words = setup.Speaks;
@@ -66,6 +84,16 @@ int Run::Start(RunSetup setup, std::string& error) {
                                 : !StartUp(*game_, setup.Seed, error)) {
     return 1;
   }
+  // The shipped boards, as start-up read them, for the set key to come back to.
+  sets_[0].Boards.Series[0].assign(game_->State.Stages.begin(), game_->State.Stages.end());
+  sets_[0].Boards.Series[1].assign(game_->State.ExtraStages.begin(), game_->State.ExtraStages.end());
+  sets_[0].Boards.Series[2].assign(game_->State.HybridStages.begin(), game_->State.HybridStages.end());
+  sets_[0].Digest = DigestOfBoards(sets_[0].Boards);
+  if (setInPlay_ != 0) {
+    PlaceBoards(sets_[setInPlay_].Boards, game_->State);
+    game_->BoardSetName = sets_[setInPlay_].Name;
+  }
+  game_->ChoosesBoardSet = sets_.size() > 1 && !script_;
   BitmapFont font;
   if (!font.Load(setup.ProgramDir / "データ" / "フォント.txt", error)) return 1;
   overlay_ = std::make_unique<Overlay>(setup.Speaks, std::move(font));
@@ -81,6 +109,7 @@ int Run::Start(RunSetup setup, std::string& error) {
     demoOverlay_ = std::make_unique<Overlay>(overlay_->Speaks(), overlay_->Font());
     attract_->SetDemoCompanion(demoOverlay_.get());
   }
+  NameKeys();
   return 0;
 }
 
@@ -91,12 +120,77 @@ void Run::HearThrough(RunSound* sound) {
   pause_.Tell(sound);
 }
 
+std::vector<std::string> Run::HeadLines() const {
+  std::vector<std::string> head = {StagesReachedHeadLine(game_->Reached)};
+  if (const PlayedSet& set = sets_[setInPlay_]; !set.Name.empty()) head.push_back(BoardSetHeadLine(set.Name, set.Digest));
+  return head;
+}
+
+void Run::PlaySet(size_t index) {
+  setInPlay_ = index;
+  const PlayedSet& set = sets_[index];
+  PlaceBoards(set.Boards, game_->State);
+  game_->BoardSetName = set.Name;
+  game_->SaveDir = set.SaveDir;
+}
+
+void Run::FollowSetKey() {
+  const int presses = input_.TakeSetPresses();
+  // Only the player's own game on the title changes its set: a script
+  // plays the sets its notes name, and a game under way keeps its boards.
+  if (presses == 0 || script_ || sets_.size() < 2 || PlayingDemo() || game_->State.GameMode != ModeTitle) return;
+  PlaySet((setInPlay_ + static_cast<size_t>(presses)) % sets_.size());
+  if (game_->WritesStagesReached) {
+    game_->Reached = ReadStagesReached(game_->SaveDir);
+    game_->Highest = ReadHighestStages(game_->SaveDir);
+  }
+  if (recorder_) {
+    // A replay chooses the same set at the same frame, and continues from
+    // the same stages.
+    const PlayedSet& set = sets_[setInPlay_];
+    recorder_->Note(BoardSetNote(set.Name, set.Digest));
+    recorder_->Note(StagesReachedHeadLine(game_->Reached));
+    recorder_->Note(HighestStagesHeadLine(game_->Highest));
+  }
+}
+
+void Run::FollowSetNotes() {
+  while (nextNote_ < notes_.size() && notes_[nextNote_].Frame <= game_->FrameCount) {
+    const InputScript::Note& note = notes_[nextNote_++];
+    if (const auto reached = StagesReachedInHead({note.Text})) {
+      game_->Reached = *reached;
+      continue;
+    }
+    if (const auto highest = HighestStagesInHead({note.Text})) {
+      game_->Highest = *highest;
+      continue;
+    }
+    const auto recorded = ParseBoardSetLine(note.Text);
+    if (!recorded) continue;
+    size_t found = sets_.size();
+    for (size_t i = 0; i < sets_.size() && found == sets_.size(); ++i) {
+      if (sets_[i].Name == recorded->Name && (recorded->Name.empty() || sets_[i].Digest == recorded->Digest)) found = i;
+    }
+    for (size_t i = 1; i < sets_.size() && found == sets_.size() && !recorded->Name.empty(); ++i) {
+      if (sets_[i].Digest == recorded->Digest) found = i;
+    }
+    if (found == sets_.size()) {
+      game_->FatalError = "the recording goes on with the board set '" + recorded->Name + "' (digest " +
+                          recorded->Digest + ") at frame " + std::to_string(note.Frame) + ", which is not among your sets";
+      return;
+    }
+    PlaySet(found);
+  }
+}
+
 RunStep Run::Step(FrameTimes* times) { return Advance(true, times); }
 
 RunStep Run::StepIfDue(FrameTimes* times) { return Advance(false, times); }
 
 RunStep Run::Advance(bool wait, FrameTimes* times) {
   if (ended_) return RunStep::Ended;
+  if (options_) return StepOptions();
+  NameKeys();
   if (interlude_ != nullptr && interlude_->Standing()) {
     // Between two frames, with the host's keys its own.
     if (!host_.BeginFrame()) {
@@ -126,6 +220,13 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
   }
   if (!PaceAllows(shown.Machine, wait)) return RunStep::NotDue;
   const bool demo = &shown != game_.get();
+  if (!demo) {
+    FollowSetNotes();
+    if (!game_->FatalError.empty()) {
+      ended_ = true;
+      return RunStep::Ended;
+    }
+  }
   FrameTimes* stats = demo ? nullptr : times;
   const FrameTick tick =
       wait ? (RunFrame(shown, stats) ? FrameTick::Ran : FrameTick::Closed) : RunFrameIfDue(shown, stats);
@@ -154,11 +255,116 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
       quitChosen_ = true;
       return RunStep::Ended;
     }
-    if (overlay_->TakeOptionsAsked()) overlay_->BackFromOptions();
+    // The options screen is the player's: a script playing has none, and
+    // the menu stands on as if it had been closed at once.
+    if (overlay_->TakeOptionsAsked()) {
+      if (playerSettings_ && !script_) {
+        OpenOptions();
+      } else {
+        overlay_->BackFromOptions();
+      }
+    }
     if (overlay_->TakeEditorAsked()) editorAsked_ = true;
   }
+  FollowSetKey();
   if (attract_) attract_->AfterFrame();
   return RunStep::Ran;
+}
+
+void Run::NameKeys() {
+  KeyLabels labels;
+  if (settings_) {
+    labels.Keys = settings_->Keys;
+    labels.Pad = settings_->Pad;
+  }
+  labels.PadIsInput = padSource_ != nullptr && static_cast<int16_t>(padSource_->QueryJoystick(0).Result) == 0;
+  overlay_->NameKeys(labels);
+}
+
+void Run::OpenOptions() {
+  settings_ = playerSettings_();
+  options_ = std::make_unique<OptionsScreen>(*settings_);
+  ComposeShown(Shown().Picture, optionsUnder_);
+  optionsStill_ = std::make_unique<Screen>();
+  optionsFresh_ = true;
+  if (sound_ != nullptr) sound_->Paused();
+}
+
+RunStep Run::StepOptions() {
+  if (!host_.BeginFrame()) {
+    ended_ = true;
+    return RunStep::Ended;
+  }
+  const HostEvents events = host_.TakeEvents();
+  const PadBindings& pad = options_->Now().Pad;
+  auto padDown = [&](const std::string& button) {
+    return std::any_of(events.PadButtonsDown.begin(), events.PadButtonsDown.end(),
+                       [&](const std::string& b) { return SameKeyName(b, button); });
+  };
+  OptionsInput in;
+  in.Up = events.Pressed(GameKey::Up) > 0 || padDown("dpup");
+  in.Down = events.Pressed(GameKey::Down) > 0 || padDown("dpdown");
+  in.Left = events.Pressed(GameKey::Left) > 0 || padDown("dpleft");
+  in.Right = events.Pressed(GameKey::Right) > 0 || padDown("dpright");
+  in.Choose = events.Pressed(GameKey::Button1) > 0 || padDown(pad.Of(PadKey::Button1));
+  in.Back = events.Pressed(GameKey::Menu) > 0 || padDown("back");
+  in.Keys = events.KeysDown;
+  in.PadButtons = events.PadButtonsDown;
+  const bool open = options_->Take(in);
+  if (options_->TakeChanged()) ApplySettings(options_->Now());
+  if (options_->TakeSoundChanged() && sound_ != nullptr) sound_->Preview();
+  if (!open) {
+    // Back to the menu it was opened from, which takes no key still held.
+    options_.reset();
+    optionsStill_.reset();
+    overlay_->BackFromOptions();
+    input_.ForgetTaps();
+    if (sound_ != nullptr) sound_->Resumed();
+    return RunStep::Paused;
+  }
+  const bool pressed = in.Up || in.Down || in.Left || in.Right || in.Choose || in.Back || !in.Keys.empty() ||
+                       !in.PadButtons.empty();
+  if (optionsFresh_ || pressed) {
+    optionsLayer_.Clear();
+    const Painter paint{optionsLayer_, overlay_->Font(), &overlay_->KeysNamed()};
+    options_->Draw(paint, overlay_->Speaks());
+    optionsStill_->BackBuffer = optionsUnder_;
+    LayOver(optionsStill_->BackBuffer, optionsLayer_);
+  }
+  host_.ShowStill(*optionsStill_, optionsFresh_ || pressed);
+  optionsFresh_ = false;
+  return RunStep::Paused;
+}
+
+void Run::ApplySettings(const Settings& settings) {
+  const Settings before = *settings_;
+  settings_ = settings;
+  if (soundSettings_ != nullptr && !(settings.Sound == before.Sound)) *soundSettings_ = settings.Sound;
+  if (settings.Language != before.Language && languageOf_) {
+    // The overlay speaks the new language at once; the arcade picture's
+    // words follow from the next frame, from the other set of pictures.
+    const Language speaks = languageOf_(settings.Language);
+    overlay_->Speak(speaks);
+    if (demoOverlay_) demoOverlay_->Speak(speaks);
+    if (speaks != game_->Words) {
+      SpriteSheets sheets;
+      std::string error;
+      if (LoadAllSheets(game_->Machine, game_->ProgramDir, sheets, error, speaks)) {
+        game_->Sheets = std::move(sheets);
+        game_->Words = speaks;
+        game_->Picture.Words = speaks;
+        game_->Picture.Title = StillPicture{};
+        game_->Picture.Field = PlayfieldCache{};
+        game_->Picture.Backdrop = RepeatingBackdrop{};
+      }
+    }
+  }
+  if (!(settings.Keys == before.Keys) || !(settings.Pad == before.Pad)) host_.UseBindings(settings.Keys, settings.Pad);
+  if (settings.Scale != before.Scale || settings.Fullscreen != before.Fullscreen || settings.Fit != before.Fit)
+    host_.UseWindow(settings.Scale, settings.Fullscreen, settings.Fit);
+  if (settings.DemoIdle != before.DemoIdle && attract_) attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle));
+  NameKeys();
+  if (settingsChanged_) settingsChanged_(settings);
 }
 
 namespace {

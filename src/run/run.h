@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "audio/sound_settings.h"
+#include "boardsets/set_boards.h"
 #include "demo/attract.h"
 #include "demo/demo_file.h"
 #include "overlay/language.h"
+#include "overlay/options_screen.h"
 #include "overlay/overlay.h"
 #include "platform/input_recorder.h"
 #include "platform/input_script.h"
@@ -48,6 +50,9 @@ class FrameFollower {
 // pauses, finished when the run ends (a sound file is completed then).
 class RunSound : public FrameFollower, public PauseListener {
  public:
+  // A short cue, heard while no frame runs (the options screen's sound
+  // settings changed).
+  virtual void Preview() {}
   virtual bool Finish(std::string& error) {
     (void)error;
     return true;
@@ -63,6 +68,9 @@ class RunSoundOf final : public RunSound {
   void AfterFrame(const Game& game) override { sound_.AfterFrame(game); }
   void Paused() override { sound_.Paused(); }
   void Resumed() override { sound_.Resumed(); }
+  void Preview() override {
+    if constexpr (requires { sound_.Preview(); }) sound_.Preview();
+  }
   bool Finish(std::string& error) override {
     if constexpr (requires { sound_.Finish(error); }) {
       return sound_.Finish(error);
@@ -103,6 +111,26 @@ struct RunSetup {
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
   std::function<void(bool muted)> MuteChanged;
+  // The player's settings as they stand (F11 and M change them too), for
+  // the options screen and for the keys the texts name; none for a run
+  // that has no player's settings (headless), which then has no options
+  // screen either.
+  std::function<Settings()> PlayerSettings;
+  // Told every change the options screen makes, once the run has applied
+  // its own part (the language, the sound, the keys, the window, the idle
+  // time): writes it to the settings file.
+  std::function<void(const Settings& now)> SettingsChanged;
+  // The language a setting of the language ("ja", "en", "" to follow the
+  // locale) speaks.
+  std::function<Language(const std::string& setting)> LanguageOf;
+  // The board sets the stage modes may play: the shipped one first (its
+  // boards are left empty: they are the ones start-up reads; its SaveDir
+  // is SaveDir above), then the player's own. The one in play at the start
+  // is SetInPlay, whose SaveDir and stages reached the run then uses; the
+  // title's set key steps through them (a script's notes choose them
+  // instead). Empty: the shipped set alone.
+  std::vector<PlayedSet> Sets;
+  size_t SetInPlay = 0;
   // The game speed the game is played at (a replay: the one its recording
   // noted), which the overlay shows and the best scores follow, and the
   // speed the frames are paced at: below 100, each frame starts at least
@@ -180,14 +208,32 @@ class Run {
   // When the run ends: puts the recording in place (if one is made) and
   // completes the sound. false with one line in `error` for each that failed.
   bool FinishRecording(std::string& error);
+
+  // The lines a recording of the player's game starting now opens with:
+  // the stages reached, and the board set unless it is the shipped one.
+  std::vector<std::string> HeadLines() const;
+  // The board set in play (an empty name: the shipped one).
+  const std::string& SetName() const { return game_->BoardSetName; }
   bool FinishSound(std::string& error);
 
  private:
   RunStep Advance(bool wait, FrameTimes* times);
+  // One look at the options screen while it stands.
+  RunStep StepOptions();
+  void OpenOptions();
+  void ApplySettings(const Settings& settings);
+  void NameKeys();
   // Whether the game speed lets the next frame start now; `wait`: sleeps
   // through the host until it does.
   bool PaceAllows(Platform& machine, bool wait);
   PointerAim AimOfPointer() const;
+  // Puts set `index` in play: its boards, its save folder and, for a game
+  // that keeps them, its stages reached.
+  void PlaySet(size_t index);
+  // The title's set key, between frames of the player's own game; the
+  // notes of a script, before the frame they stand before.
+  void FollowSetKey();
+  void FollowSetNotes();
 
   RunHost& host_;
   HostInput input_;
@@ -213,6 +259,22 @@ class Run {
   bool paceStarted_ = false;
   int32_t paceDue_ = 0;
   bool quitChosen_ = false;
+
+  std::function<Settings()> playerSettings_;
+  std::optional<Settings> settings_;  // the player's, as the options screen left them
+  std::function<void(const Settings&)> settingsChanged_;
+  std::function<Language(const std::string&)> languageOf_;
+  SoundSettings* soundSettings_ = nullptr;
+  Platform* padSource_ = nullptr;  // where the pad is read below the recorder
+  std::unique_ptr<OptionsScreen> options_;
+  Surface optionsUnder_;           // the picture the options screen stands over
+  std::unique_ptr<Screen> optionsStill_;
+  OverlayLayer optionsLayer_;
+  bool optionsFresh_ = false;
+  std::vector<PlayedSet> sets_;
+  size_t setInPlay_ = 0;
+  std::vector<InputScript::Note> notes_;  // the script's, still to come
+  size_t nextNote_ = 0;
   bool editorAsked_ = false;
 };
 

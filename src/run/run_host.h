@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "run/pointer_state.h"
 #include "settings/key_bindings.h"
@@ -21,6 +22,11 @@ struct HostEvents {
   std::array<uint8_t, GameKeyCount> Presses{};
   bool PadStart = false;   // the first pad's Start button went down
   bool FocusLost = false;  // the window or the page lost the keyboard
+  // Every key that went down, by SDL's name ("Z", "Space", "Keypad 4"),
+  // and every button of the pad, by SDL's name ("a", "start", "dpup"):
+  // the options screen binds them.
+  std::vector<std::string> KeysDown;
+  std::vector<std::string> PadButtonsDown;
   // Typing, for a name asked for: the text typed (UTF-8), how often
   // Backspace went down and whether Return did.
   std::string Typed;
@@ -66,6 +72,21 @@ class RunHost : public Platform {
   // Waits up to `milliseconds` for input, where the host can wait (the
   // window, while the game stands paused); returns at once otherwise.
   virtual void WaitForInput(int milliseconds) { (void)milliseconds; }
+
+  // The keys and pad buttons the game keys stand for from now on (the
+  // options screen's choice).
+  virtual void UseBindings(const KeyBindings& keys, const PadBindings& pad) {
+    (void)keys;
+    (void)pad;
+  }
+  // The window's size from now on: 768 x 512 times `scale` (as far as the
+  // display has room), fullscreen or not, and in fullscreen the largest
+  // size of the picture's shape (`fit`) or the largest whole multiple.
+  virtual void UseWindow(int scale, bool fullscreen, bool fit) {
+    (void)scale;
+    (void)fullscreen;
+    (void)fit;
+  }
 };
 
 }  // namespace pomute

@@ -8,7 +8,25 @@ namespace pomute {
 
 const char* GameKeyName(GameKey key) {
   static constexpr const char* names[GameKeyCount] = {"left",    "right",   "up",    "down", "button1",
-                                                      "button2", "pause",   "mute",  "help", "menu"};
+                                                      "button2", "pause",   "mute",  "help", "menu",
+                                                      "sets"};
+  return names[static_cast<size_t>(key)];
+}
+
+bool KnownPadButton(const std::string& name) {
+  static constexpr const char* names[] = {"a",          "b",           "x",           "y",       "back",
+                                          "guide",      "start",       "leftstick",   "rightstick",
+                                          "leftshoulder", "rightshoulder", "dpup",    "dpdown",  "dpleft",
+                                          "dpright",    "misc1",       "paddle1",     "paddle2", "paddle3",
+                                          "paddle4",    "touchpad"};
+  for (const char* known : names) {
+    if (SameKeyName(name, known)) return true;
+  }
+  return false;
+}
+
+const char* PadKeyName(PadKey key) {
+  static constexpr const char* names[PadKeyCount] = {"button1", "button2", "pause"};
   return names[static_cast<size_t>(key)];
 }
 

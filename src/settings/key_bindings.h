@@ -12,19 +12,40 @@
 
 namespace pomute {
 
-enum class GameKey { Left, Right, Up, Down, Button1, Button2, Pause, Mute, Help, Menu };
-constexpr int GameKeyCount = 10;
+enum class GameKey { Left, Right, Up, Down, Button1, Button2, Pause, Mute, Help, Menu, Sets };
+constexpr int GameKeyCount = 11;
 
 struct KeyBindings {
   // For each game key, in the order above, the names of its keys.
   std::array<std::vector<std::string>, GameKeyCount> Keys = {{
-      {"Left"}, {"Right"}, {"Up"}, {"Down"}, {"Z"}, {"X"}, {"P"}, {"M"}, {"F1"}, {"Escape"}}};
+      {"Left"}, {"Right"}, {"Up"}, {"Down"}, {"Z"}, {"X"}, {"P"}, {"M"}, {"F1"}, {"Escape"}, {"Tab"}}};
 
   const std::vector<std::string>& Of(GameKey key) const { return Keys[static_cast<size_t>(key)]; }
   std::vector<std::string>& Of(GameKey key) { return Keys[static_cast<size_t>(key)]; }
 
   bool operator==(const KeyBindings&) const = default;
 };
+
+// Which buttons of a gamepad (one SDL knows the layout of) stand for the
+// game's two buttons and the pause, by SDL's names for them: "a", "b",
+// "x", "y", "back", "start", "leftshoulder"...
+enum class PadKey { Button1, Button2, Pause };
+constexpr int PadKeyCount = 3;
+
+struct PadBindings {
+  std::array<std::string, PadKeyCount> Buttons = {{"a", "b", "start"}};
+
+  const std::string& Of(PadKey key) const { return Buttons[static_cast<size_t>(key)]; }
+  std::string& Of(PadKey key) { return Buttons[static_cast<size_t>(key)]; }
+
+  bool operator==(const PadBindings&) const = default;
+};
+
+// Whether SDL has a gamepad button of this name (case aside).
+bool KnownPadButton(const std::string& name);
+
+// The settings file's name of a pad key: "button1", "button2", "pause".
+const char* PadKeyName(PadKey key);
 
 // The settings file's name of a game key: "left", "button1", "menu"...
 const char* GameKeyName(GameKey key);

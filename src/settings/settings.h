@@ -17,6 +17,7 @@ constexpr size_t MaxTableNameLength = 10;
 
 struct Settings {
   std::string Language;     // "ja" or "en"; empty: follow the locale
+  int DemoIdle = 20;        // seconds of the title with nothing pressed before a demo; 0: never
   int Scale = 0;            // the window: 768 x 512 times this (1 to 8); 0 (auto): as large as the display has room for
   bool Fit = false;         // fullscreen: the largest size that fits, not only whole multiples
   bool Fullscreen = false;
@@ -26,6 +27,7 @@ struct Settings {
   // on a touch screen.
   std::optional<bool> Pointer;
   KeyBindings Keys;
+  PadBindings Pad;
   // The name a game that enters a score table offers first: the last one
   // entered.
   std::string TableName = "PLAYER";

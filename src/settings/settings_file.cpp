@@ -60,33 +60,36 @@ std::vector<std::string> KeyNames(const std::string& value) {
 }
 
 // The settings a line may set, in the order the file lists them: ten of
-// [display], [game], [sound], [input], [tables] and [play], then one a game
-// key in [keys].
-constexpr int KeysFirst = 10;
-constexpr int EntryCount = KeysFirst + GameKeyCount;
+// [display], [game], [sound], [input], [tables] and [play], then one a
+// game key in [keys], then the pad's buttons in [pad].
+constexpr int KeysFirst = 11;
+constexpr int PadFirst = KeysFirst + GameKeyCount;
+constexpr int EntryCount = PadFirst + PadKeyCount;
 
 GameKey KeyOf(int id) { return static_cast<GameKey>(id - KeysFirst); }
+PadKey PadKeyOf(int id) { return static_cast<PadKey>(id - PadFirst); }
 
 const char* SectionOf(int id) {
   if (id < 3) return "display";
-  if (id < 4) return "game";
-  if (id < 7) return "sound";
-  if (id < 8) return "input";
-  if (id < 9) return "tables";
+  if (id < 5) return "game";
+  if (id < 8) return "sound";
+  if (id < 9) return "input";
+  if (id < 10) return "tables";
   if (id < KeysFirst) return "play";
-  return "keys";
+  if (id < PadFirst) return "keys";
+  return "pad";
 }
 
 std::string NameOf(int id) {
-  static constexpr const char* names[KeysFirst] = {"scale",        "fit",     "fullscreen", "language", "mute",
-                                                   "volume",       "music-volume", "pointer", "name",
-                                                   "speed"};
-  return id < KeysFirst ? names[id] : GameKeyName(KeyOf(id));
+  static constexpr const char* names[KeysFirst] = {"scale",  "fit",    "fullscreen",   "language", "demo-idle", "mute",
+                                                   "volume", "music-volume", "pointer", "name",     "speed"};
+  if (id < KeysFirst) return names[id];
+  return id < PadFirst ? GameKeyName(KeyOf(id)) : PadKeyName(PadKeyOf(id));
 }
 
 bool IsSection(const std::string& name) {
   return name == "display" || name == "game" || name == "sound" || name == "input" || name == "tables" ||
-         name == "play" || name == "keys";
+         name == "play" || name == "keys" || name == "pad";
 }
 
 int EntryOf(const std::string& section, const std::string& name) {
@@ -110,13 +113,16 @@ std::string ValueText(int id, const Settings& s) {
     case 1: return flag(s.Fit);
     case 2: return flag(s.Fullscreen);
     case 3: return s.Language.empty() ? "auto" : s.Language;
-    case 4: return flag(s.Sound.Muted);
-    case 5: return std::to_string(s.Sound.Volume);
-    case 6: return std::to_string(s.Sound.MusicVolume);
-    case 7: return !s.Pointer ? "auto" : *s.Pointer ? "on" : "off";
-    case 8: return s.TableName;
-    case 9: return std::to_string(s.Speed);
-    default: return JoinedNames(s.Keys.Of(KeyOf(id)));
+    case 4: return std::to_string(s.DemoIdle);
+    case 5: return flag(s.Sound.Muted);
+    case 6: return std::to_string(s.Sound.Volume);
+    case 7: return std::to_string(s.Sound.MusicVolume);
+    case 8: return !s.Pointer ? "auto" : *s.Pointer ? "on" : "off";
+    case 9: return s.TableName;
+    case 10: return std::to_string(s.Speed);
+    default:
+      if (id >= PadFirst) return s.Pad.Of(PadKeyOf(id));
+      return JoinedNames(s.Keys.Of(KeyOf(id)));
   }
 }
 
@@ -152,10 +158,11 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
       out.Language = v == "auto" ? "" : v;
       return true;
     }
-    case 4: return flag(out.Sound.Muted);
-    case 5: return number(out.Sound.Volume, 0, 100);
-    case 6: return number(out.Sound.MusicVolume, 0, 100);
-    case 8: {
+    case 4: return number(out.DemoIdle, 0, 3600);
+    case 5: return flag(out.Sound.Muted);
+    case 6: return number(out.Sound.Volume, 0, 100);
+    case 7: return number(out.Sound.MusicVolume, 0, 100);
+    case 9: {
       // A name as the score tables keep it: printable, short, and nothing
       // the file would take for a comment.
       bool plain = !value.empty() && value.size() <= MaxTableNameLength && value.find('#') == std::string::npos;
@@ -168,7 +175,7 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
       out.TableName = value;
       return true;
     }
-    case 9: {
+    case 10: {
       int speed = 0;
       if (!ReadNumber(value, 0, 1000, speed) || !IsGameSpeed(speed)) {
         problem = where + " takes " + GameSpeedChoices() + ", not " + Quoted(value);
@@ -239,6 +246,7 @@ SettingsDocument ReadDocument(const std::string& text, const KeyNameCheck& known
   SettingsDocument d;
   // Each game key's lines that set it, in order: the last one counts.
   std::array<std::vector<std::pair<size_t, std::vector<std::string>>>, GameKeyCount> keyLines;
+  std::array<std::vector<std::pair<size_t, std::string>>, PadKeyCount> padLines;
   std::string section;
   auto skip = [&](size_t index, std::string what) {
     d.Skipped.push_back(SkippedLine{static_cast<int>(index + 1), std::move(what)});
@@ -311,7 +319,13 @@ SettingsDocument ReadDocument(const std::string& text, const KeyNameCheck& known
     setting.ValueEnd = line.Start + valueEnd;
     const std::string value = raw.substr(valueStart, valueEnd - valueStart);
     std::string problem;
-    if (setting.Id >= KeysFirst) {
+    if (setting.Id >= PadFirst) {
+      if (!KnownPadButton(value)) {
+        skip(index, "[pad] " + NameOf(setting.Id) + ": there is no pad button named " + Quoted(value));
+        continue;
+      }
+      padLines[static_cast<size_t>(setting.Id - PadFirst)].emplace_back(index, Lower(value));
+    } else if (setting.Id >= KeysFirst) {
       std::vector<std::string> names;
       if (!ReadKeys(setting.Id, value, knownKey, names, problem)) {
         skip(index, problem);
@@ -356,6 +370,31 @@ SettingsDocument ReadDocument(const std::string& text, const KeyNameCheck& known
     }
   }
   for (int k = 0; k < GameKeyCount; ++k) d.Values.Keys.Keys[static_cast<size_t>(k)] = *binding(k).second;
+  // The same for the pad's buttons: one button stands for one of them.
+  const PadBindings padDefaults;
+  auto padBinding = [&](int k) -> std::pair<long, const std::string*> {
+    const auto& lines = padLines[static_cast<size_t>(k)];
+    if (lines.empty()) return {-1, &padDefaults.Buttons[static_cast<size_t>(k)]};
+    return {static_cast<long>(lines.back().first), &lines.back().second};
+  };
+  for (bool clashed = true; clashed;) {
+    clashed = false;
+    for (int a = 0; a < PadKeyCount && !clashed; ++a) {
+      for (int b = a + 1; b < PadKeyCount && !clashed; ++b) {
+        const auto [lineA, buttonA] = padBinding(a);
+        const auto [lineB, buttonB] = padBinding(b);
+        if (*buttonA != *buttonB) continue;
+        const int later = lineA > lineB ? a : b;
+        const size_t index = static_cast<size_t>(std::max(lineA, lineB));
+        skip(index, "[pad] binds " + Quoted(*buttonA) + " to " + PadKeyName(static_cast<PadKey>(a)) + " and " +
+                        PadKeyName(static_cast<PadKey>(b)));
+        d.Lines[index].Counts = false;
+        padLines[static_cast<size_t>(later)].pop_back();
+        clashed = true;
+      }
+    }
+  }
+  for (int k = 0; k < PadKeyCount; ++k) d.Values.Pad.Buttons[static_cast<size_t>(k)] = *padBinding(k).second;
   std::stable_sort(d.Skipped.begin(), d.Skipped.end(),
                    [](const SkippedLine& x, const SkippedLine& y) { return x.Line < y.Line; });
   return d;
@@ -417,6 +456,7 @@ std::string SettingsText(const Settings& s) {
       if (id == KeysFirst)
         text += "# Keys by SDL's names (Left, Z, Space, Return, Keypad 4, F1...);\n"
                 "# several keys for one game key are joined by commas.\n";
+      if (id == PadFirst) text += "# A gamepad's buttons by SDL's names (a, b, x, y, start, back, leftshoulder...).\n";
       text += std::string("[") + section + "]\n";
     }
     text += NameOf(id) + " = " + ValueText(id, s) + "\n";

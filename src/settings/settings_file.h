@@ -1,12 +1,13 @@
 // The settings file, an INI file the player may edit:
 //
 //   [display]   scale = 1..8|auto, fit = yes|no, fullscreen = yes|no
-//   [game]      language = ja|en|auto
+//   [game]      language = ja|en|auto, demo-idle = 0..3600 (seconds; 0: no demo)
 //   [sound]     mute = yes|no, volume = 0..100, music-volume = 0..100
 //   [input]     pointer = on|off|auto (auto: on for a touch screen only)
 //   [play]      speed = 100|85|70|55 (the game speed assist, in per cent)
 //   [keys]      left, right, up, down, button1, button2, pause, mute,
 //               help, menu = one or more key names, joined by commas
+//   [pad]       button1, button2, pause = a gamepad button's name
 //
 // Lines starting with # or ; are comments, and so is the rest of a line
 // from a # that follows a space. Settings left out keep their defaults,

@@ -62,6 +62,11 @@ struct Game {
   // Where each stage mode's latest game ended, for a continue from the
   // title (read at start-up from user_data, or from a recording's head).
   StagesReached Reached;
+  // The name of the board set the stage modes play (empty: the shipped
+  // one), for the title to show; its boards are the state's stored boards.
+  std::string BoardSetName;
+  // Whether the title's set key has other sets to step through.
+  bool ChoosesBoardSet = false;
   // The highest stage each stage mode ever reached, up to which the title
   // lets the player choose where a game starts (read with Reached, or from
   // a recording's head: one without says stage 1 only), and the stage

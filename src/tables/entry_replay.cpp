@@ -2,6 +2,7 @@
 
 #include "platform/headless_platform.h"
 #include "run/run.h"
+#include "shell/game_speed.h"
 #include "shell/stages_reached.h"
 
 namespace pomute {
@@ -35,6 +36,9 @@ std::optional<FinishedGame> ReplayRecording(const std::filesystem::path& program
   setup.SaveDir = saveDir;
   setup.Seed = seed;
   setup.Reached = StagesReachedInHead(script.LeadingComments()).value_or(StagesReached{});
+  // The pace a replay keeps is the rules' own; the speed it was played at
+  // is its recording's.
+  setup.Speed = SpeedInHead(script.LeadingComments()).value_or(RulesSpeed);
   setup.WritesRecords = false;
   setup.WritesStagesReached = false;
   setup.Tapes = false;
@@ -50,6 +54,7 @@ std::optional<FinishedGame> ReplayRecording(const std::filesystem::path& program
     return std::nullopt;
   }
   if (!watcher.last) why = "no game of a mode with a table ended in it";
+  if (watcher.last) watcher.last->Speed = game.Speed;
   return watcher.last;
 }
 
@@ -59,7 +64,7 @@ Reproduces CheckEntry(const std::filesystem::path& programDir, const std::filesy
   const auto played = ReplayRecording(programDir, saveDir, *recording, entry.Seed, why);
   if (!played) return Reproduces::Differs;
   if (played->Mode != mode || played->End != entry.End || played->Score != entry.Score ||
-      played->Stage != entry.Stage || played->EndFrame != entry.Frames) {
+      played->Stage != entry.Stage || played->EndFrame != entry.Frames || played->Speed != entry.Speed) {
     TableEntry replayed;
     replayed.End = played->End;
     replayed.Stage = played->Stage;

@@ -14,6 +14,7 @@ std::optional<FinishedGame> GameWatch::AfterFrame(const Game& game) {
     f.Mode = static_cast<int16_t>(e.Extra);
     f.Score = e.Value;
     f.EndFrame = game.FrameCount;
+    f.Speed = game.Speed;
     // The side-scroller's hit is told once the title is back.
     const GameEnd end = static_cast<GameEnd>(e.Detail);
     if (end == GameEnd::ScrollerGoal || end == GameEnd::ScrollerOut) f.Mode = ModeScroller;

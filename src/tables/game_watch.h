@@ -17,6 +17,7 @@ struct FinishedGame {
   int64_t Score = 0;
   int16_t Stage = 0;      // stage modes: the stage it ended at, from 1 (0 when cleared)
   int64_t EndFrame = 0;   // the game's frame count after the frame it ended in
+  int Speed = 100;        // the game speed it was played at, in per cent
 
   bool operator==(const FinishedGame&) const = default;
 };

@@ -27,7 +27,7 @@ void TableKeeper::AfterFrame(const Game& game) {
   e.When = UtcText(now_());
   e.End = finished->End;
   e.Stage = finished->Stage;
-  e.Speed = speed_;
+  e.Speed = game.Speed;
   e.Frames = finished->EndFrame;
   if (tape_ != nullptr) {
     e.Seed = tape_->Seed();

@@ -44,8 +44,6 @@ class TableKeeper final : public FrameFollower {
   const std::string& DefaultName() const { return defaultName_; }
   // Where an entry's time comes from (seconds since 1970, UTC).
   void TellTimeBy(std::function<int64_t()> now) { now_ = std::move(now); }
-  // The assist's game speed, in per cent, that entries note.
-  void PlayAt(int speed) { speed_ = speed; }
 
  private:
   const Game& player_;
@@ -55,7 +53,6 @@ class TableKeeper final : public FrameFollower {
   GameWatch watch_;
   std::function<void(PendingEntry)> ask_;
   std::function<int64_t()> now_;
-  int speed_ = 100;
 };
 
 }  // namespace pomute

@@ -1,0 +1,257 @@
+#include "server/replay.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "audio/sound_settings.h"
+#include "events/game_events.h"
+#include "platform/headless_platform.h"
+#include "platform/input_script.h"
+#include "platform/stb_bitmap.h"
+#include "run/run.h"
+#include "shell/data_fingerprint.h"
+#include "shell/stages_reached.h"
+
+namespace pomute::server {
+
+namespace {
+
+struct NamedMode {
+  const char* Name;
+  int16_t Mode;
+};
+// In the order of the title's rows.
+constexpr NamedMode kModes[] = {
+    {"scroller", ModeScroller}, {"extra", ModeExtra},   {"stages", ModeStages},  {"count", ModeBlockCount},
+    {"uniform", ModeHidden},    {"baseball", ModeBaseball}, {"hybrid", ModeHybrid},
+};
+
+bool IsStageMode(int16_t mode) {
+  return mode == ModeStages || mode == ModeHidden || mode == ModeExtra || mode == ModeHybrid;
+}
+
+const char* EndWords(GameEnd end) {
+  switch (end) {
+    case GameEnd::GameOver: return "game over";
+    case GameEnd::AllCleared: return "all cleared";
+    case GameEnd::BaseballWon: return "won";
+    case GameEnd::BaseballLost: return "lost";
+    case GameEnd::BaseballDrawn: return "drawn";
+    case GameEnd::ScrollerGoal: return "goal";
+    case GameEnd::ScrollerOut: return "out";
+    case GameEnd::Quit: return "left";
+  }
+  return "ended";
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The headless runner's machine, with the pictures handed over already
+// decoded.
+class ReplayHost final : public HeadlessPlatform {
+ public:
+  ReplayHost(InputScript script, const Replayer& pictures) : HeadlessPlatform(std::move(script)), pictures_(pictures) {}
+  bool LoadBitmap(const std::filesystem::path& path, Surface& out, std::string& error) override {
+    return pictures_.Picture(path, out, error);
+  }
+
+ private:
+  const Replayer& pictures_;
+};
+
+}  // namespace
+
+int16_t ModeOfName(const std::string& name) {
+  for (const auto& m : kModes) {
+    if (name == m.Name) return m.Mode;
+  }
+  return -1;
+}
+
+std::string NameOfMode(int16_t mode) {
+  for (const auto& m : kModes) {
+    if (mode == m.Mode) return m.Name;
+  }
+  return "";
+}
+
+const std::vector<std::string>& ModeNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const auto& m : kModes) all.emplace_back(m.Name);
+    return all;
+  }();
+  return names;
+}
+
+std::optional<uint32_t> SeedInHead(const std::vector<std::string>& comments) {
+  for (const auto& line : comments) {
+    const size_t at = line.find("--seed ");
+    if (at == std::string::npos) continue;
+    size_t i = at + 7;
+    uint64_t value = 0;
+    size_t digits = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && digits < 11) {
+      value = value * 10 + static_cast<uint64_t>(line[i] - '0');
+      ++i;
+      ++digits;
+    }
+    if (digits == 0 || value > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(value);
+  }
+  return std::nullopt;
+}
+
+Replayer::Replayer(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
+
+Replayer::~Replayer() {
+  std::error_code ec;
+  if (!emptySaves_.empty()) std::filesystem::remove_all(emptySaves_, ec);
+}
+
+bool Replayer::Ready(std::string& error) {
+  // Replays read their best scores from here: nothing, so that the state
+  // of every replay is the same wherever it runs.
+  std::string folder = (std::filesystem::temp_directory_path() / "pomute-server-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) {
+    error = "cannot make a scratch folder in " + std::filesystem::temp_directory_path().string();
+    return false;
+  }
+  emptySaves_ = folder;
+  fingerprint_ = DataFingerprint(programDir_);
+  // One empty recording proves that a game starts with this data.
+  const ReplayResult trial = Play("# --seed 1\n1 -\n", ReplayLimits{2000000, 10, false});
+  if (trial.End == ReplayEnd::GameFailed || trial.End == ReplayEnd::Unreadable) {
+    error = trial.Why;
+    return false;
+  }
+  return true;
+}
+
+bool Replayer::Picture(const std::filesystem::path& path, Surface& out, std::string& error) const {
+  {
+    std::lock_guard<std::mutex> hold(picturesLock_);
+    const auto found = pictures_.find(path);
+    if (found != pictures_.end()) {
+      out = *found->second;
+      return true;
+    }
+  }
+  auto decoded = std::make_shared<Surface>();
+  if (!LoadBmpWithStb(path, *decoded, error)) return false;
+  out = *decoded;
+  std::lock_guard<std::mutex> hold(picturesLock_);
+  pictures_.emplace(path, std::move(decoded));
+  return true;
+}
+
+ReplayResult Replayer::Play(const std::string& recording, const ReplayLimits& limits) const {
+  ReplayResult result;
+  const double cpuStart = ThreadCpuSeconds();
+  InputScript script;
+  std::string error;
+  if (!script.Parse(recording, error)) {
+    result.Why = "not a recording: " + error;
+    return result;
+  }
+  const auto seed = SeedInHead(script.LeadingComments());
+  if (!seed) {
+    result.Why = "the recording's head names no seed";
+    return result;
+  }
+  result.Seed = *seed;
+  result.Fingerprint = DataFingerprintInHead(script.LeadingComments());
+  result.TotalFrames = script.TotalFrames();
+  if (limits.CheckData && result.Fingerprint != fingerprint_) {
+    result.End = ReplayEnd::OtherData;
+    result.Why = result.Fingerprint ? "the recording was played with other data (" + *result.Fingerprint + ", not " +
+                                          fingerprint_ + ")"
+                                    : "the recording's head names no data fingerprint";
+    return result;
+  }
+  if (script.TotalFrames() > limits.MaxFrames) {
+    result.End = ReplayEnd::TooLong;
+    result.Why = "the recording holds " + std::to_string(script.TotalFrames()) + " frames, more than " +
+                 std::to_string(limits.MaxFrames);
+    return result;
+  }
+  const StagesReached reached = StagesReachedInHead(script.LeadingComments()).value_or(StagesReached{});
+  const int64_t frameLimit = script.TotalFrames();
+
+  ReplayHost host(std::move(script), *this);
+  SoundSettings silent;
+  RunSetup setup;
+  setup.Sound = &silent;
+  setup.ProgramDir = programDir_;
+  setup.SaveDir = emptySaves_;
+  setup.Seed = *seed;
+  setup.Reached = reached;
+  setup.WritesRecords = false;
+  setup.WritesStagesReached = false;
+  setup.PauseOnFocusLoss = false;
+  Run run(host);
+  if (run.Start(std::move(setup), error) != 0) {
+    result.End = ReplayEnd::GameFailed;
+    result.Why = error;
+    return result;
+  }
+  Game& game = run.Player();
+  // Nobody sees the picture: the drivers draw nothing, the rules run as
+  // they do in every run.
+  game.Sheets = SpriteSheets{};
+  game.Picture.Shown = false;
+
+  int64_t started = -1;
+  result.End = ReplayEnd::NoGameEnd;
+  result.Why = "the recording ends before its game does";
+  while (!run.Ended() && game.FrameCount < frameLimit) {
+    if ((game.FrameCount & 4095) == 0 && ThreadCpuSeconds() - cpuStart > limits.MaxCpuSeconds) {
+      result.End = ReplayEnd::OverBudget;
+      result.Why = "the replay took more than " + std::to_string(static_cast<int>(limits.MaxCpuSeconds)) +
+                   " s of processor time";
+      break;
+    }
+    // A headless run never pauses (no pause key in a script, no focus to
+    // lose); a step that does not run a frame ends the replay.
+    if (run.Step() != RunStep::Ran) break;
+    const GameState& s = game.State;
+    if (started < 0 && s.GameMode != ModeTitle) {
+      started = game.FrameCount - 1;
+      result.Mode = s.GameMode;
+    }
+    // The stage reached: the title may come on the very frame that ends it.
+    if (started >= 0 && IsStageMode(s.GameMode)) result.Stage = std::max<int32_t>(result.Stage, s.StageNo + 1);
+    if (game.Events.Has(GameEvent::GameEnded)) {
+      for (const FrameEvent& e : game.Events.List()) {
+        if (e.Kind != GameEvent::GameEnded) continue;
+        result.End = ReplayEnd::Ended;
+        result.Why.clear();
+        result.Mode = static_cast<int16_t>(e.Extra);
+        result.Score = e.Value;
+        result.Result = EndWords(static_cast<GameEnd>(e.Detail));
+        break;
+      }
+      result.Frames = game.FrameCount - (started < 0 ? 0 : started);
+      if (!IsStageMode(result.Mode)) result.Stage = 0;
+      result.Runs[0] = s.Teams[0].Runs;
+      result.Runs[1] = s.Teams[1].Runs;
+      break;
+    }
+  }
+  if (result.End != ReplayEnd::Ended && !game.FatalError.empty()) {
+    result.End = ReplayEnd::GameFailed;
+    result.Why = game.FatalError;
+  }
+  result.ModeName = NameOfMode(result.Mode);
+  result.CpuSeconds = ThreadCpuSeconds() - cpuStart;
+  return result;
+}
+
+}  // namespace pomute::server
