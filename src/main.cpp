@@ -409,7 +409,10 @@ int main(int argc, char** argv) {
     // a script playing there is nobody's, and no lost focus pauses it.
     if (!scripted) {
       setup.Demos = demos;
-      setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdleGiven ? cl->DemoIdle : settings.Stored().DemoIdle);
+      // As many seconds at the game speed's pace.
+      setup.DemoIdleFrames =
+          DemoIdleFrames(cl->DemoIdleGiven ? cl->DemoIdle : settings.Stored().DemoIdle,
+                         FramePeriodOfSpeed(static_cast<int16_t>(cl->Speed.value_or(settings.Stored().Speed))));
     }
     setup.PauseOnFocusLoss = !scripted;
     // The mouse steers only when the player asks for it.

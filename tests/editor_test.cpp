@@ -12,6 +12,7 @@
 #include "editor/board_checks.h"
 #include "editor/bot_check.h"
 #include "editor/editor.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_view.h"
 #include "editor/kind_texts.h"
 #include "editor/panel_font.h"
@@ -494,6 +495,35 @@ TEST(PanelWords, EveryPanelTextFitsInBothLanguages) {
       EXPECT_LE(DrawEditorHelp(back, l, fromTitle), 512 - 8);
     }
   }
+}
+
+TEST_F(EditorFolder, KeysDoTheSameInEveryFrontEnd) {
+  Editor ed = Open();
+  bool help = false;
+  const auto press = [&](EditorKey key, bool fromTitle = false, bool ctrl = false, bool repeat = false) {
+    return PressKey(ed, help, fromTitle, KeyPress{key, ctrl, false, repeat});
+  };
+  // F1 shows the help and hides it; Esc hides it before it leaves.
+  EXPECT_EQ(press(EditorKey::F1), KeyAsk::Nothing);
+  EXPECT_TRUE(help);
+  EXPECT_EQ(press(EditorKey::F1, false, false, true), KeyAsk::Nothing);
+  EXPECT_TRUE(help) << "a held F1 does not flicker";
+  EXPECT_EQ(press(EditorKey::Escape, true), KeyAsk::Nothing);
+  EXPECT_FALSE(help);
+  EXPECT_EQ(press(EditorKey::Escape, true), KeyAsk::Leave);
+  EXPECT_EQ(press(EditorKey::Escape, false), KeyAsk::Nothing) << "opened with --edit, Esc is no way out";
+  // Any other key puts the help away and does what it does.
+  help = true;
+  EXPECT_EQ(press(EditorKey::Z), KeyAsk::Nothing);
+  EXPECT_FALSE(help);
+  EXPECT_EQ(CellOf(ed.Current(), 0, 0), 1);
+  EXPECT_EQ(press(EditorKey::Z, false, true), KeyAsk::Nothing);  // Ctrl+Z
+  EXPECT_EQ(CellOf(ed.Current(), 0, 0), CellOf(sets[0].Boards[0], 0, 0));
+  EXPECT_EQ(press(EditorKey::F5), KeyAsk::TestPlay);
+  EXPECT_EQ(press(EditorKey::F5, false, false, true), KeyAsk::Nothing);
+  EXPECT_EQ(press(EditorKey::F6), KeyAsk::BotCheck);
+  press(EditorKey::PageDown);
+  EXPECT_EQ(ed.Board(), 1);
 }
 
 // ---------------------------------------------------------------- test play

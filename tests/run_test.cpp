@@ -412,6 +412,76 @@ TEST_F(RunTest, TheOptionsScreenChangesTheSettingsAtOnceBetweenTwoFrames) {
   EXPECT_EQ(replay.TheOverlay().Stands(), Standing::Menu);
 }
 
+// The game speed chosen in the options screen paces the frames from the
+// next one. On the title the game takes it at once (its bests are that
+// speed's); a game under way keeps the lowest speed it was played at, and
+// the title takes the new one again when the game is over.
+TEST_F(RunTest, TheGameSpeedChosenInTheOptionsPacesTheNextFrames) {
+  Settings stored;
+  RunSetup setup = Options();
+  setup.PlayerSettings = [&] { return stored; };
+  setup.SettingsChanged = [&](const Settings& now) { stored = now; };
+  Start(std::move(setup));
+  auto tap = [&](int key) {
+    host.Keys[key] = true;
+    Frames(1);
+    host.Keys.clear();
+    Frames(1);
+  };
+  int speedRow = 0;
+  while (OptionRows()[static_cast<size_t>(speedRow)].Label != Words::OptSpeed) ++speedRow;
+  // From the menu's options row (`down` rows down): the speed `steps`
+  // slower (left) or faster (right), then back to the game.
+  auto changeSpeed = [&](int down, GameKey way, int steps) {
+    tap(VkEscape);
+    for (int i = 0; i < down; ++i) tap(VkDown);
+    host.Keys[VkZ] = true;
+    Frames(1);
+    host.Keys.clear();
+    auto press = [&](GameKey key, const char* name) {
+      host.Press(key);
+      host.Pending.KeysDown.push_back(name);
+      ASSERT_EQ(run.Step(), RunStep::Paused);
+    };
+    ASSERT_EQ(run.Step(), RunStep::Paused);
+    for (int row = 0; row < speedRow; ++row) press(GameKey::Down, "Down");
+    for (int i = 0; i < steps; ++i) press(way, way == GameKey::Left ? "Left" : "Right");
+    press(GameKey::Menu, "Escape");
+    Frames(1);
+    tap(VkEscape);  // the menu closed
+  };
+  auto period = [&] {
+    FrameTimes times;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(run.Step(&times), RunStep::Ran);
+    return times.Ticks[2] - times.Ticks[1];
+  };
+  Frames(2);
+  changeSpeed(1, GameKey::Left, 2);  // the title menu's options: 100 to 70
+  EXPECT_EQ(stored.Speed, 70);
+  EXPECT_EQ(run.Player().Speed, 70);
+  EXPECT_EQ(period(), 24);
+
+  tap(VkZ);  // a game of the normal stages
+  ASSERT_EQ(run.Player().State.GameMode, ModeStages);
+  changeSpeed(2, GameKey::Right, 2);  // the game menu's options: back to 100
+  EXPECT_EQ(stored.Speed, 100);
+  EXPECT_EQ(period(), 17);
+  EXPECT_EQ(run.Player().Speed, 70) << "the game was played with the assist";
+  changeSpeed(2, GameKey::Left, 3);  // down to 55
+  EXPECT_EQ(run.Player().Speed, 55);
+  EXPECT_EQ(period(), 31);
+  changeSpeed(2, GameKey::Right, 1);  // up to 70 again
+  EXPECT_EQ(run.Player().Speed, 55);
+
+  // To the title through the game's menu: the speed chosen counts again.
+  tap(VkEscape);
+  tap(VkDown);
+  tap(VkZ);
+  Frames(2);
+  ASSERT_EQ(run.Player().State.GameMode, ModeTitle);
+  EXPECT_EQ(run.Player().Speed, 70);
+}
+
 TEST_F(RunTest, ClosingTheWindowWhilePausedEndsTheRun) {
   Start(Options());
   IntoAGame();

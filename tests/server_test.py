@@ -337,10 +337,48 @@ def suite(database, label):
     # The schema stays as it is when the server starts again.
     server = Server(database)
     _, health = server.get_json("/api/health")
-    check(health["schema"] == 1 and health["entries"] >= 6, label + ": the boards kept: %s" % health)
+    check(health["schema"] == 2 and health["entries"] >= 6, label + ": the boards kept: %s" % health)
     server.stop()
     limits_hold(database)
     load_survives_sigkill(database)
+
+
+def an_old_database_is_brought_up_to_date():
+    """A database of the first schema, with its games, opened by this server."""
+    import sqlite3
+    path = os.path.join(SCRATCH, "old.db")
+    db = sqlite3.connect(path)
+    db.executescript("""
+        CREATE TABLE schema_version (version INTEGER NOT NULL);
+        INSERT INTO schema_version VALUES (1);
+        CREATE TABLE names (name TEXT PRIMARY KEY, secret_hash TEXT NOT NULL, created_at INTEGER NOT NULL);
+        CREATE TABLE entries (id INTEGER PRIMARY KEY AUTOINCREMENT, mode TEXT NOT NULL,
+          name TEXT NOT NULL REFERENCES names(name), score INTEGER NOT NULL, stage INTEGER NOT NULL,
+          frames INTEGER NOT NULL, result TEXT NOT NULL, seed INTEGER NOT NULL, daily TEXT,
+          fingerprint TEXT NOT NULL, created_at INTEGER NOT NULL, recording TEXT NOT NULL);
+        CREATE INDEX entries_by_mode_and_time ON entries (mode, created_at);
+        CREATE INDEX entries_by_mode_and_daily ON entries (mode, daily);
+    """)
+    db.execute("INSERT INTO names VALUES ('old hand', 'pbkdf2-sha256$1$00$00', 1700000000)")
+    for score, recording in ((10, "1 -\n"), (30, GAMES[3]["recording"]), (20, "2 -\n")):
+        db.execute("INSERT INTO entries (mode, name, score, stage, frames, result, seed, daily, fingerprint, "
+                   "created_at, recording) VALUES ('baseball', 'old hand', ?, 0, 100, 'won', 3, NULL, ?, "
+                   "1700000000, ?)", (score, FINGERPRINT, recording))
+    db.commit()
+    db.close()
+    server = Server(path)
+    try:
+        _, health = server.get_json("/api/health")
+        check(health["schema"] == 2 and health["entries"] == 3, "the old database brought up to date: %s" % health)
+        _, board = server.get_json("/api/boards/baseball")
+        check([(e["name"], e["score"], e["id"]) for e in board["entries"]] == [("old hand", 30, "2")],
+              "its best kept on the board: %s" % board)
+        status, body, _ = server.get("/api/entries/2/recording")
+        check(status == 200 and body.decode() == GAMES[3]["recording"], "its recordings kept")
+        status, answer, _ = submit_game(server, GAMES[3], "new hand")
+        check(status == 200, "a new game onto the old boards: %s" % answer)
+    finally:
+        server.stop()
 
 
 def start_postgres():
@@ -385,6 +423,7 @@ def main():
             check(refused.returncode == 2 and "root" in refused.stderr, "refuses to run as root: %s" % refused.stderr)
             check(not os.path.exists(os.path.join(SCRATCH, "never.db")), "makes no database as root")
         suite(os.path.join(SCRATCH, "scores.db"), "SQLite")
+        an_old_database_is_brought_up_to_date()
         postgres, why = start_postgres()
         if postgres:
             url, stop = postgres

@@ -2,7 +2,7 @@
 """The score board under load: clients submitting real games while others
 read the boards, then a count that every accepted game is on its board.
 
-  bench/server/load.py BUILD [--database URL] [--seconds N] [--clients N] [--reads N]
+  bench/server/load.py BUILD [--database URL] [--seconds N] [--clients N] [--reads N] [--pace S]
 
 BUILD holds pomute-server, pomute-autoplay and the game's data (build-test).
 Without --database it uses a SQLite file in a scratch folder; with
@@ -47,6 +47,8 @@ def main():
     parser.add_argument("--clients", type=int, default=8)
     parser.add_argument("--reads", type=float, default=100, help="board reads a second, all readers together")
     parser.add_argument("--workers", type=int, default=0)
+    parser.add_argument("--pace", type=float, default=0,
+                        help="seconds each client waits between its submissions (0: none, flat out)")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     scratch = tempfile.mkdtemp(prefix="pomute-load-")
@@ -120,7 +122,7 @@ def post(connection, body):
     return status, json.loads(answer)
 
 
-def client(n, port, games, scores, stop, results):
+def client(n, port, games, scores, stop, results, pace):
     """One client, a process of its own so that the readers' timing does not
     wait on its work: submits games until told to stop, then sends back
     what it got."""
@@ -135,6 +137,8 @@ def client(n, port, games, scores, stop, results):
         status, answer = post(connection, {"mode": mode, "name": name, "secret": "client-secret-%d" % n,
                                            "recording": recording, "claimed": scores[(mode, seed)]})
         mine.append((mode, name, status, answer, time.perf_counter() - start))
+        if pace:
+            stop.wait(pace)
     results.put(mine)
 
 
@@ -175,7 +179,7 @@ def load(args, port, games, server):
     forked = multiprocessing.get_context("fork")
     stop_clients = forked.Event()
     results = forked.Queue()
-    clients = [forked.Process(target=client, args=(n, port, games, scores, stop_clients, results))
+    clients = [forked.Process(target=client, args=(n, port, games, scores, stop_clients, results, args.pace))
                for n in range(args.clients)]
     threads = [threading.Thread(target=reader, args=(n,)) for n in range(readers)]
     started = time.perf_counter()
@@ -205,7 +209,8 @@ def load(args, port, games, server):
         if not entries or entries[0]["name"] != name or entries[0]["id"] != answer["id"]:
             missing += 1
     print("database: %s" % ("PostgreSQL" if (args.database or "").startswith("postgres") else "SQLite"))
-    print("%.1f s, %d clients submitting, %.0f board reads a second asked" % (wall, args.clients, args.reads))
+    print("%.1f s, %d clients submitting (%s), %.0f board reads a second asked" % (
+        wall, args.clients, "%.2f s between games" % args.pace if args.pace else "flat out", args.reads))
     print("submissions: %d accepted (%.1f a second), %d refused %s" % (
         len(accepted), len(accepted) / wall, len(refused), sorted(set(r[3].get("reason") for r in refused))))
     print("submission answer: median %.1f ms, p99 %.1f ms" % (

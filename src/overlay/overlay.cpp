@@ -81,9 +81,13 @@ void Overlay::FollowFrame(Game& game) {
   TakeKeys(game);
   FollowEvents(game);
   const GameState& s = game.State;
-  // The bests shown are the board set's: a set chosen on the title brings its own.
-  if (s.GameMode == ModeTitle && (modeBefore_ != ModeTitle || game.BoardSetName != setBefore_)) ReadBestScores(game);
+  // The bests shown are the board set's: a set chosen on the title brings
+  // its own, and so does a change of the game speed.
+  if (s.GameMode == ModeTitle &&
+      (modeBefore_ != ModeTitle || game.BoardSetName != setBefore_ || game.Speed != speedBefore_))
+    ReadBestScores(game);
   setBefore_ = game.BoardSetName;
+  speedBefore_ = game.Speed;
   modeBefore_ = s.GameMode;
   if (sound_ != nullptr) {
     if (soundSeen_ && sound_->Muted != mutedBefore_) soundLeft_ = SoundMarkFrames;

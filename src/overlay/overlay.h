@@ -146,6 +146,7 @@ class Overlay final : public FrameCompanion {
   int64_t frames_ = 0;  // frames followed, for blinking
   int16_t modeBefore_ = -1;
   std::string setBefore_;  // the board set in play on the last frame
+  int16_t speedBefore_ = 100;  // the game speed on the last frame
   // The best scores the title shows, by mode; nothing for a mode without a
   // file yet.
   std::array<std::optional<int64_t>, 8> bests_{};

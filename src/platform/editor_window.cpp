@@ -11,6 +11,7 @@
 #include "autoplay/mode_table.h"
 #include "editor/bot_check.h"
 #include "editor/editor.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_view.h"
 #include "editor/test_play.h"
 #include "platform/letterbox.h"
@@ -167,69 +168,49 @@ class EditorWindow {
     }
   }
 
+  static editor::EditorKey EditorKeyOf(SDL_Keycode sym) {
+    using editor::EditorKey;
+    switch (sym) {
+      case SDLK_LEFT: return EditorKey::Left;
+      case SDLK_RIGHT: return EditorKey::Right;
+      case SDLK_UP: return EditorKey::Up;
+      case SDLK_DOWN: return EditorKey::Down;
+      case SDLK_z: return EditorKey::Z;
+      case SDLK_x: return EditorKey::X;
+      case SDLK_c: return EditorKey::C;
+      case SDLK_v: return EditorKey::V;
+      case SDLK_s: return EditorKey::S;
+      case SDLK_y: return EditorKey::Y;
+      case SDLK_LEFTBRACKET: return EditorKey::LeftBracket;
+      case SDLK_RIGHTBRACKET: return EditorKey::RightBracket;
+      case SDLK_PAGEUP: return EditorKey::PageUp;
+      case SDLK_PAGEDOWN: return EditorKey::PageDown;
+      case SDLK_TAB: return EditorKey::Tab;
+      case SDLK_F1: return EditorKey::F1;
+      case SDLK_F5: return EditorKey::F5;
+      case SDLK_F6: return EditorKey::F6;
+      case SDLK_ESCAPE: return EditorKey::Escape;
+      default: return EditorKey::Other;
+    }
+  }
+
   void Key(const SDL_KeyboardEvent& key) {
-    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
-    const bool repeat = key.repeat != 0;
-    if (fromTitle_ && !extras_.Help && key.keysym.sym == SDLK_ESCAPE) {
-      // Esc gives the window back to the game, as closing the editor does
-      // (a second Esc, with edits unsaved).
-      if (!repeat) leaveAsked_ = true;
-      return;
-    }
-    closeWarned_ = false;
-    if (key.keysym.sym == SDLK_F1 || (extras_.Help && key.keysym.sym == SDLK_ESCAPE)) {
-      if (!repeat) {
-        extras_.Help = !extras_.Help;
-        redraw_ = true;
-      }
-      return;
-    }
-    // Any other key puts the help away and does what it does.
-    if (extras_.Help) {
-      extras_.Help = false;
-      redraw_ = true;
-    }
-    switch (key.keysym.sym) {
-      case SDLK_LEFT: ed_.MoveCursor(0, -1); break;
-      case SDLK_RIGHT: ed_.MoveCursor(0, 1); break;
-      case SDLK_UP: ed_.MoveCursor(-1, 0); break;
-      case SDLK_DOWN: ed_.MoveCursor(1, 0); break;
-      case SDLK_z:
-        if (ctrl) {
-          shift ? ed_.Redo() : ed_.Undo();
-        } else {
-          ed_.PaintAtCursor(static_cast<int16_t>(ed_.Kind()));
-        }
-        break;
-      case SDLK_y:
-        if (ctrl) ed_.Redo();
-        break;
-      case SDLK_x:
-        if (!ctrl) ed_.PaintAtCursor(0);
-        break;
-      case SDLK_c:
-        if (ctrl && !repeat) ed_.Copy();
-        break;
-      case SDLK_v:
-        if (ctrl && !repeat) ed_.Paste();
-        break;
-      case SDLK_s:
-        if (ctrl && !repeat) shift ? ed_.SaveCopy() : ed_.Save();
-        break;
-      case SDLK_LEFTBRACKET: ed_.StepKind(-1); break;
-      case SDLK_RIGHTBRACKET: ed_.StepKind(1); break;
-      case SDLK_PAGEUP: ed_.StepBoard(-1); break;
-      case SDLK_PAGEDOWN: ed_.StepBoard(1); break;
-      case SDLK_TAB: ed_.StepSet(shift ? -1 : 1); break;
-      case SDLK_F5:
-        if (!repeat) testAsked_ = true;
-        break;
-      case SDLK_F6:
-        if (!repeat) StartBot();
-        break;
-      default:
-        break;
+    editor::KeyPress press;
+    press.Key = EditorKeyOf(key.keysym.sym);
+    press.Ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    press.Shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    press.Repeat = key.repeat != 0;
+    const bool help = extras_.Help;
+    const editor::KeyAsk ask = editor::PressKey(ed_, extras_.Help, fromTitle_, press);
+    if (extras_.Help != help) redraw_ = true;
+    // Esc gives the window back to the game as closing the editor does (a
+    // second time with edits unsaved); any other key is a second thought.
+    if (ask != editor::KeyAsk::Leave && press.Key != editor::EditorKey::Escape) closeWarned_ = false;
+    switch (ask) {
+      case editor::KeyAsk::TestPlay: testAsked_ = true; break;
+      case editor::KeyAsk::BotCheck: StartBot(); break;
+      case editor::KeyAsk::Leave: leaveAsked_ = true; break;
+      case editor::KeyAsk::Nothing: break;
     }
   }
 

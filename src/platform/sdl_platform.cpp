@@ -363,7 +363,13 @@ class SdlPlatform final : public RunHost {
         HandleMouseButton(event.button);
         break;
       case SDL_MOUSEWHEEL:
-        if (event.wheel.y != 0 && OnPlayfield()) events_.PressPointer(PointerButton::Middle);
+        // One turn of the wheel, however many steps (a touchpad sends a
+        // stream of them): the first after a rest of kWheelRestMs.
+        if (event.wheel.y != 0) {
+          if (OnPlayfield() && event.wheel.timestamp - lastWheel_ >= kWheelRestMs)
+            events_.PressPointer(PointerButton::Middle);
+          lastWheel_ = event.wheel.timestamp;
+        }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
         if (event.cbutton.which == joystickId_) {
@@ -635,6 +641,8 @@ class SdlPlatform final : public RunHost {
       {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START}};
   HostEvents events_;  // since the last TakeEvents
   PointerState pointer_;  // the mouse, as its latest events left it
+  static constexpr Uint32 kWheelRestMs = 300;
+  Uint32 lastWheel_ = 0u - kWheelRestMs;  // when the wheel last turned
   Uint64 counterStart_ = 0;
   double counterFrequency_ = 1.0;
 

@@ -247,6 +247,8 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
   }
   for (FrameFollower* follower : followers_) follower->AfterFrame(shown);
   if (!demo) {
+    // Back on the title, the speed chosen in the options counts again.
+    if (speedChosen_ && game_->State.GameMode == ModeTitle) game_->Speed = *speedChosen_;
     // What the player's menu asked for: the keys the title's "start" hands
     // on are held on the next frames, so a recording keeps them too.
     if (std::vector<std::vector<int>> keys = overlay_->TakeKeysToHand(); !keys.empty()) input_.Hand(std::move(keys));
@@ -362,7 +364,16 @@ void Run::ApplySettings(const Settings& settings) {
   if (!(settings.Keys == before.Keys) || !(settings.Pad == before.Pad)) host_.UseBindings(settings.Keys, settings.Pad);
   if (settings.Scale != before.Scale || settings.Fullscreen != before.Fullscreen || settings.Fit != before.Fit)
     host_.UseWindow(settings.Scale, settings.Fullscreen, settings.Fit);
-  if (settings.DemoIdle != before.DemoIdle && attract_) attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle));
+  if (settings.Speed != before.Speed) {
+    // The new pace holds from the next frame. A game under way counts as
+    // played at the lowest speed it saw, so that its best goes where an
+    // assisted game's goes; the title takes the new speed at once.
+    pacePeriod_ = settings.Speed != RulesSpeed ? FramePeriodOfSpeed(settings.Speed) : 0;
+    speedChosen_ = settings.Speed;
+    game_->Speed = game_->State.GameMode == ModeTitle ? settings.Speed : std::min(game_->Speed, settings.Speed);
+  }
+  if ((settings.DemoIdle != before.DemoIdle || settings.Speed != before.Speed) && attract_)
+    attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle, FramePeriodOfSpeed(settings.Speed)));
   NameKeys();
   if (settingsChanged_) settingsChanged_(settings);
 }

@@ -258,6 +258,7 @@ class Run {
   int32_t pacePeriod_ = 0;
   bool paceStarted_ = false;
   int32_t paceDue_ = 0;
+  std::optional<int16_t> speedChosen_;  // the speed the options screen set, for the games after
   bool quitChosen_ = false;
 
   std::function<Settings()> playerSettings_;

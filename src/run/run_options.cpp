@@ -16,6 +16,8 @@ Language LanguageOfRun(const CommandLine& cl, const Settings& stored) {
   return PickLanguage(language, ProcessEnvironment());
 }
 
-int64_t DemoIdleFrames(int seconds) { return static_cast<int64_t>(seconds) * 1000 / 17; }
+int64_t DemoIdleFrames(int seconds, int32_t framePeriodMs) {
+  return static_cast<int64_t>(seconds) * 1000 / (framePeriodMs > 0 ? framePeriodMs : 17);
+}
 
 }  // namespace pomute

@@ -20,7 +20,8 @@ SoundSettings SoundOfRun(SoundSettings stored, const CommandLine& cl);
 // alone: Japanese unless --lang.
 Language LanguageOfRun(const CommandLine& cl, const Settings& stored);
 
-// The title frames in `seconds` of --demo-idle, at 17 ms a frame.
-int64_t DemoIdleFrames(int seconds);
+// The title frames in `seconds` of --demo-idle, at 17 ms a frame or, for
+// the game speed assist, at its own period.
+int64_t DemoIdleFrames(int seconds, int32_t framePeriodMs = 17);
 
 }  // namespace pomute

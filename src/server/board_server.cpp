@@ -33,6 +33,7 @@ using nlohmann::json;
 constexpr size_t MaxBodyBytes = 1u << 20;
 constexpr int64_t MaxBoardLimit = 100;
 constexpr int64_t DefaultBoardLimit = 10;
+constexpr int ReaderConnections = 8;
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -674,7 +675,18 @@ int RunServer(const ServerOptions& given, const std::atomic<bool>& stop) {
     std::fprintf(stderr, "pomute-server: %s\n", error.c_str());
     return 1;
   }
-  ScoreStore store(std::move(db));
+  // The board reads go to connections of their own, several at once, so
+  // that none waits behind a write (SQLite's write-ahead log lets them).
+  std::vector<std::unique_ptr<Database>> readers;
+  for (int i = 0; i < ReaderConnections; ++i) {
+    auto reader = OpenDatabase(options.Database, error);
+    if (!reader) {
+      std::fprintf(stderr, "pomute-server: %s\n", error.c_str());
+      return 1;
+    }
+    readers.push_back(std::move(reader));
+  }
+  ScoreStore store(std::move(db), std::move(readers));
   if (!store.Migrate(error)) {
     std::fprintf(stderr, "pomute-server: the database: %s\n", error.c_str());
     return 1;
@@ -687,6 +699,8 @@ int RunServer(const ServerOptions& given, const std::atomic<bool>& stop) {
   // Clients that keep their connection (the page, a load balancer) keep it
   // for many requests.
   http.set_keep_alive_max_count(1000);
+  // Headers and body go out at once: no wait for the client's delayed ack.
+  http.set_tcp_nodelay(true);
   http.set_read_timeout(10);
   http.set_write_timeout(10);
   BoardServer board(options, replayer, store, std::move(refused));

@@ -5,6 +5,7 @@
 // in one transaction.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,7 +18,7 @@
 namespace pomute::server {
 
 // The schema this server writes.
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 
 struct NewEntry {
   std::string Mode, Name;
@@ -52,7 +53,10 @@ enum class AddOutcome { Added, NameTaken, Failed };
 
 class ScoreStore {
  public:
-  explicit ScoreStore(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+  // `writer` takes every write, one at a time; `readers` (none: the writer
+  // too) the reads, several at once.
+  explicit ScoreStore(std::unique_ptr<Database> writer, std::vector<std::unique_ptr<Database>> readers = {})
+      : db_(std::move(writer)), idle_(std::move(readers)), readers_(idle_.size()) {}
 
   // Makes or updates the schema; false with `error` (a database newer than
   // this server is refused).
@@ -80,9 +84,16 @@ class ScoreStore {
 
  private:
   std::string Ranked(const BoardQuery& query, std::vector<SqlValue>& params) const;
+  // One read on a reader of the pool (or on the writer when there is none).
+  bool Read(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>& rows,
+            std::string& error);
 
-  std::mutex lock_;  // one connection, one statement at a time
+  std::mutex lock_;  // the writer: one statement at a time
   std::unique_ptr<Database> db_;
+  std::mutex poolLock_;
+  std::condition_variable poolFree_;
+  std::vector<std::unique_ptr<Database>> idle_;
+  size_t readers_;
 };
 
 }  // namespace pomute::server

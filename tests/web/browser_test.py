@@ -900,6 +900,35 @@ def start_chromium(work, port_file_dir):
     return browser, wait_for("chromium's DevTools port", port, 60)
 
 
+def open_page(work, profile, url):
+    """Chromium with its page under DevTools, to be loaded from `url`,
+    and the focus a player's click would give it."""
+    browser, port = start_chromium(work, profile)
+    try:
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10))
+        target = next(t for t in targets if t["type"] == "page")
+        page = DevTools(target["webSocketDebuggerUrl"])
+        page.url = url
+        page.call("Runtime.enable")
+        page.call("Page.enable")
+        # A headless window never has the system's focus; let the page
+        # have it, as a player's click would.
+        page.call("Emulation.setFocusEmulationEnabled", enabled=True)
+        return browser, page
+    except BaseException:
+        close_chromium(browser)
+        raise
+
+
+def close_chromium(browser):
+    browser.terminate()
+    try:
+        browser.wait(10)
+    except subprocess.TimeoutExpired:
+        browser.kill()
+        browser.wait()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
@@ -921,16 +950,7 @@ def main():
     browser = None
     page = None
     try:
-        browser, port = start_chromium(work, profile)
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10))
-        target = next(t for t in targets if t["type"] == "page")
-        page = DevTools(target["webSocketDebuggerUrl"])
-        page.url = url
-        page.call("Runtime.enable")
-        page.call("Page.enable")
-        # A headless window never has the system's focus; let the page
-        # have it, as a player's click would.
-        page.call("Emulation.setFocusEmulationEnabled", enabled=True)
+        browser, page = open_page(work, profile, url)
         # No demo comes in the way of the checks on the title until the
         # demo's own check.
         page.call("Page.navigate", url=url + "?demo-idle=0")
@@ -973,12 +993,7 @@ def main():
         return 1
     finally:
         if browser is not None:
-            browser.terminate()
-            try:
-                browser.wait(10)
-            except subprocess.TimeoutExpired:
-                browser.kill()
-                browser.wait()
+            close_chromium(browser)
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
         if not options.keep:

@@ -21,7 +21,6 @@ import sys
 import tempfile
 import threading
 import time
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_test as b  # noqa: E402  (its helpers: the server, the DevTools client, the touch layout)
@@ -211,14 +210,7 @@ def main():
     browser = None
     page = None
     try:
-        browser, port = b.start_chromium(work, profile)
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10))
-        target = next(t for t in targets if t["type"] == "page")
-        page = b.DevTools(target["webSocketDebuggerUrl"])
-        page.url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-        page.call("Runtime.enable")
-        page.call("Page.enable")
-        page.call("Emulation.setFocusEmulationEnabled", enabled=True)
+        browser, page = b.open_page(work, profile, f"http://127.0.0.1:{server.server_address[1]}/index.html")
         check_phone(page)
         check_new_build(page, site, source, cmake)
         # The test's own writes to the storage may meet the page's.
@@ -233,12 +225,7 @@ def main():
         return 1
     finally:
         if browser is not None:
-            browser.terminate()
-            try:
-                browser.wait(10)
-            except subprocess.TimeoutExpired:
-                browser.kill()
-                browser.wait()
+            b.close_chromium(browser)
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
         shutil.rmtree(work, ignore_errors=True)

@@ -15,6 +15,7 @@
 
 #include "demo/demo_file.h"
 #include "platform/command_line.h"
+#include "platform/web/web_editor.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_sound.h"
 #include "run/run.h"
@@ -22,6 +23,7 @@
 #include "settings/browser_key_codes.h"
 #include "settings/settings_store.h"
 #include "shell/best_score.h"
+#include "shell/game_speed.h"
 #include "shell/stages_reached.h"
 #include "shell/state_dump.h"
 
@@ -101,6 +103,8 @@ struct Runner {
   std::unique_ptr<WebSound> Speaker;
   std::unique_ptr<SoundAndBuzz> Heard;
   std::unique_ptr<Run> TheRun;
+  std::unique_ptr<WebEditor> Editor;  // the board editor, while the title's menu has lent it the page
+  std::filesystem::path ProgramDir;
   std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
   bool TickPending = false;
   bool Stopped = false;
@@ -144,6 +148,11 @@ void ScheduleTick() {
     return;  // a hidden page stands still; it goes on when shown again
   }
   runner->TickPending = true;
+  if (runner->Editor) {
+    runner->TimerDue = 0;
+    emscripten_set_timeout(Tick, std::max(1, runner->Editor->WaitMs()), nullptr);
+    return;
+  }
   if (runner->TheRun->Paused()) {
     // Nothing to be on time for: a look now and then for the key that resumes.
     runner->TimerDue = 0;
@@ -171,6 +180,12 @@ void Tick(void*) {
     const double step = late > runner->TimerLateness ? 0.09 : -0.01;
     runner->TimerLateness = std::clamp(runner->TimerLateness + step, 0.0, 8.0);
   }
+  if (runner->Editor) {
+    // Closed: the title comes back as it stood.
+    if (!runner->Editor->Step()) runner->Editor.reset();
+    ScheduleTick();
+    return;
+  }
   // Early still: nothing else is done until the frame is due.
   if (!runner->TheRun->Paused() && MsUntilDue() > 0) {
     ScheduleTick();
@@ -189,6 +204,16 @@ void Tick(void*) {
     r.Start = start;
     r.FrameMs = emscripten_get_now() - start;
     r.UploadMs = runner->Machine->LastUploadMs();
+  }
+  if (runner->TheRun->TakeEditorAsked()) {
+    auto editor = std::make_unique<WebEditor>(*runner->Machine, runner->ProgramDir, runner->TheRun->Player().SaveDir,
+                                              runner->TheRun->TheOverlay().Speaks(), runner->Heard.get());
+    std::string error;
+    if (editor->Open(error)) {
+      runner->Editor = std::move(editor);
+    } else {
+      std::fprintf(stderr, "pomute: the board editor: %s\n", error.c_str());
+    }
   }
   ScheduleTick();
 }
@@ -290,7 +315,6 @@ int main(int argc, char** argv) {
   setup.Reached = ReadStagesReached(setup.SaveDir);
   setup.Highest = ReadHighestStages(setup.SaveDir);
   setup.Demos = ListDemos(setup.ProgramDir);
-  setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle);
   // The page's ?lang=, else the settings' language, else the browser's
   // (which the page's environment holds as LANG).
   setup.Speaks = LanguageOfRun(*cl, stored);
@@ -298,11 +322,14 @@ int main(int argc, char** argv) {
   // The game speed: the page's ?speed=, else the settings kept in the browser.
   setup.Speed = static_cast<int16_t>(cl->Speed.value_or(stored.Speed));
   setup.PaceSpeed = setup.Speed;
+  // The title's demos after as many seconds at that pace.
+  setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle, FramePeriodOfSpeed(setup.PaceSpeed));
   setup.Sound = &runner->Sound;
   setup.Pointer = pointer;
   // M writes the new state into the settings kept in the browser's storage.
   setup.MuteChanged = [](bool muted) { runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; }); };
   const std::filesystem::path programDir = setup.ProgramDir;
+  runner->ProgramDir = programDir;
   const Language chosen = setup.Speaks;
   auto run = std::make_unique<Run>(*runner->Machine);
   if (run->Start(std::move(setup), error) != 0) {

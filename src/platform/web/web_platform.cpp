@@ -105,11 +105,15 @@ EM_JS(void, WatchPagePointer, (), {
     if (event.pointerType === 'mouse') p.over = false;
   });
   canvas.addEventListener('contextmenu', event => event.preventDefault());
+  // One turn of the wheel, however many steps (a touchpad sends a stream
+  // of them): the first after a rest of 300 ms.
+  let lastWheel = -Infinity;
   canvas.addEventListener('wheel', event => {
     place(event);
-    if (!onPlayfield()) return;
+    if (!onPlayfield() || event.deltaY === 0) return;
     event.preventDefault();
-    if (event.deltaY !== 0) p.presses[2]++;
+    if (event.timeStamp - lastWheel >= 300) p.presses[2]++;
+    lastWheel = event.timeStamp;
   }, {passive: false});
   window.addEventListener('blur', () => { p.held = [false, false, false]; });
 });
