@@ -25,12 +25,14 @@
 #include "shell/game_speed.h"
 #include "shell/quoted.h"
 #include "shell/stages_reached.h"
+#include "shell/title.h"
 #include "tables/entry_replay.h"
 #include "tables/name_entry.h"
 #include "tables/score_bundle.h"
 #include "tables/scores_command.h"
 #include "tables/table_files.h"
 #include "tables/table_keeper.h"
+#include "tables/tables_screen.h"
 
 using namespace pomute;
 
@@ -466,6 +468,8 @@ int main(int argc, char** argv) {
     });
     run.StandBetweenFrames(&names);
   }
+  TablesScreen tablesScreen(folders.Program, folders.Save, run.TheOverlay().Speaks(), run.TheOverlay().Font());
+  if (!cl->Headless && !scripted) run.StandBetweenFrames(&tablesScreen);
 
   FrameTimes times;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -474,6 +478,9 @@ int main(int argc, char** argv) {
   while (!run.Ended() && (frameLimit < 0 || game.FrameCount < frameLimit)) {
     if (StopSignal() != 0) break;
     if (run.Step(cl->Stats ? &times : nullptr) == RunStep::Paused) host->WaitForInput(100);
+    // The title's menu opens the score tables over the title.
+    if (run.TakeTablesAsked() && !cl->Headless && !scripted)
+      tablesScreen.Open(TitleRowMode(run.Player().State.Title.Cursor));
     // The title's menu lends the window to the board editor; the title
     // stands as it was when the editor is closed.
     if (run.TakeEditorAsked() && !cl->Headless) {

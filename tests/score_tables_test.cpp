@@ -12,6 +12,7 @@
 #include "tables/table_files.h"
 #include "tables/table_keeper.h"
 #include "tables/table_texts.h"
+#include "tables/tables_screen.h"
 #include "test_support.h"
 
 namespace pomute {
@@ -428,6 +429,67 @@ TEST_F(Names, ArcadeKeysTypingAndEscEachGiveTheName) {
   Press({K::Up});
   entry->SaveWaiting();
   EXPECT_EQ(TableNames().size(), 4u);
+}
+
+}  // namespace
+}  // namespace pomute
+
+namespace pomute {
+namespace {
+
+// The tables over the title: the keys as the host reports them.
+struct TablesOverTheTitle : Tables {
+  BitmapFont font;
+  HeadlessPlatform host;
+  Screen last;
+  std::unique_ptr<TablesScreen> screen;
+
+  TablesOverTheTitle() {
+    std::string error;
+    EXPECT_TRUE(font.Load(std::filesystem::path(POMUTE_DATA_DIR) / "データ/フォント.txt", error)) << error;
+    screen = std::make_unique<TablesScreen>(data, data, Language::Japanese, font);
+  }
+  void Press(std::initializer_list<GameKey> keys) {
+    HostEvents e;
+    for (const GameKey k : keys) e.Press(k);
+    bool fresh = false;
+    screen->Step(e, host, last, fresh);
+  }
+};
+
+TEST_F(TablesOverTheTitle, ModesTurnAGameIsWatchedToItsEndAndABrokenOneSaysSo) {
+  using K = GameKey;
+  Play(12, CountGames(3));
+  screen->Open(ModeStages);
+  EXPECT_EQ(screen->Mode(), ModeStages);
+  Press({K::Left});
+  EXPECT_EQ(screen->Mode(), ModeExtra);
+  Press({K::Right});
+  Press({K::Right});
+  EXPECT_EQ(screen->Mode(), ModeBlockCount);
+  Press({K::Down});
+  Press({K::Down});
+  Press({K::Down});
+  EXPECT_EQ(screen->Chosen(), 2) << "the last game of three";
+  Press({K::Button1});
+  ASSERT_TRUE(screen->Watching());
+  EXPECT_TRUE(screen->Busy());
+  Press({K::Right});
+  Press({K::Right});  // 4x
+  // Played on to its end, at the host's pace (its clock moves as it sleeps).
+  for (int i = 0; i < 20000 && screen->Watching(); ++i) Press({});
+  EXPECT_FALSE(screen->Watching());
+  EXPECT_TRUE(screen->Standing()) << "back at the table";
+
+  // A recording that plays another game is not watched, and says so.
+  testing::WriteFile(folder / Count().Entries[0].Recording, "1 -\n1 DOWN\n1 -\n300 Z\n");
+  Press({K::Up});
+  Press({K::Up});
+  Press({K::Button1});
+  EXPECT_FALSE(screen->Watching());
+  EXPECT_EQ(screen->Note(), SayTable(TableWords::Differs, Language::Japanese));
+  Press({K::Menu});
+  EXPECT_FALSE(screen->Standing());
 }
 
 }  // namespace

@@ -217,7 +217,15 @@ TEST(BrowserKeyCodes, FollowSdlsNamesCaseAside) {
       {"F13", ""}, {"F99999999999", ""}, {"F", "KeyF"},           {"Fx", ""},          {"Keypad 44", ""},
       {"Nokey", ""},          {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(BrowserKeyCode(c.Name), c.Code) << c.Name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(BrowserKeyCode(c.Name), c.Code) << c.Name;
+    // And back: the page names a key pressed as SDL does, for binding it.
+    if (*c.Code != '\0') {
+      EXPECT_TRUE(SameKeyName(SdlKeyName(c.Code), c.Name)) << c.Code;
+    }
+  }
+  EXPECT_EQ(SdlKeyName("F13"), "");
+  EXPECT_EQ(SdlKeyName("IntlRo"), "");
 }
 
 }  // namespace

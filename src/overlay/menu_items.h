@@ -18,6 +18,7 @@ enum class MenuChoice {
   Help,      // the help, as F1 opens it
   Quit,      // the program ends, as closing the window ends it
   EditBoards,  // the board editor takes the window; closing it comes back
+  Tables,      // the score tables, over the title
 };
 
 struct MenuItem {
@@ -43,6 +44,7 @@ inline const std::vector<MenuItem>& TitleMenu() {
       {Words::MenuOptions, MenuChoice::Options},
       {Words::MenuHelp, MenuChoice::Help},
       {Words::MenuEditBoards, MenuChoice::EditBoards},
+      {Words::MenuTables, MenuChoice::Tables},
       {Words::MenuQuit, MenuChoice::Quit},
   };
   return items;

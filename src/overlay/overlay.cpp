@@ -170,6 +170,12 @@ void Overlay::TakeKeys(Game& game) {
           quitAsked_ = true;
           keysBefore_ = AllHeld();
           break;
+        case MenuChoice::Tables:
+          // They stand between the frames; the title is as it was after.
+          tablesAsked_ = true;
+          standing_ = Standing::Nothing;
+          keysBefore_ = AllHeld();
+          break;
         case MenuChoice::EditBoards:
           // The title stands as it was once the editor closes; the keys
           // held then count only once let go.

@@ -106,6 +106,8 @@ class Overlay final : public FrameCompanion {
   bool TakeQuitAsked() { return std::exchange(quitAsked_, false); }
   // The board editor, asked for from the title's menu.
   bool TakeEditorAsked() { return std::exchange(editorAsked_, false); }
+  // The title menu asked for the score tables.
+  bool TakeTablesAsked() { return std::exchange(tablesAsked_, false); }
   std::vector<std::vector<int>> TakeKeysToHand() { return std::exchange(keysToHand_, {}); }
   // Back from the options screen to the menu it was opened from: the keys
   // held then count as pressed only once let go.
@@ -140,6 +142,7 @@ class Overlay final : public FrameCompanion {
   bool optionsAsked_ = false;
   bool quitAsked_ = false;
   bool editorAsked_ = false;
+  bool tablesAsked_ = false;
   std::vector<std::vector<int>> keysToHand_;
   int helpPage_ = 0;
 

@@ -65,10 +65,12 @@ enum class Words {
   ResetAsk,       // the reset asks first
   OptSpeed,       // the game speed assist's row
   OptPointer,     // the pointer's row
+  PageHelp,       // the page's help line under the picture
   BoardSetKey,    // on the title, before the board set in play: the key that steps through the sets
   ShippedSet,     // the name of the shipped board set
   StageChoice,    // on a stage mode's row: the stage Z starts at, '#' for its number
   MenuEditBoards, // the title menu's: the board editor
+  MenuTables,     // the title menu's: the score tables
   Count_,
 };
 

@@ -14,6 +14,9 @@ class Interlude {
  public:
   virtual ~Interlude() = default;
   virtual bool Standing() const = 0;
+  // Whether it plays something at a pace of its own (a game watched): the
+  // host then goes on stepping at once rather than waiting for a key.
+  virtual bool Busy() const { return false; }
   // One look while it stands: the host's presses and typing since the
   // last, the host itself (for the pad), and the picture of the game's
   // last frame. Returns the picture to show and whether it is a new one.

@@ -191,16 +191,16 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
   if (ended_) return RunStep::Ended;
   if (options_) return StepOptions();
   NameKeys();
-  if (interlude_ != nullptr && interlude_->Standing()) {
+  if (Interlude* interlude = StandingInterlude()) {
     // Between two frames, with the host's keys its own.
     if (!host_.BeginFrame()) {
       ended_ = true;
       return RunStep::Ended;
     }
     bool fresh = false;
-    const Screen& shown = interlude_->Step(host_.TakeEvents(), host_, game_->Picture, fresh);
+    const Screen& shown = interlude->Step(host_.TakeEvents(), host_, game_->Picture, fresh);
     host_.ShowStill(shown, fresh);
-    if (interlude_->Standing()) return RunStep::Paused;
+    if (interlude->Standing()) return interlude->Busy() ? RunStep::Ran : RunStep::Paused;
     // What was pressed before it stood plays no part in the next frame.
     input_.ForgetTaps();
     return RunStep::Paused;

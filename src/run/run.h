@@ -170,8 +170,11 @@ class Run {
   void Follow(FrameFollower* follower) { followers_.push_back(follower); }
 
   // What stands between the player's frames while it says so (a name
-  // asked for), or null.
-  void StandBetweenFrames(Interlude* interlude) { interlude_ = interlude; }
+  // asked for, the score tables looked at); the first of them standing
+  // takes the step.
+  void StandBetweenFrames(Interlude* interlude) { interludes_.push_back(interlude); }
+  // The title menu asked for the score tables since the last call.
+  bool TakeTablesAsked() { return overlay_ && overlay_->TakeTablesAsked(); }
 
   // The player's input since the run began, or null when none is kept.
   const InputTape* Tape() const { return tape_.get(); }
@@ -189,7 +192,7 @@ class Run {
   bool PlayingDemo() const { return attract_ && attract_->PlayingDemo(); }
   int DemoNumber() const { return attract_ ? attract_->DemoNumber() : 0; }
   // Paused, or something standing between the frames.
-  bool Paused() const { return pause_.Paused() || (interlude_ != nullptr && interlude_->Standing()); }
+  bool Paused() const { return pause_.Paused() || StandingInterlude() != nullptr; }
   bool Ended() const { return ended_; }
   // The clock reading (the host's milliseconds) from which the next frame
   // may start: the game's frame limiter's, or later while the game speed
@@ -227,6 +230,11 @@ class Run {
   // through the host until it does.
   bool PaceAllows(Platform& machine, bool wait);
   PointerAim AimOfPointer() const;
+  Interlude* StandingInterlude() const {
+    for (Interlude* i : interludes_)
+      if (i->Standing()) return i;
+    return nullptr;
+  }
   // Puts set `index` in play: its boards, its save folder and, for a game
   // that keeps them, its stages reached.
   void PlaySet(size_t index);
@@ -238,7 +246,7 @@ class Run {
   RunHost& host_;
   HostInput input_;
   Pause pause_;
-  Interlude* interlude_ = nullptr;
+  std::vector<Interlude*> interludes_;
   std::unique_ptr<PointerSteering> pointer_;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<InputGate> gate_;

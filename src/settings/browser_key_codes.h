@@ -12,4 +12,9 @@ namespace pomute {
 // for a name it does not know.
 std::string BrowserKeyCode(const std::string& name);
 
+// SDL's name of the key the browser's code names ("KeyZ": "Z",
+// "ArrowLeft": "Left", "Numpad4": "Keypad 4"), or empty for a code it
+// does not know.
+std::string SdlKeyName(const std::string& code);
+
 }  // namespace pomute

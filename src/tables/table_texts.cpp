@@ -24,7 +24,7 @@ constexpr std::array<Pair, static_cast<size_t>(TableWords::Count_)> kWords = {{
     {"記録がありません", "no recording"},
     {"記録が 合いません", "does not replay"},
     {"# のプレイ", "#'s game"},
-    {"1 2 4 速さ  P 一時停止  Esc もどる", "1 2 4 speed  P pause  Esc back"},
+    {"←→ 速さ  P 一時停止  Esc もどる", "Left/right speed  P pause  Esc back"},
     {"一時停止", "Paused"},
     {"ステージ #", "stage #"},
     {"全クリア", "all cleared"},

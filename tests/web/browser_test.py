@@ -682,15 +682,16 @@ def check_settings_in_storage(page):
     check(untouched == "[game]\nlanguage = ja\n[keys]\ndown = S\n",
           f"the settings file was rewritten with no change: {untouched!r}")
     helpline = page.evaluate("document.getElementById('controls').textContent")
-    check("矢印キー" in helpline, f"with language = ja in the settings the help line reads {helpline!r}")
+    check("移動" in helpline and "S: " in helpline and "↓" not in helpline,
+          f"with language = ja and down = S in the settings the help line reads {helpline!r}")
     check("mute = yes" in written and "down = S" in written, f"M wrote the settings as {written!r}")
     print("ok: the settings file in the browser's storage binds the keys and sets the help line's language "
-          "after a reload, and M writes it")
+          "and keys after a reload, and M writes it")
 
 
 def check_help_language(page):
     """The help line under the picture follows ?lang=."""
-    for lang, words in (("ja", "矢印キー"), ("en", "Arrow keys")):
+    for lang, words in (("ja", "←→↑↓: 移動 / Z: バント"), ("en", "Arrows move / Z bunts")):
         page.call("Page.navigate", url=page.url + "?lang=" + lang)
         game_running(page)
         text = page.evaluate("document.getElementById('controls').textContent")

@@ -49,8 +49,8 @@ EM_JS(void, ShowProblemOnPage, (const char* text), {
 
 // The page's help line in the language the game chose (the page guessed
 // it before the settings were read).
-EM_JS(void, ShowHelpInLanguage, (const char* language), {
-  if (typeof window.pomuteShowHelp === 'function') window.pomuteShowHelp(UTF8ToString(language));
+EM_JS(void, ShowHelpInLanguage, (const char* language, const char* text), {
+  if (typeof window.pomuteShowHelp === 'function') window.pomuteShowHelp(UTF8ToString(language), UTF8ToString(text));
 });
 
 // A short buzz of the phone, where it has one: milliseconds on, off, on...
@@ -120,6 +120,14 @@ void Stop(const std::string& problem) {
 }
 
 void Tick(void*);
+
+// The page's help line, in the game's language, naming the keys bound.
+void ShowPageHelp() {
+  const Overlay& overlay = runner->TheRun->TheOverlay();
+  const Language language = overlay.Speaks();
+  const std::string text = WithKeys(Say(Words::PageHelp, language), overlay.KeysNamed(), language);
+  ShowHelpInLanguage(language == Language::English ? "en" : "ja", text.c_str());
+}
 
 // Milliseconds until the frame limiter's clock reaches the time the next
 // frame is due; 0 or less once it has.
@@ -328,6 +336,20 @@ int main(int argc, char** argv) {
   setup.Pointer = pointer;
   // M writes the new state into the settings kept in the browser's storage.
   setup.MuteChanged = [](bool muted) { runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; }); };
+  // The options screen writes there too, each change at once, and the
+  // page's help line names the keys as they are bound now.
+  setup.PlayerSettings = [] { return runner->Settings.Stored(); };
+  setup.SettingsChanged = [](const Settings& now) {
+    runner->Settings.Change([&now](Settings& s) { s = now; });
+    ShowPageHelp();
+  };
+  // The language chosen there wins over the page's ?lang= from then on.
+  setup.LanguageOf = [page = *cl](const std::string& setting) mutable {
+    page.Language.clear();
+    Settings chosen;
+    chosen.Language = setting;
+    return LanguageOfRun(page, chosen);
+  };
   const std::filesystem::path programDir = setup.ProgramDir;
   runner->ProgramDir = programDir;
   const Language chosen = setup.Speaks;
@@ -337,7 +359,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   runner->TheRun = std::move(run);
-  ShowHelpInLanguage(chosen == Language::English ? "en" : "ja");
+  (void)chosen;
+  ShowPageHelp();
   std::string warning;
   runner->Speaker->Start(programDir, warning);
   if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());

@@ -163,13 +163,7 @@ class BrowserPlatform final : public WebPlatform {
   // Keys are taken by the physical key they sit on, so that Z and X are the
   // same keys on every keyboard layout.
   BrowserPlatform(const KeyBindings& keys, bool pointer) : pointer_(pointer) {
-    for (int k = 0; k < GameKeyCount; ++k) {
-      for (const std::string& name : keys.Keys[static_cast<size_t>(k)]) {
-        const std::string code = BrowserKeyCode(name);
-        if (!code.empty()) codes_[static_cast<size_t>(k)].push_back(code);
-      }
-    }
-    TellTouchControls();
+    Bind(keys);
     if (pointer_) WatchPagePointer();
     focused_ = PageHasFocus() != 0;
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -179,6 +173,11 @@ class BrowserPlatform final : public WebPlatform {
     // page's button.
     emscripten_set_focus_callback(window, this, false, &BrowserPlatform::OnFocus);
     emscripten_set_blur_callback(window, this, false, &BrowserPlatform::OnFocus);
+  }
+
+  void UseBindings(const KeyBindings& keys, const PadBindings&) override {
+    Bind(keys);
+    std::memset(held_, 0, sizeof held_);
   }
 
   bool BeginFrame() override {
@@ -312,6 +311,17 @@ class BrowserPlatform final : public WebPlatform {
     return -1;
   }
 
+  void Bind(const KeyBindings& keys) {
+    for (int k = 0; k < GameKeyCount; ++k) {
+      codes_[static_cast<size_t>(k)].clear();
+      for (const std::string& name : keys.Keys[static_cast<size_t>(k)]) {
+        const std::string code = BrowserKeyCode(name);
+        if (!code.empty()) codes_[static_cast<size_t>(k)].push_back(code);
+      }
+    }
+    TellTouchControls();
+  }
+
   // The touch controls press the keys bound now, not the default ones.
   void TellTouchControls() const {
     static constexpr struct {
@@ -350,8 +360,13 @@ class BrowserPlatform final : public WebPlatform {
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
     auto* platform = static_cast<BrowserPlatform*>(self);
     const int k = platform->GameKeyOf(event->code);
-    if (k < 0) return EM_FALSE;  // not ours: the page keeps it (F11, Tab...)
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    // Every key, by SDL's name, for the options screen to bind.
+    if (down && !event->repeat) {
+      std::string name = SdlKeyName(event->code);
+      if (!name.empty()) platform->events_.KeysDown.push_back(std::move(name));
+    }
+    if (k < 0) return EM_FALSE;  // not ours: the page keeps it (F11, Tab...)
     if (down && !event->repeat) platform->events_.Press(static_cast<GameKey>(k));
     if (k == static_cast<int>(GameKey::Pause) || k == static_cast<int>(GameKey::Mute)) return EM_TRUE;
     // A game key: how many of its keys are held, so that letting go of one

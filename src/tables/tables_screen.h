@@ -1,0 +1,67 @@
+// The score tables looked at from the title, between two frames of the
+// player's game (the title stands still beneath and no recording holds
+// these keys): the table of the mode under the title's cursor, left and
+// right for the others, up and down to choose a game, Z to watch it, Esc
+// back. A game watched plays its recording at the game's pace, with whose
+// game it is over it; left and right make it 1x, 2x or 4x, P pauses, Esc
+// (or its end) goes back to the table. A recording that does not replay
+// to its game says so instead of playing something else.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "gfx/overlay_layer.h"
+#include "gfx/screen.h"
+#include "overlay/bitmap_font.h"
+#include "overlay/language.h"
+#include "overlay/overlay.h"
+#include "platform/headless_platform.h"
+#include "run/interlude.h"
+#include "tables/score_table.h"
+
+namespace pomute {
+
+class TablesScreen final : public Interlude {
+ public:
+  TablesScreen(std::filesystem::path programDir, std::filesystem::path saveDir, Language language,
+               const BitmapFont& font);
+  ~TablesScreen() override;
+
+  // Opens on the table of `mode` (the first table's for a mode without one).
+  void Open(int16_t mode);
+
+  bool Standing() const override { return open_; }
+  bool Busy() const override { return watch_ != nullptr && !watchPaused_; }
+  const Screen& Step(const HostEvents& events, RunHost& host, const Screen& last, bool& fresh) override;
+
+  int16_t Mode() const { return mode_; }
+  int Chosen() const { return chosen_; }
+  bool Watching() const { return watch_ != nullptr; }
+  const std::string& Note() const { return note_; }
+
+ private:
+  struct Watch;
+  void Load();
+  void StartWatching(RunHost& host);
+  void StepWatch(const HostEvents& events, RunHost& host);
+  void DrawTable(const Screen& last);
+  void DrawWatch();
+
+  std::filesystem::path programDir_, saveDir_;
+  Language language_;
+  const BitmapFont& font_;
+  bool open_ = false;
+  int16_t mode_ = 0;
+  ScoreTable table_;
+  std::string problem_;  // the table file cannot be read
+  int chosen_ = 0;
+  std::string note_;     // why the game chosen cannot be watched
+  std::unique_ptr<Watch> watch_;
+  bool watchPaused_ = false;
+  OverlayLayer layer_;
+  Screen still_;
+};
+
+}  // namespace pomute
