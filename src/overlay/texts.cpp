@@ -66,7 +66,6 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"消音", "Mute"},
     {"ウィンドウの大きさ", "Window size"},
     {"全画面", "Fullscreen"},
-    {"全画面で画面に合わせる", "Fullscreen fits the screen"},
     {"デモまでの時間", "Demo after"},
     {"キー: 左", "Key: left"},
     {"キー: 右", "Key: right"},
@@ -96,6 +95,9 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"すべて初期設定にもどしますか?  {button1} もどす  {menu} やめる", "Reset everything to the defaults?  {button1} reset  {menu} keep"},
     {"ゲームの速さ (次の起動から)", "Game speed (from the next start)"},
     {"マウスで打者を動かす (次の起動から)", "Pointer steers (from the next start)"},
+    {"全画面の大きさ", "Fullscreen size"},
+    {"整数倍だけ", "Whole multiples"},
+    {"画面いっぱい", "Fill the screen"},
     {"{moves}: 移動 / {button1}: バント・決定 / {button2}: スイング・ジャンプ / {pause}: 一時停止 / {menu}: メニュー / "
      "ゲームパッド: スティックか十字キー、下のボタンでバント、右のボタンでスイング、Start で一時停止",
      "{moves} move / {button1} bunts and chooses / {button2} swings and jumps / {pause} pauses / {menu} menu / "
