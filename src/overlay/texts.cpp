@@ -95,13 +95,13 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"すべて初期設定にもどしますか?  {button1} もどす  {menu} やめる", "Reset everything to the defaults?  {button1} reset  {menu} keep"},
     {"ゲームの速さ (次の起動から)", "Game speed (from the next start)"},
     {"マウスで打者を動かす (次の起動から)", "Pointer steers (from the next start)"},
-    {"全画面の大きさ", "Fullscreen size"},
-    {"整数倍だけ", "Whole multiples"},
-    {"画面いっぱい", "Fill the screen"},
     {"{moves}: 移動 / {button1}: バント・決定 / {button2}: スイング・ジャンプ / {pause}: 一時停止 / {menu}: メニュー / "
      "ゲームパッド: スティックか十字キー、下のボタンでバント、右のボタンでスイング、Start で一時停止",
      "{moves} move / {button1} bunts and chooses / {button2} swings and jumps / {pause} pauses / {menu} menu / "
      "gamepad: stick or d-pad, south button bunts, east button swings, Start pauses"},
+    {"全画面の大きさ", "Fullscreen size"},
+    {"整数倍だけ", "Whole multiples"},
+    {"画面いっぱい", "Fill the screen"},
     {"Tab ボード: ", "Tab boards: "},
     {"いつもの", "shipped"},
     {"← ステージ # →", "← stage # →"},
