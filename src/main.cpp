@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "boardsets/board_set.h"
-#include "boardsets/set_import.h"
+#include "editor/set_import.h"
 #include "demo/demo_file.h"
 #include "platform/command_line.h"
 #include "platform/editor_window.h"
@@ -86,7 +86,7 @@ int RunEditor(const CommandLine& cl, const GameFolders& folders) {
   // The kinds are described in the overlay's language.
   const bool japanese = LanguageOfRun(cl, settings.Stored()) == Language::Japanese;
   std::string error;
-  const int status = RunEditorWindow(window, folders, japanese, sound, soundSettings, error);
+  const int status = RunEditorWindow(window, folders, cl.BoardSet, japanese, sound, soundSettings, error);
   if (status != 0 && !error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
   return status;
 }
@@ -234,6 +234,21 @@ int ListSets(const GameFolders& folders) {
   return 0;
 }
 
+// The player's own board sets that can be played, as a run plays them; a
+// damaged one is named on stderr when `say`.
+std::vector<PlayedSet> PlayableSets(const std::vector<BoardSet>& sets, const GameFolders& folders, bool say) {
+  std::vector<PlayedSet> playable;
+  for (const BoardSet& set : sets) {
+    if (!set.Playable()) {
+      if (say) std::fprintf(stderr, "pomute: the board set %s cannot be played: %s\n", Quoted(set.Name).c_str(),
+                            set.Error.c_str());
+      continue;
+    }
+    playable.push_back(PlayedSet{set.Name, set.Digest, set.Boards, SaveFolderForSet({}, folders.Boards, set.Name)});
+  }
+  return playable;
+}
+
 // The board sets a run may play (the shipped one first, then each of the
 // player's that can be played; a damaged one is named on stderr) and the
 // one it starts with: a replayed recording's own, else --set's, else the
@@ -244,14 +259,7 @@ int ChooseBoardSets(const CommandLine& cl, const GameFolders& folders, const Inp
   setup.SetInPlay = 0;
   if (folders.Boards.empty() || cl.Demo) return 0;
   const std::vector<BoardSet> sets = ListBoardSets(folders.Boards);
-  for (const BoardSet& set : sets) {
-    if (!set.Playable()) {
-      if (!scripted) std::fprintf(stderr, "pomute: the board set %s cannot be played: %s\n", Quoted(set.Name).c_str(),
-                                  set.Error.c_str());
-      continue;
-    }
-    setup.Sets.push_back(PlayedSet{set.Name, set.Digest, set.Boards, SaveFolderForSet({}, folders.Boards, set.Name)});
-  }
+  for (PlayedSet& set : PlayableSets(sets, folders, !scripted)) setup.Sets.push_back(std::move(set));
   auto indexOf = [&](const std::string& name) {
     for (size_t i = 1; i < setup.Sets.size(); ++i) {
       if (setup.Sets[i].Name == name) return i;
@@ -344,6 +352,9 @@ int main(int argc, char** argv) {
   InputScript& script = played.Script;
   const bool scripted = played.Scripted;
   if (const int status = ChooseBoardSets(*cl, folders, script, scripted, setup); status != 0) return status;
+  // A replay chooses the sets its recording noted, on the frames it noted them.
+  setup.Replaying = scripted;
+  setup.Notes = script.Notes();
   if (played.ShippedDemo) setup.PlayDemo = &*played.ShippedDemo;
   // A recording replayed continues from where its own game could.
   const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
@@ -482,12 +493,14 @@ int main(int argc, char** argv) {
     // The title's menu lends the window to the board editor; the title
     // stands as it was when the editor is closed.
     if (run.TakeEditorAsked() && !cl->Headless) {
-      if (!RunEditorInGameWindow(*host, folders, run.TheOverlay().Speaks() == Language::Japanese, fit, sound, soundSettings,
-                                 error)) {
+      if (!RunEditorInGameWindow(*host, folders, run.SetName(), run.TheOverlay().Speaks() == Language::Japanese, fit,
+                                 sound, soundSettings, error)) {
         break;  // a stop signal
       }
       if (!error.empty()) std::fprintf(stderr, "pomute: the board editor: %s\n", error.c_str());
       error.clear();
+      // The editor may have made a set or changed the one in play.
+      if (!folders.Boards.empty()) run.ReplaceSets(PlayableSets(ListBoardSets(folders.Boards), folders, false));
     }
   }
   // A window closed (or stopped) while a name was asked keeps the game,

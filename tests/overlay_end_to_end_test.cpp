@@ -33,7 +33,7 @@ struct OverlayCase {
 constexpr LayerBox kTopStrip{0, 0, 768, 36};
 constexpr LayerBox kMiddleStrip{0, 280, 768, 70};
 constexpr LayerBox kMenu{100, 170, 320, 220};
-constexpr LayerBox kTitleMenu{230, 70, 310, 380};
+constexpr LayerBox kTitleMenu{230, 40, 310, 440};
 constexpr LayerBox kWhole{0, 0, 768, 512};
 
 // Into a stage game of the first row: a few title frames, Z, and the

@@ -525,6 +525,49 @@ TEST_F(OverlayFixture, TheTitleNamesTheStageXContinuesFromBesideItsRowAndInTheKe
   }
 }
 
+// With the assist on, the title marks the speed beside the line of keys,
+// shows each mode's best of that speed, and a game's result says the
+// speed; a row with stages to choose from shows the one chosen.
+TEST_F(OverlayFixture, TheTitleShowsTheGameSpeedItsBestsAndTheStageChosen) {
+  testing::WriteFile(dir.Path() / "user_data" / "打点王.txt", "123\r\n");
+  testing::WriteFile(dir.Path() / "user_data" / "アシスト70_打点王.txt", "456\r\n");
+  const int16_t normal = 0;
+  for (const Language language : {Language::Japanese, Language::English}) {
+    const bool english = language == Language::English;
+    SCOPED_TRACE(english ? "en" : "ja");
+    const LayerBox top{0, 0, 768, 60};
+    const LayerBox bestOfNormal{TitleLabelEnd(normal, language), TitleCursorY(normal), 120, 48};
+    const LayerBox underNormal{TitleLabelEnd(normal, language) - 10, TitleCursorY(normal) + 30, 260, 30};
+    for (const int16_t speed : {int16_t{100}, int16_t{70}}) {
+      SCOPED_TRACE(speed);
+      game.Speed = speed;
+      game.Highest = StagesReached{};
+      game.ChosenStage = StagesReached{};
+      Overlay overlay = Make(language);
+      game.State.GameMode = ModeTitle;
+      game.State.Title.Cursor = normal;
+      Frame(overlay);
+      EXPECT_EQ(Shows("70 %", InkGold, 1, top), speed == 70);
+      EXPECT_EQ(Shows("456", InkGold, 1, bestOfNormal), speed == 70);
+      EXPECT_EQ(Shows("123", InkGold, 1, bestOfNormal), speed == 100);
+      const std::string fourth = english ? "← stage 4 →" : "← ステージ 4 →";
+      EXPECT_FALSE(Shows(fourth, InkGold, 1, underNormal)) << "nothing to choose yet";
+
+      game.Highest.Stage = {6, 0, 0, 0};
+      game.ChosenStage.Stage = {4, 0, 0, 0};
+      Frame(overlay);
+      EXPECT_TRUE(Shows(fourth, InkGold, 1, underNormal));
+
+      game.Events.Report(GameEvent::GameEnded, static_cast<int32_t>(GameEnd::GameOver), 120, ModeStages, 0);
+      Frame(overlay);
+      const std::string result = english ? "Game over  Score 120" : "ゲームオーバー  スコア 120";
+      EXPECT_TRUE(Shows(result, InkWhite, 2, {0, 270, 768, 90}));
+      EXPECT_EQ(Shows(result + "  70 %", InkWhite, 2, {0, 270, 768, 90}), speed == 70);
+    }
+  }
+  game.Speed = 100;
+}
+
 TEST_F(OverlayFixture, TheScrollersHelpShowsItsKeysAndItsEnemiesWithTheirPicturesOnOnePage) {
   // Each enemy's first frame in its own colours, its mask black but for
   // the frame's top-left pixel, where the help's plate must show through.

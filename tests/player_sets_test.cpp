@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "boardsets/board_set.h"
-#include "boardsets/set_import.h"
+#include "editor/set_import.h"
 #include "test_support.h"
 
 namespace pomute {
@@ -272,6 +272,112 @@ TEST(SaveFolders, TheShippedSetKeepsTodaysFolderAndEveryOtherSetItsOwn) {
   EXPECT_EQ(SaveFolderForSet("/game", "/home/k/.local/share/pomute/boards", ""), "/game");
   EXPECT_EQ(SaveFolderForSet("/game", "/home/k/.local/share/pomute/boards", "mine"),
             "/home/k/.local/share/pomute/boards/mine");
+}
+
+}  // namespace
+}  // namespace pomute
+
+#include "editor/editor.h"
+
+namespace pomute {
+namespace {
+
+// The editor on a program folder it must never write (a package's data):
+// its saves go into the player's sets.
+struct EditorOnSets : ::testing::Test {
+  testing::ScratchDir dir;
+  GameFolders folders;
+  std::array<std::string, SetSeries> shipped = ShippedTexts();
+
+  EditorOnSets() {
+    folders.Program = dir.Path() / "program";
+    folders.Save = dir.Path() / "save";
+    folders.Boards = dir.Path() / "xdg" / "boards";
+    for (int i = 0; i < SetSeries; ++i)
+      WriteFile(folders.Program / "データ" / StageFileNames[i], shipped[static_cast<size_t>(i)]);
+  }
+  std::string Shipped(int i) const { return ReadFile(folders.Program / "データ" / StageFileNames[i]); }
+};
+
+TEST_F(EditorOnSets, ANewSetIsACopyOfTheShippedBoardsMadeByTheFirstSave) {
+  std::string error;
+  auto ed = editor::OpenEditor(folders, "", false, error);
+  ASSERT_TRUE(ed) << error;
+  EXPECT_EQ(ed->SetName(), "my boards");
+  EXPECT_NE(ed->Message().find((folders.Boards / "my boards").string()), std::string::npos) << ed->Message();
+  EXPECT_FALSE(std::filesystem::exists(folders.Boards / "my boards"));
+  const int16_t before = ed->Current().Kind[0];
+  ed->Paint(0, 0, static_cast<int16_t>(before == 2 ? 3 : 2));
+  ASSERT_TRUE(ed->Save()) << ed->Message();
+  EXPECT_NE(ed->Message().find("Saved in " + (folders.Boards / "my boards").string()), std::string::npos);
+  EXPECT_FALSE(ed->Unsaved());
+  const std::string saved = ReadFile(folders.Boards / "my boards" / StageFileNames[0]);
+  EXPECT_NE(saved, shipped[0]);
+  EXPECT_EQ(ReadFile(folders.Boards / "my boards" / StageFileNames[1]), shipped[1]);
+  for (int i = 0; i < SetSeries; ++i) EXPECT_EQ(Shipped(i), shipped[static_cast<size_t>(i)]) << i;
+  ASSERT_TRUE(ReadBoardSet(folders.Boards / "my boards").Playable());
+
+  // Later saves replace the set's files; a copy is a new set beside it.
+  ed->Paint(1, 1, 2);
+  ASSERT_TRUE(ed->Save()) << ed->Message();
+  EXPECT_NE(ReadFile(folders.Boards / "my boards" / StageFileNames[0]), saved);
+  ASSERT_TRUE(ed->SaveCopy()) << ed->Message();
+  EXPECT_EQ(ed->SetName(), "my boards-2");
+  EXPECT_EQ(ReadFile(folders.Boards / "my boards-2" / StageFileNames[0]),
+            ReadFile(folders.Boards / "my boards" / StageFileNames[0]));
+
+  // The set opens again where it was left; another new set takes the next name.
+  auto again = editor::OpenEditor(folders, "my boards", false, error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->Current().Kind[static_cast<size_t>(StageGrid::Index(1, 1))], 2);
+  EXPECT_EQ(editor::OpenEditor(folders, "", false, error)->SetName(), "my boards-3");
+  EXPECT_FALSE(editor::OpenEditor(folders, "nobody", false, error));
+  EXPECT_NE(error.find("nobody"), std::string::npos) << error;
+}
+
+TEST_F(EditorOnSets, WithTheProgramFolderAskedForItsFilesAreEditedInPlace) {
+  std::string error;
+  auto ed = editor::OpenEditor(folders, "", true, error);
+  ASSERT_TRUE(ed) << error;
+  EXPECT_FALSE(ed->EditsASet());
+  ed->Paint(0, 0, static_cast<int16_t>(ed->Current().Kind[0] == 2 ? 3 : 2));
+  ASSERT_TRUE(ed->Save()) << ed->Message();
+  EXPECT_NE(Shipped(0), shipped[0]);
+  EXPECT_FALSE(std::filesystem::exists(folders.Boards));
+  // Ctrl+E has no set of one's own to write.
+  EXPECT_FALSE(ed->ExportSet(dir.Path() / "x.txt"));
+}
+
+TEST_F(EditorOnSets, CtrlEWritesTheSetAsSavedAndCtrlITakesOneIn) {
+  std::string error;
+  auto ed = editor::OpenEditor(folders, "", false, error);
+  ASSERT_TRUE(ed) << error;
+  const auto file = ed->ExportFile();
+  EXPECT_EQ(file, dir.Path() / "xdg" / "exports" / "my boards.pomute-set.txt");
+  EXPECT_FALSE(ed->ExportSet(file));  // not saved yet
+  EXPECT_NE(ed->Message().find("Save first"), std::string::npos) << ed->Message();
+  ASSERT_TRUE(ed->Save()) << ed->Message();
+  ASSERT_TRUE(ed->ExportSet(file)) << ed->Message();
+  ASSERT_TRUE(ed->ImportSet(file)) << ed->Message();
+  EXPECT_NE(ed->Message().find("'my boards-2'"), std::string::npos) << ed->Message();
+  WriteFile(file, "not a set\n");
+  EXPECT_FALSE(ed->ImportSet(file));
+  EXPECT_TRUE(ed->MessageWarns());
+  EXPECT_NE(ed->Message().find("not a board set file"), std::string::npos) << ed->Message();
+}
+
+TEST(ClipboardPaths, APathOrAFileAddressNamesTheFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/k/my set.txt", "/home/k/my set.txt"},
+      {"  /home/k/a.txt\n", "/home/k/a.txt"},
+      {"file:///home/k/my%20set.txt\r\n", "/home/k/my set.txt"},
+      {"file://localhost/tmp/%E3%82%BB.txt", "/tmp/セ.txt"},
+      {"file://other.host/tmp/a.txt", ""},
+      {"relative/a.txt", ""},
+      {"", ""},
+      {"/first\n/second", "/first"},
+  };
+  for (const auto& [text, path] : cases) EXPECT_EQ(editor::PathOfClipboardText(text), path) << text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "overlay/options_screen.h"
 #include "platform/stb_bitmap.h"
 #include "run/pointer.h"
 #include "run/run.h"
@@ -186,6 +187,46 @@ TEST_F(PointerRunTest, OffItSteersNothingAndOnItsMiddleButtonPauses) {
   ASSERT_EQ(run.Step(), RunStep::Paused);
   host.Pending.PressPointer(PointerButton::Middle);
   EXPECT_EQ(run.Step(), RunStep::Ran);
+}
+
+// Turned on in the options screen, the pointer steers from then on.
+TEST_F(PointerRunTest, TheOptionsScreenTurnsItOn) {
+  Settings stored;
+  RunSetup setup = Options(false);
+  setup.PlayerSettings = [&] { return stored; };
+  setup.SettingsChanged = [&](const Settings& now) { stored = now; };
+  std::string error;
+  ASSERT_EQ(run.Start(std::move(setup), error), 0) << error;
+  auto tap = [&](int key) {
+    host.Keys[key] = true;
+    Frames(run, 1);
+    host.Keys.clear();
+    Frames(run, 1);
+  };
+  auto press = [&](GameKey key, const char* name) {
+    host.Pending.Press(key);
+    host.Pending.KeysDown.push_back(name);
+    ASSERT_EQ(run.Step(), RunStep::Paused);
+  };
+  Frames(run, 2);
+  tap(VkEscape);
+  tap(VkDown);
+  host.Keys[VkZ] = true;
+  Frames(run, 1);  // the title menu's "options"
+  host.Keys.clear();
+  ASSERT_EQ(run.Step(), RunStep::Paused);
+  int row = 0;
+  while (OptionRows()[static_cast<size_t>(row)].Label != Words::OptPointer) ++row;
+  for (int i = 0; i < row; ++i) press(GameKey::Down, "Down");
+  press(GameKey::Right, "Right");  // from auto to on
+  ASSERT_EQ(stored.Pointer, std::optional<bool>(true));
+  press(GameKey::Menu, "Escape");
+  Frames(run, 1);
+  tap(VkEscape);  // the menu closes
+  IntoAGame(run, host);
+  host.Mouse = At(400, 300);
+  Frames(run, 100);
+  EXPECT_GT(run.Player().State.Player.X, 256);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/stb_bitmap.h"
 #include "run/host_input.h"
+#include "overlay/menu_items.h"
 #include "run/run.h"
 #include "shell/state_dump.h"
 #include "test_support.h"
@@ -724,6 +725,27 @@ TEST_F(BoardSetRun, TheSetKeyStepsThroughTheSetsOnTheTitleAlone) {
   EXPECT_EQ(run.Player().State.Grid.Kind[0], 2);
 }
 
+TEST_F(BoardSetRun, TheTitlesMenuStepsToTheNextSetToo) {
+  Start(WithSets());
+  Frames(2);
+  const auto tap = [&](int key) {
+    host.Keys[key] = true;
+    Frames(1);
+    host.Keys.clear();
+    Frames(1);
+  };
+  tap(VkEscape);
+  size_t row = 0;
+  while (TitleMenu()[row].Choice != MenuChoice::NextBoardSet) {
+    tap(VkDown);
+    ++row;
+  }
+  tap(VkZ);
+  EXPECT_EQ(run.SetName(), "one");
+  EXPECT_EQ(run.Player().State.GameMode, ModeTitle);
+  EXPECT_FALSE(run.TheOverlay().HoldsGame());
+}
+
 TEST_F(BoardSetRun, ARecordingNotesTheSetChosenAndItsReplayChoosesItOnTheSameFrame) {
   const auto recording = dir.Path() / "recording.txt";
   RunSetup setup = WithSets();
@@ -743,6 +765,17 @@ TEST_F(BoardSetRun, ARecordingNotesTheSetChosenAndItsReplayChoosesItOnTheSameFra
   const std::string text = ReadFile(recording);
   EXPECT_NE(text.find("\n# board set: " + SetOfOne("two", 3, {}).Digest + " two\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n# board set: shipped\n"), std::string::npos) << text;
+  // The tape a table's entry is cut from reads the same.
+  ASSERT_NE(run.Tape(), nullptr);
+  const std::string tape = run.Tape()->Text();
+  const auto notes = [](const std::string& script) {
+    std::vector<std::string> lines;
+    for (size_t at = script.find("# board set: "); at != std::string::npos; at = script.find("# board set: ", at + 1))
+      lines.push_back(script.substr(at, script.find('\n', at) - at));
+    return lines;
+  };
+  EXPECT_EQ(notes(tape), notes(text)) << tape;
+  EXPECT_EQ(notes(text).size(), 3u) << text;
 
   // The replay starts with the head's set (as the program picks it from
   // the head) and follows the notes.

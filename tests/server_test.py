@@ -232,9 +232,10 @@ def limits_hold(database):
         status, _, head = server.get("/api/boards/count")
         check(status == 429 and 0 < int(head.get("Retry-After", "0")) <= 60, "a read over the limit says when")
 
-        # Three replays at once of about half a second each, one worker
-        # and one place in the queue: the third finds the queue full.
-        slow = "# --seed 1\n# data fingerprint: %s\n2000000 -\n" % FINGERPRINT
+        # Three replays at once of a fifth of a second each (seconds under
+        # the sanitizers), one worker and one place in the queue: the third
+        # finds the queue full.
+        slow = "# --seed 1\n# data fingerprint: %s\n600000 -\n" % FINGERPRINT
         answers = []
 
         def send(n):
@@ -243,7 +244,7 @@ def limits_hold(database):
         threads = [threading.Thread(target=send, args=(n,)) for n in range(3)]
         for t in threads:
             t.start()
-            time.sleep(0.05)
+            time.sleep(0.01)
         for t in threads:
             t.join()
         statuses = sorted(a[0] for a in answers)

@@ -162,7 +162,15 @@ bool CreateBoardSet(const std::filesystem::path& boardsFolder, const std::string
   FlushFolder(fresh);
   // RENAME_NOREPLACE: a set made meanwhile under the same name is never
   // replaced (a plain rename would take the place of an empty folder).
-  if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has no such flag; nothing else writes there meanwhile.
+  errno = 0;
+  const bool moved = !std::filesystem::exists(target, ec) && ::rename(fresh.c_str(), target.c_str()) == 0;
+  if (!moved && errno == 0) errno = EEXIST;
+#else
+  const bool moved = ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+#endif
+  if (!moved) {
     const int err = errno;
     if (err == EEXIST) {
       error = target.string() + ": a set of that name is there already";

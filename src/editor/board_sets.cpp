@@ -19,11 +19,50 @@ constexpr int kBoardCounts[BoardSets::Count] = {GameState::StageCount, GameState
 
 }  // namespace
 
+std::filesystem::path BoardSets::PathOf(const std::filesystem::path& folder, int set) const {
+  const std::filesystem::path relative = sets_[static_cast<size_t>(set)].RelativePath;
+  return flat_ ? folder / relative.filename() : folder / relative;
+}
+
 bool BoardSets::Load(const std::filesystem::path& programDir, std::string& error) {
+  const bool was = flat_;
+  flat_ = false;
+  if (LoadFrom(programDir, error)) return true;
+  flat_ = was;
+  return false;
+}
+
+bool BoardSets::LoadSet(const std::filesystem::path& setFolder, std::string& error) {
+  const bool was = flat_;
+  flat_ = true;
+  if (LoadFrom(setFolder, error)) return true;
+  flat_ = was;
+  return false;
+}
+
+std::array<std::string, 3> BoardSets::Texts() const {
+  std::array<std::string, 3> texts;
+  for (int i = 0; i < Count; ++i) {
+    const BoardSet& set = sets_[static_cast<size_t>(i)];
+    texts[static_cast<size_t>(i)] = set.Text.Render(set.Boards);
+  }
+  return texts;
+}
+
+void BoardSets::MarkSaved(const std::array<std::string, 3>& texts) {
+  for (int i = 0; i < Count; ++i) {
+    BoardSet& set = sets_[static_cast<size_t>(i)];
+    std::vector<StageGrid> boards;
+    std::string ignored;
+    set.Text.Parse(texts[static_cast<size_t>(i)], set.Name, static_cast<int>(set.Boards.size()), boards, ignored);
+  }
+}
+
+bool BoardSets::LoadFrom(const std::filesystem::path& folder, std::string& error) {
   std::array<BoardSet, Count> read = sets_;
   for (int i = 0; i < Count; ++i) {
     BoardSet& set = read[static_cast<size_t>(i)];
-    const std::filesystem::path path = programDir / set.RelativePath;
+    const std::filesystem::path path = PathOf(folder, i);
     std::string text;
     std::string why;
     if (!ReadDataFile(path, DataFileRules{}, text, why)) {
@@ -37,8 +76,9 @@ bool BoardSets::Load(const std::filesystem::path& programDir, std::string& error
 }
 
 bool BoardSets::Save(const std::filesystem::path& programDir, std::string& error) {
-  for (BoardSet& set : sets_) {
-    const std::filesystem::path path = programDir / set.RelativePath;
+  for (int i = 0; i < Count; ++i) {
+    BoardSet& set = sets_[static_cast<size_t>(i)];
+    const std::filesystem::path path = PathOf(programDir, i);
     std::string text = set.Text.Render(set.Boards);
     if (!ReplaceFileAtomically(path, text, error)) return false;
     // What now stands in the file is what the next save compares with.

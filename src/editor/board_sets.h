@@ -29,6 +29,14 @@ class BoardSets {
   // Reads the three stage files under `programDir`. On failure returns
   // false with one line naming the file and what is wrong.
   bool Load(const std::filesystem::path& programDir, std::string& error);
+  // The same for a board set of the player's own, whose folder holds the
+  // three files themselves (not under データ/); Save then writes there.
+  bool LoadSet(const std::filesystem::path& setFolder, std::string& error);
+
+  // The text each file would hold now, and, once those texts are saved
+  // by other means, what the next save compares with.
+  std::array<std::string, 3> Texts() const;
+  void MarkSaved(const std::array<std::string, 3>& texts);
 
   // Writes the three files under `programDir`, each through a temporary
   // file renamed over it. Stops at the first that cannot be written, with
@@ -50,7 +58,11 @@ class BoardSets {
   const BoardSet& operator[](int set) const { return sets_[static_cast<size_t>(set)]; }
 
  private:
+  std::filesystem::path PathOf(const std::filesystem::path& folder, int set) const;
+  bool LoadFrom(const std::filesystem::path& folder, std::string& error);
+
   std::array<BoardSet, Count> sets_;
+  bool flat_ = false;  // the files stand in the folder itself
 };
 
 // The data folders of a program folder that a copy takes along (those

@@ -1,5 +1,9 @@
 #include "editor/editor.h"
 
+#include "boardsets/board_set.h"
+#include "boardsets/set_file.h"
+#include "editor/set_import.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -125,9 +129,39 @@ bool Editor::Paste() {
   return true;
 }
 
+void Editor::SaveIntoSet(std::filesystem::path boardsFolder, std::string name, bool made) {
+  boardsFolder_ = std::move(boardsFolder);
+  setName_ = std::move(name);
+  setMade_ = made;
+}
+
+namespace {
+
+bool SaveSet(BoardSets& sets, const std::filesystem::path& boardsFolder, const std::string& name, bool& made,
+             std::string& error) {
+  const std::array<std::string, 3> texts = sets.Texts();
+  const bool saved = made ? SaveBoardSetFiles(boardsFolder / name, texts, error)
+                          : CreateBoardSet(boardsFolder, name, "", texts, error);
+  if (!saved) return false;
+  made = true;
+  sets.MarkSaved(texts);
+  return true;
+}
+
+}  // namespace
+
 bool Editor::Save() {
   EndStroke();
   std::string error;
+  if (EditsASet()) {
+    if (!SaveSet(sets_, boardsFolder_, setName_, setMade_, error)) {
+      Say({"Not saved (the edits are kept): " + error, "保存できません (編集はそのまま): " + error}, true);
+      return false;
+    }
+    const std::string where = (boardsFolder_ / setName_).string();
+    Say({"Saved in " + where, "保存しました: " + where});
+    return true;
+  }
   if (!sets_.Save(programDir_, error)) {
     Say({"Not saved (the edits are kept): " + error, "保存できません (編集はそのまま): " + error}, true);
     return false;
@@ -139,6 +173,21 @@ bool Editor::Save() {
 
 bool Editor::SaveCopy() {
   EndStroke();
+  if (EditsASet()) {
+    // A copy of a set is a new set beside it, which later saves go to.
+    std::string name = FreshSetName(boardsFolder_, setName_);
+    bool made = false;
+    std::string error;
+    if (!SaveSet(sets_, boardsFolder_, name, made, error)) {
+      Say({"No copy saved: " + error, "コピーを保存できません: " + error}, true);
+      return false;
+    }
+    setName_ = std::move(name);
+    setMade_ = true;
+    const std::string where = (boardsFolder_ / setName_).string();
+    Say({"Saved a copy: " + where, "コピーを保存しました: " + where});
+    return true;
+  }
   const std::filesystem::path to = FreshFolder(copyBase_);
   std::string error;
   if (!sets_.SaveCopy(programDir_, to, error)) {
@@ -148,6 +197,102 @@ bool Editor::SaveCopy() {
   programDir_ = to;
   const std::string command = "pomute --edit --data " + to.string();
   Say({"Saved a copy: " + command, "コピーを保存しました: " + command});
+  return true;
+}
+
+std::string PathOfClipboardText(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  std::string line = text.substr(first, text.find_first_of("\r\n", first) - first);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  constexpr char kFile[] = "file://";
+  if (line.rfind(kFile, 0) == 0) {
+    std::string path;
+    const std::string rest = line.substr(sizeof kFile - 1);
+    // file://host/path: only this machine's files.
+    const size_t slash = rest.find('/');
+    if (slash == std::string::npos || (slash != 0 && rest.compare(0, slash, "localhost") != 0)) return {};
+    for (size_t i = slash; i < rest.size(); ++i) {
+      const auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      };
+      if (rest[i] == '%' && i + 2 < rest.size() && hex(rest[i + 1]) >= 0 && hex(rest[i + 2]) >= 0) {
+        path += static_cast<char>(hex(rest[i + 1]) * 16 + hex(rest[i + 2]));
+        i += 2;
+      } else {
+        path += rest[i];
+      }
+    }
+    return path;
+  }
+  return line[0] == '/' ? line : std::string();
+}
+
+std::optional<Editor> OpenEditor(const GameFolders& folders, const std::string& setName, bool programFiles,
+                                 std::string& error) {
+  BoardSets sets;
+  if (programFiles || folders.Boards.empty()) {
+    if (!sets.Load(folders.Program, error)) return std::nullopt;
+    Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
+    const std::string where = (folders.Program / "データ").string();
+    ed.Say({"Editing " + where, "編集中: " + where});
+    return ed;
+  }
+  if (!setName.empty()) {
+    const std::filesystem::path folder = folders.Boards / setName;
+    if (!sets.LoadSet(folder, error)) return std::nullopt;
+    Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
+    ed.SaveIntoSet(folders.Boards, setName, true);
+    ed.Say({"Editing your board set in " + folder.string(), "編集中: " + folder.string()});
+    return ed;
+  }
+  if (!sets.Load(folders.Program, error)) return std::nullopt;
+  Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
+  const std::string name = FreshSetName(folders.Boards, "my boards");
+  ed.SaveIntoSet(folders.Boards, name, false);
+  const std::string where = (folders.Boards / name).string();
+  ed.Say({"Editing a new board set, copied from the shipped boards; Ctrl+S saves it in " + where,
+          "編集中: 新しいボードセット (Ctrl+S で保存) " + where});
+  return ed;
+}
+
+std::filesystem::path Editor::ExportFile() const {
+  return boardsFolder_.parent_path() / "exports" / (setName_ + ".pomute-set.txt");
+}
+
+bool Editor::ExportSet(const std::filesystem::path& file) {
+  EndStroke();
+  std::string error;
+  if (!EditsASet()) {
+    Say({"Ctrl+E writes a board set of your own; these are the files of " + programDir_.string(),
+         "Ctrl+E は自分のボードセットを書き出します"}, true);
+    return false;
+  }
+  if (!setMade_ || Unsaved()) {
+    Say({"Save first (Ctrl+S): the file holds the set as saved", "先に保存してください (Ctrl+S)"}, true);
+    return false;
+  }
+  if (!ExportBoardSet(boardsFolder_, setName_, file, error)) {
+    Say({"Not exported: " + error, "書き出せません: " + error}, true);
+    return false;
+  }
+  Say({"Exported to " + file.string(), "書き出しました: " + file.string()});
+  return true;
+}
+
+bool Editor::ImportSet(const std::filesystem::path& file) {
+  EndStroke();
+  if (boardsFolder_.empty()) {
+    Say({"No folder for board sets of your own (no home folder)", "ボードセットの置き場所がありません"}, true);
+    return false;
+  }
+  std::string made, error;
+  if (!ImportBoardSet(file, boardsFolder_, made, error)) {
+    Say({"Not imported: " + error, "読み込めません: " + error}, true);
+    return false;
+  }
+  const std::string where = (boardsFolder_ / made).string();
+  Say({"Imported the set '" + made + "' into " + where, "読み込みました: " + where});
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "editor/board_checks.h"
 #include "editor/board_history.h"
 #include "editor/board_sets.h"
+#include "shell/folders.h"
 
 namespace pomute::editor {
 
@@ -67,6 +68,21 @@ class Editor {
   // Saves a copy of the whole data folder with the edits into a fresh
   // folder, which later saves then go to.
   bool SaveCopy();
+
+  // Where the saves go for a board set of the player's own: the set
+  // `name` under `boardsFolder`, made by the first save when `made` is
+  // false. The program folder's files are then never written; Ctrl+Shift+S
+  // saves a copy as a new set beside it.
+  void SaveIntoSet(std::filesystem::path boardsFolder, std::string name, bool made);
+  bool EditsASet() const { return !setName_.empty(); }
+  const std::string& SetName() const { return setName_; }
+  // The set as saved, written as one file to share (Ctrl+E), and a set
+  // file taken in as a new set of the player's (Ctrl+I).
+  bool ExportSet(const std::filesystem::path& file);
+  bool ImportSet(const std::filesystem::path& file);
+  // Where Ctrl+E puts the set's file: exports/NAME.pomute-set.txt beside
+  // the sets' folder.
+  std::filesystem::path ExportFile() const;
   bool Unsaved() const { return sets_.Unsaved(); }
 
   BoardChecks Checks() const { return CheckBoard(Current()); }
@@ -96,6 +112,9 @@ class Editor {
   BoardSets sets_;
   std::filesystem::path programDir_;
   std::filesystem::path copyBase_;
+  std::filesystem::path boardsFolder_;  // the player's sets, when a set is edited
+  std::string setName_;                 // the set edited; empty: the program folder's files
+  bool setMade_ = false;
   std::vector<std::vector<BoardHistory>> histories_;
   int set_ = 0;
   int board_ = 0;
@@ -109,5 +128,21 @@ class Editor {
   bool warns_ = false;
   uint64_t revision_ = 1;
 };
+
+// The file a clipboard's text names: a path, or a file:// address (its
+// %XX escapes undone), a line ending or blanks around it taken off; empty
+// when the text is neither.
+std::string PathOfClipboardText(const std::string& text);
+
+// The editor as `pomute --edit` and the title open it. `programFiles`
+// (`pomute --edit --data DIR`, or no home folder for the sets): on the
+// program folder's stage files, saved in place, the way the game's own
+// boards are made. Otherwise on the player's board set `setName`, saved
+// into it; without one, on a new set copied from the shipped boards, which
+// the first save makes in the user's data folder: the shipped boards are
+// never written. Nothing, with one line in `error`, when the boards do not
+// read.
+std::optional<Editor> OpenEditor(const GameFolders& folders, const std::string& setName, bool programFiles,
+                                 std::string& error);
 
 }  // namespace pomute::editor

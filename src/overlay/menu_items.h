@@ -19,6 +19,7 @@ enum class MenuChoice {
   Quit,      // the program ends, as closing the window ends it
   EditBoards,  // the board editor takes the window; closing it comes back
   Tables,      // the score tables, over the title
+  NextBoardSet,  // the next board set in play, as the set key steps to it
 };
 
 struct MenuItem {
@@ -45,6 +46,7 @@ inline const std::vector<MenuItem>& TitleMenu() {
       {Words::MenuHelp, MenuChoice::Help},
       {Words::MenuEditBoards, MenuChoice::EditBoards},
       {Words::MenuTables, MenuChoice::Tables},
+      {Words::MenuNextBoardSet, MenuChoice::NextBoardSet},
       {Words::MenuQuit, MenuChoice::Quit},
   };
   return items;

@@ -108,6 +108,8 @@ class Overlay final : public FrameCompanion {
   bool TakeEditorAsked() { return std::exchange(editorAsked_, false); }
   // The title menu asked for the score tables.
   bool TakeTablesAsked() { return std::exchange(tablesAsked_, false); }
+  // Whether the title's menu asked for the next board set since the last call.
+  bool TakeNextSetAsked() { return std::exchange(nextSetAsked_, false); }
   std::vector<std::vector<int>> TakeKeysToHand() { return std::exchange(keysToHand_, {}); }
   // Back from the options screen to the menu it was opened from: the keys
   // held then count as pressed only once let go.
@@ -143,6 +145,7 @@ class Overlay final : public FrameCompanion {
   bool quitAsked_ = false;
   bool editorAsked_ = false;
   bool tablesAsked_ = false;
+  bool nextSetAsked_ = false;
   std::vector<std::vector<int>> keysToHand_;
   int helpPage_ = 0;
 

@@ -107,6 +107,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"← ステージ # →", "← stage # →"},
     {"ボードを編集", "Edit boards"},
     {"ランキング", "Top ten"},
+    {"ボードをかえる", "Change boards"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

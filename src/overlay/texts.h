@@ -72,6 +72,7 @@ enum class Words {
   StageChoice,    // on a stage mode's row: the stage Z starts at, '#' for its number
   MenuEditBoards, // the title menu's: the board editor
   MenuTables,     // the title menu's: the score tables
+  MenuNextBoardSet, // the title menu's: the next board set in play
   Count_,
 };
 

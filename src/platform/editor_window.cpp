@@ -195,6 +195,18 @@ class EditorWindow {
   }
 
   void Key(const SDL_KeyboardEvent& key) {
+    // Ctrl+E and Ctrl+I share a set as one file; the clipboard is the window's.
+    if ((key.keysym.mod & KMOD_CTRL) != 0 && (key.keysym.sym == SDLK_e || key.keysym.sym == SDLK_i)) {
+      if (key.repeat != 0) return;
+      closeWarned_ = false;
+      if (key.keysym.sym == SDLK_i) {
+        ImportFromClipboard();
+      } else if (ed_.ExportSet(ed_.ExportFile())) {
+        // The file's path, to paste into a mail or a chat.
+        SDL_SetClipboardText(ed_.ExportFile().c_str());
+      }
+      return;
+    }
     editor::KeyPress press;
     press.Key = EditorKeyOf(key.keysym.sym);
     press.Ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
@@ -212,6 +224,23 @@ class EditorWindow {
       case editor::KeyAsk::Leave: leaveAsked_ = true; break;
       case editor::KeyAsk::Nothing: break;
     }
+  }
+
+  // Ctrl+I: the set file whose path (or file:// address, as file managers
+  // copy one) is on the clipboard.
+  void ImportFromClipboard() {
+    std::string path;
+    if (char* text = SDL_GetClipboardText()) {
+      path = text;
+      SDL_free(text);
+    }
+    path = editor::PathOfClipboardText(path);
+    if (path.empty()) {
+      ed_.Say({"Ctrl+I takes a set file: copy its path (or the file, in a file manager) first",
+               "Ctrl+I: 先にファイルのパスをコピーしてください"}, true);
+      return;
+    }
+    ed_.ImportSet(path);
   }
 
   void Mouse(const SDL_Event& event) {
@@ -395,18 +424,18 @@ namespace {
 // The editor on `host`, whose window is open; see RunEditorInGameWindow.
 // 0 once closed, 1 with a line in `error` when it could not start, 2 when
 // a stop signal closed it.
-int RunEditorOn(RunHost& host, const GameFolders& folders, bool japanese, bool fit, FrameSound& sound,
-                SoundSettings& soundSettings, bool fromTitle, std::string& error) {
-  editor::BoardSets sets;
-  if (!sets.Load(folders.Program, error)) return 1;
+int RunEditorOn(RunHost& host, const GameFolders& folders, const std::string& setName, bool japanese, bool fit,
+                FrameSound& sound, SoundSettings& soundSettings, bool fromTitle, std::string& error) {
+  // The command line's --data edits that folder's files; the title's
+  // editor works on the player's sets whatever folder the game plays from.
+  std::optional<Editor> opened = editor::OpenEditor(folders, setName, !fromTitle && folders.DataGiven, error);
+  if (!opened) return 1;
+  Editor& ed = *opened;
   HostInput machine(host);
   machine.ControlSound(&soundSettings);
   auto game = std::make_unique<Game>(machine, folders.Program);
   game->Words = japanese ? Language::Japanese : Language::English;
   if (!StartUp(*game, 1, error)) return 1;
-  Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
-  const std::string where = (folders.Program / "データ").string();
-  ed.Say({"Editing " + where, "編集中: " + where});
   EditorWindow front(host, machine, *game, ed, folders, sound, fit,
                      japanese ? editor::Language::Japanese : editor::Language::English, fromTitle);
   return front.Run() ? 0 : 2;
@@ -414,25 +443,22 @@ int RunEditorOn(RunHost& host, const GameFolders& folders, bool japanese, bool f
 
 }  // namespace
 
-int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
-                    FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
-  {
-    // A data folder whose boards do not read is said before a window opens.
-    editor::BoardSets sets;
-    if (!sets.Load(folders.Program, error)) return 1;
-  }
+int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, const std::string& setName,
+                    bool japanese, FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
+  // Boards that do not read are said before a window opens.
+  if (!editor::OpenEditor(folders, setName, folders.DataGiven, error)) return 1;
   auto host = CreateSdlPlatform(window, error);
   if (!host) {
     error = "cannot open the window: " + error;
     return 1;
   }
   sound.OpenDevice();
-  return RunEditorOn(*host, folders, japanese, window.Fit, sound, soundSettings, false, error) == 1 ? 1 : 0;
+  return RunEditorOn(*host, folders, setName, japanese, window.Fit, sound, soundSettings, false, error) == 1 ? 1 : 0;
 }
 
-bool RunEditorInGameWindow(RunHost& host, const GameFolders& folders, bool japanese, bool fit,
-                           FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
-  return RunEditorOn(host, folders, japanese, fit, sound, soundSettings, true, error) != 2;
+bool RunEditorInGameWindow(RunHost& host, const GameFolders& folders, const std::string& setName, bool japanese,
+                           bool fit, FrameSound& sound, SoundSettings& soundSettings, std::string& error) {
+  return RunEditorOn(host, folders, setName, japanese, fit, sound, soundSettings, true, error) != 2;
 }
 
 }  // namespace pomute

@@ -17,15 +17,16 @@ namespace pomute {
 // heard through `sound`, whose device opens with the window, and the mute
 // key mutes and unmutes `soundSettings`. Returns the program's exit status;
 // on a failure to start, 1 with one line in `error`.
-int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, bool japanese,
-                    FrameSound& sound, SoundSettings& soundSettings, std::string& error);
+// `setName`: the player's board set to edit (see editor::OpenEditor).
+int RunEditorWindow(const WindowOptions& window, const GameFolders& folders, const std::string& setName,
+                    bool japanese, FrameSound& sound, SoundSettings& soundSettings, std::string& error);
 
 // The editor in the game's own window `host`, opened from the title: the
 // same editor until Esc or the window's close button closes it (asking
 // twice while edits are unsaved), and then the game goes on. Returns false
 // when a stop signal ended it, which ends the game too; a failure to start
 // leaves one line in `error`.
-bool RunEditorInGameWindow(RunHost& host, const GameFolders& folders, bool japanese, bool fit,
-                           FrameSound& sound, SoundSettings& soundSettings, std::string& error);
+bool RunEditorInGameWindow(RunHost& host, const GameFolders& folders, const std::string& setName, bool japanese,
+                           bool fit, FrameSound& sound, SoundSettings& soundSettings, std::string& error);
 
 }  // namespace pomute

@@ -51,6 +51,15 @@ void InputTape::AddLine(int64_t count, const RecordedFrame& frame) {
   lines_ += line;
 }
 
+void InputTape::Note(const std::string& comment) {
+  if (full_) return;
+  AddLine(runFrames_, run_);
+  runFrames_ = 0;
+  const std::string line = "# " + comment + "\n";
+  if (full_ || lines_.size() + line.size() + kClosingRoom > maxBytes_) return;
+  lines_ += line;
+}
+
 void InputTape::Present(const Screen& screen) {
   inner_.Present(screen);
   if (full_) return;

@@ -34,6 +34,9 @@ class InputTape final : public PlatformFilter {
   std::string Text() const;
   int64_t Frames() const { return frames_; }
   uint32_t Seed() const { return seed_; }
+  // Between two frames: a comment line after the frames so far, as a
+  // recording notes a board set chosen there.
+  void Note(const std::string& comment);
   // The limit was reached: the tape no longer holds the whole run.
   bool Full() const { return full_; }
 

@@ -22,8 +22,8 @@ PointerKeys KeysOfPointer(const PointerState& pointer, const std::array<bool, Po
 bool PointerSteering::BeginFrame() {
   const bool running = inner_.BeginFrame();
   held_ = PointerKeys{};
-  const PointerAim aim = aim_ ? aim_() : PointerAim{};
-  if (aim.Plays && host_.Focused()) {
+  const PointerAim aim = on_ && aim_ ? aim_() : PointerAim{};
+  if (on_ && aim.Plays && host_.Focused()) {
     std::array<bool, PointerButtonCount> clicked{};
     for (int b = 0; b < PointerButtonCount; ++b)
       clicked[static_cast<size_t>(b)] = input_.PointerClicked(static_cast<PointerButton>(b));

@@ -55,6 +55,12 @@ class PointerSteering final : public PlatformFilter {
   bool BeginFrame() override;
   int16_t KeyState(int virtualKey) override;
 
+  // Off, it holds nothing and its middle button pauses nothing.
+  void TurnOn(bool on) {
+    on_ = on;
+    input_.PauseByPointer(on);
+  }
+  bool On() const { return on_; }
   const PointerKeys& Held() const { return held_; }
 
  private:
@@ -62,6 +68,7 @@ class PointerSteering final : public PlatformFilter {
   RunHost& host_;
   std::function<PointerAim()> aim_;
   PointerKeys held_;
+  bool on_ = false;
 };
 
 }  // namespace pomute

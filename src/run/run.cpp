@@ -21,14 +21,16 @@ int Run::Start(RunSetup setup, std::string& error) {
   sets_[0].Name.clear();
   sets_[0].SaveDir = setup.SaveDir;
   setInPlay_ = setup.SetInPlay < sets_.size() ? setup.SetInPlay : 0;
+  replaying_ = setup.Replaying || setup.Script.has_value();
+  notes_ = std::move(setup.Notes);
   Platform* input = &input_;
   // The pointer holds keys as the keyboard does, before anything reads
-  // them: a script plays over it, and the recorder keeps what it held.
-  if (setup.Pointer) {
-    pointer_ = std::make_unique<PointerSteering>(input_, host_, [this] { return AimOfPointer(); });
-    input_.PauseByPointer(true);
-    input = pointer_.get();
-  }
+  // them: a script plays over it, and the recorder keeps what it held. It
+  // stands even while off, for the options screen may turn it on.
+  pointer_ = std::make_unique<PointerSteering>(input_, host_, [this] { return AimOfPointer(); });
+  pointer_->TurnOn(setup.Pointer);
+  pointerByDefault_ = setup.PointerByDefault;
+  input = pointer_.get();
   if (setup.Script) {
     notes_ = setup.Script->Notes();
     script_ = std::make_unique<ScriptedInput>(*input, std::move(*setup.Script));
@@ -93,7 +95,7 @@ int Run::Start(RunSetup setup, std::string& error) {
     PlaceBoards(sets_[setInPlay_].Boards, game_->State);
     game_->BoardSetName = sets_[setInPlay_].Name;
   }
-  game_->ChoosesBoardSet = sets_.size() > 1 && !script_;
+  game_->ChoosesBoardSet = sets_.size() > 1 && !replaying_;
   BitmapFont font;
   if (!font.Load(setup.ProgramDir / "データ" / "フォント.txt", error)) return 1;
   overlay_ = std::make_unique<Overlay>(setup.Speaks, std::move(font));
@@ -134,23 +136,41 @@ void Run::PlaySet(size_t index) {
   game_->SaveDir = set.SaveDir;
 }
 
+void Run::ReplaceSets(std::vector<PlayedSet> own) {
+  const std::string inPlay = sets_[setInPlay_].Name;
+  sets_.resize(1);
+  for (PlayedSet& set : own) sets_.push_back(std::move(set));
+  size_t found = 0;
+  for (size_t i = 1; i < sets_.size() && !inPlay.empty(); ++i) {
+    if (sets_[i].Name == inPlay) found = i;
+  }
+  game_->ChoosesBoardSet = sets_.size() > 1 && !replaying_;
+  if (game_->State.GameMode != ModeTitle) return;  // a game under way keeps its boards
+  PlaySet(found);
+  if (game_->WritesStagesReached) {
+    game_->Reached = ReadStagesReached(game_->SaveDir);
+    game_->Highest = ReadHighestStages(game_->SaveDir);
+  }
+}
+
 void Run::FollowSetKey() {
-  const int presses = input_.TakeSetPresses();
+  const int presses = input_.TakeSetPresses() + (overlay_ && overlay_->TakeNextSetAsked() ? 1 : 0);
   // Only the player's own game on the title changes its set: a script
   // plays the sets its notes name, and a game under way keeps its boards.
-  if (presses == 0 || script_ || sets_.size() < 2 || PlayingDemo() || game_->State.GameMode != ModeTitle) return;
+  if (presses == 0 || replaying_ || sets_.size() < 2 || PlayingDemo() || game_->State.GameMode != ModeTitle) return;
   PlaySet((setInPlay_ + static_cast<size_t>(presses)) % sets_.size());
   if (game_->WritesStagesReached) {
     game_->Reached = ReadStagesReached(game_->SaveDir);
     game_->Highest = ReadHighestStages(game_->SaveDir);
   }
-  if (recorder_) {
-    // A replay chooses the same set at the same frame, and continues from
-    // the same stages.
-    const PlayedSet& set = sets_[setInPlay_];
-    recorder_->Note(BoardSetNote(set.Name, set.Digest));
-    recorder_->Note(StagesReachedHeadLine(game_->Reached));
-    recorder_->Note(HighestStagesHeadLine(game_->Highest));
+  // A replay (of the recording, or of a table's entry from the tape)
+  // chooses the same set at the same frame and continues from the same
+  // stages.
+  const PlayedSet& set = sets_[setInPlay_];
+  for (const std::string& note : {BoardSetNote(set.Name, set.Digest), StagesReachedHeadLine(game_->Reached),
+                                  HighestStagesHeadLine(game_->Highest)}) {
+    if (recorder_) recorder_->Note(note);
+    if (tape_) tape_->Note(note);
   }
 }
 
@@ -375,6 +395,7 @@ void Run::ApplySettings(const Settings& settings) {
   }
   if ((settings.DemoIdle != before.DemoIdle || settings.Speed != before.Speed) && attract_)
     attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle, FramePeriodOfSpeed(settings.Speed)));
+  if (settings.Pointer != before.Pointer && !script_) pointer_->TurnOn(settings.Pointer.value_or(pointerByDefault_));
   NameKeys();
   if (settingsChanged_) settingsChanged_(settings);
 }

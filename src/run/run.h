@@ -105,8 +105,11 @@ struct RunSetup {
   // for a few seconds.
   std::vector<SkippedLine> SkippedSettings;
   bool PauseOnFocusLoss = true;
-  // The pointer steers the batter (and its middle button pauses).
+  // The pointer steers the batter (and its middle button pauses), and
+  // whether it does for the settings' `auto` (the options screen may
+  // change it).
   bool Pointer = false;
+  bool PointerByDefault = false;
   // The sound settings the overlay shows and the mute key changes (null:
   // none), and who is told the new state after each press of the mute key.
   SoundSettings* Sound = nullptr;
@@ -131,6 +134,10 @@ struct RunSetup {
   // instead). Empty: the shipped set alone.
   std::vector<PlayedSet> Sets;
   size_t SetInPlay = 0;
+  // A run whose input is a script played by the host itself (headless):
+  // the set key is not followed, and the script's notes choose the sets.
+  bool Replaying = false;
+  std::vector<InputScript::Note> Notes;
   // The game speed the game is played at (a replay: the one its recording
   // noted), which the overlay shows and the best scores follow, and the
   // speed the frames are paced at: below 100, each frame starts at least
@@ -217,6 +224,10 @@ class Run {
   std::vector<std::string> HeadLines() const;
   // The board set in play (an empty name: the shipped one).
   const std::string& SetName() const { return game_->BoardSetName; }
+  // The player's own sets anew (the editor made or changed some), the
+  // shipped one kept first; the set in play stays, with its new boards,
+  // when it is still there, else the shipped one comes back.
+  void ReplaceSets(std::vector<PlayedSet> own);
   bool FinishSound(std::string& error);
 
  private:
@@ -248,6 +259,7 @@ class Run {
   Pause pause_;
   std::vector<Interlude*> interludes_;
   std::unique_ptr<PointerSteering> pointer_;
+  bool pointerByDefault_ = false;
   std::unique_ptr<ScriptedInput> script_;
   std::unique_ptr<InputGate> gate_;
   std::unique_ptr<InputRecorder> recorder_;
@@ -284,6 +296,7 @@ class Run {
   size_t setInPlay_ = 0;
   std::vector<InputScript::Note> notes_;  // the script's, still to come
   size_t nextNote_ = 0;
+  bool replaying_ = false;
   bool editorAsked_ = false;
 };
 

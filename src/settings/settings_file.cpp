@@ -59,8 +59,8 @@ std::vector<std::string> KeyNames(const std::string& value) {
   }
 }
 
-// The settings a line may set, in the order the file lists them: ten of
-// [display], [game], [sound], [input], [tables] and [play], then one a
+// The settings a line may set, in the order the file lists them: eleven
+// of [display], [game], [sound], [input], [tables] and [play], then one a
 // game key in [keys], then the pad's buttons in [pad].
 constexpr int KeysFirst = 11;
 constexpr int PadFirst = KeysFirst + GameKeyCount;

@@ -65,6 +65,7 @@ GameFolders FindGameFolders(const std::filesystem::path& executableFolder,
   GameFolders folders;
   if (!dataOption.empty()) {
     folders.Program = dataOption;
+    folders.DataGiven = true;
   } else if (HoldsData(executableFolder)) {
     folders.Program = executableFolder;
   } else if (auto shared = InstalledDataFolder(executableFolder)) {

@@ -21,6 +21,7 @@ struct GameFolders {
   std::filesystem::path Program;  // holds the data folders
   std::filesystem::path Save;     // holds user_data/
   bool Installed = false;         // the data was found in ../share/pomute or ../share/games/pomute
+  bool DataGiven = false;         // --data named the program folder
   // The player's own board sets, one folder each: boards/ of the user's
   // data folder, whatever the program folder (empty with no home at all).
   std::filesystem::path Boards;

@@ -19,6 +19,10 @@
 #include "platform/web/web_platform.h"
 #include "platform/web/web_sound.h"
 #include "run/run.h"
+#include "shell/title.h"
+#include "tables/name_entry.h"
+#include "tables/table_keeper.h"
+#include "tables/tables_screen.h"
 #include "run/run_options.h"
 #include "settings/browser_key_codes.h"
 #include "settings/settings_store.h"
@@ -103,6 +107,11 @@ struct Runner {
   std::unique_ptr<WebSound> Speaker;
   std::unique_ptr<SoundAndBuzz> Heard;
   std::unique_ptr<Run> TheRun;
+  // The score tables: the games entering them, the name asked for, the
+  // tables looked at from the title's menu.
+  std::unique_ptr<TableKeeper> Tables;
+  std::unique_ptr<NameEntry> Names;
+  std::unique_ptr<TablesScreen> TablesShown;
   std::unique_ptr<WebEditor> Editor;  // the board editor, while the title's menu has lent it the page
   std::filesystem::path ProgramDir;
   std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
@@ -213,6 +222,8 @@ void Tick(void*) {
     r.FrameMs = emscripten_get_now() - start;
     r.UploadMs = runner->Machine->LastUploadMs();
   }
+  if (runner->TheRun->TakeTablesAsked())
+    runner->TablesShown->Open(TitleRowMode(runner->TheRun->Player().State.Title.Cursor));
   if (runner->TheRun->TakeEditorAsked()) {
     auto editor = std::make_unique<WebEditor>(*runner->Machine, runner->ProgramDir, runner->TheRun->Player().SaveDir,
                                               runner->TheRun->TheOverlay().Speaks(), runner->Heard.get());
@@ -334,6 +345,7 @@ int main(int argc, char** argv) {
   setup.DemoIdleFrames = DemoIdleFrames(cl->DemoIdle, FramePeriodOfSpeed(setup.PaceSpeed));
   setup.Sound = &runner->Sound;
   setup.Pointer = pointer;
+  setup.PointerByDefault = OnTouchScreen();
   // M writes the new state into the settings kept in the browser's storage.
   setup.MuteChanged = [](bool muted) { runner->Settings.Change([muted](Settings& s) { s.Sound.Muted = muted; }); };
   // The options screen writes there too, each change at once, and the
@@ -366,6 +378,19 @@ int main(int argc, char** argv) {
   if (!warning.empty()) std::fprintf(stderr, "pomute: %s\n", warning.c_str());
   runner->Heard = std::make_unique<SoundAndBuzz>(*runner->Speaker, runner->Sound, *runner->TheRun);
   runner->TheRun->HearThrough(runner->Heard.get());
+  // The player's games enter the score tables, kept in the browser's
+  // storage beside the best scores, under the name asked for.
+  Run& theRun = *runner->TheRun;
+  const Overlay& overlay = theRun.TheOverlay();
+  runner->Tables = std::make_unique<TableKeeper>(theRun.Player(), theRun.Player().SaveDir, theRun.Tape(), stored.TableName);
+  runner->Names = std::make_unique<NameEntry>(*runner->Tables, overlay.Speaks(), overlay.Font());
+  runner->Tables->AskNamesThrough([](PendingEntry pending) { runner->Names->Ask(std::move(pending)); });
+  runner->Names->TellNamesTo(
+      [](const std::string& name) { runner->Settings.Change([&name](Settings& s) { s.TableName = name; }); });
+  runner->TablesShown = std::make_unique<TablesScreen>(programDir, theRun.Player().SaveDir, overlay.Speaks(), overlay.Font());
+  theRun.Follow(runner->Tables.get());
+  theRun.StandBetweenFrames(runner->Names.get());
+  theRun.StandBetweenFrames(runner->TablesShown.get());
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();
   // The page goes on running the frames after main returns.

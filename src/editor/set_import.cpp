@@ -1,4 +1,4 @@
-#include "boardsets/set_import.h"
+#include "editor/set_import.h"
 
 #include "editor/board_checks.h"
 #include "editor/board_sets.h"
