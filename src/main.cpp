@@ -316,6 +316,9 @@ int main(int argc, char** argv) {
   // Past a file-size limit a write then fails with an error the game
   // reports, instead of the signal ending the game mid-save.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Likewise a write to a pipe whose reader has gone (--audio-out into
+  // a player's pipe): said in one line, the run ending with its files kept.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string error;
   auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!cl) {

@@ -54,6 +54,22 @@ TEST(CommandLine, ReadsEveryOption) {
   const auto edit = ParseCommandLine({"--edit", "--data", "d", "--scale", "2", "--windowed"}, error);
   ASSERT_TRUE(edit) << error;
   EXPECT_TRUE(edit->Edit);
+  EXPECT_EQ(edit->BoardSet, "");
+
+  // The editor's set, after --edit or with --set; the sets' own commands.
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--edit", "my boards"}, {"--edit", "--set", "my boards"}}) {
+    const auto set = ParseCommandLine(args, error);
+    ASSERT_TRUE(set) << error;
+    EXPECT_TRUE(set->Edit);
+    EXPECT_EQ(set->BoardSet, "my boards");
+  }
+  const auto share = ParseCommandLine({"--export-set", "mine", "out.txt"}, error);
+  ASSERT_TRUE(share) << error;
+  EXPECT_EQ(share->ExportSetName, "mine");
+  EXPECT_EQ(share->ExportSetFile, "out.txt");
+  EXPECT_FALSE(ParseCommandLine({"--export-set", "mine"}, error));
+  EXPECT_FALSE(ParseCommandLine({"--export-set", "a", "b", "--import-set", "c"}, error));
+  EXPECT_FALSE(ParseCommandLine({"--set", "mine", "--demo", "1"}, error));
 }
 
 TEST(CommandLine, RefusesBadArguments) {

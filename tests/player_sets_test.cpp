@@ -332,7 +332,8 @@ TEST_F(EditorOnSets, ANewSetIsACopyOfTheShippedBoardsMadeByTheFirstSave) {
   EXPECT_EQ(again->Current().Kind[static_cast<size_t>(StageGrid::Index(1, 1))], 2);
   EXPECT_EQ(editor::OpenEditor(folders, "", false, error)->SetName(), "my boards-3");
   EXPECT_FALSE(editor::OpenEditor(folders, "nobody", false, error));
-  EXPECT_NE(error.find("nobody"), std::string::npos) << error;
+  EXPECT_NE(error.find("no board set 'nobody'"), std::string::npos) << error;
+  EXPECT_FALSE(editor::OpenEditor(folders, "../program", false, error));
 }
 
 TEST_F(EditorOnSets, WithTheProgramFolderAskedForItsFilesAreEditedInPlace) {

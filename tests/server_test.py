@@ -231,6 +231,8 @@ def limits_hold(database):
         check(statuses == [200, 200, 200, 429], "600 reads a minute, here 3: %s" % statuses)
         status, _, head = server.get("/api/boards/count")
         check(status == 429 and 0 < int(head.get("Retry-After", "0")) <= 60, "a read over the limit says when")
+        status, _, _ = server.get("/api/boards/count", headers={"X-Forwarded-For": "203.0.113.9"})
+        check(status == 429, "a client naming another address is still limited without --forwarded-for")
 
         # Three replays at once of a fifth of a second each (seconds under
         # the sanitizers), one worker and one place in the queue: the third
@@ -267,7 +269,7 @@ def limits_hold(database):
         for line in ('pomute_submissions_refused_total{reason="no game end"}',
                      'pomute_submissions_refused_total{reason="queue full"}',
                      'pomute_submissions_refused_total{reason="rate limit"} 1',
-                     'pomute_http_requests_total{route="/api/boards/{mode}",status="429"} 2',
+                     'pomute_http_requests_total{route="/api/boards/{mode}",status="429"} 3',
                      "pomute_replay_seconds_count", "pomute_replay_queue_depth 0"):
             check(line in text, "the metrics hold " + line)
     finally:

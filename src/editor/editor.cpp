@@ -240,6 +240,11 @@ std::optional<Editor> OpenEditor(const GameFolders& folders, const std::string& 
   }
   if (!setName.empty()) {
     const std::filesystem::path folder = folders.Boards / setName;
+    std::error_code ec;
+    if (std::string why; !ValidSetName(setName, why) || !std::filesystem::is_directory(folder, ec)) {
+      error = "there is no board set '" + setName + "' in " + folders.Boards.string() + " (pomute --list-sets lists them)";
+      return std::nullopt;
+    }
     if (!sets.LoadSet(folder, error)) return std::nullopt;
     Editor ed(std::move(sets), folders.Program, folders.Save / "edited-boards");
     ed.SaveIntoSet(folders.Boards, setName, true);

@@ -63,8 +63,9 @@ std::string UsageText() {
          "  --speed N            the game speed assist: 100 (the rules' pace), 85, 70\n"
          "                       or 55 per cent; the frames are the same, only\n"
          "                       further apart (headless: noted, not paced)\n"
-         "  --edit               open the board editor on the stage files of the\n"
-         "                       data folder (--data DIR for another one)\n"
+         "  --edit [SET]         open the board editor on your board set SET (a new one\n"
+         "                       copied from the shipped boards without SET), or with\n"
+         "                       --data DIR on the stage files of DIR\n"
          "  --scores [MODE]      print the score tables (MODE: scroller, extra, stages,\n"
          "                       count, uniform or hybrid; all without), then exit\n"
          "  --replay-entry MODE N\n"
@@ -124,6 +125,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.Stats = true;
     } else if (a == "--edit") {
       cl.Edit = true;
+      // The set is optional: a next word that is no option names it, as --set does.
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') cl.BoardSet = args[++i];
     } else if (a == "--no-save") {
       cl.NoSave = true;
     } else if (a == "--scale") {

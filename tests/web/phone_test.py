@@ -5,7 +5,9 @@ real headless Chromium driven over the DevTools protocol:
     touch controls press the remapped keys (and the game takes them);
   - the phone buzzes (a stubbed navigator.vibrate) when the bat meets the
     ball and when a ball is lost, and not while the sound is muted;
-  - a finger on the picture walks the batter under it, as the keys do;
+  - a finger on the picture walks the batter under it, as the keys do, and
+    so does the mouse with `pointer = on`, whose left button serves and
+    whose middle button pauses;
   - a page kept by its service worker, visited again after a new build
     was put on the server, loads the new build's files.
 
@@ -143,6 +145,49 @@ def check_phone(page):
         page.call("Emulation.setDeviceMetricsOverride", width=1024, height=700, deviceScaleFactor=1, mobile=False)
 
 
+def mouse(page, kind, x, y, button="none"):
+    page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
+              buttons={"none": 0, "left": 1, "middle": 4}[button] if kind == "mousePressed" else 0,
+              clickCount=1 if kind != "mouseMoved" else 0)
+
+
+def check_mouse(page):
+    """With `pointer = on` in the settings, the mouse over the picture walks
+    the batter, its left button serves and its middle button pauses."""
+    page.call("Page.navigate", url=page.url + "?demo-idle=0")
+    game_running(page)
+    write_settings(page, "[input]\npointer = on\n")
+    try:
+        page.call("Page.navigate", url=page.url + "?demo-idle=0")
+        game_running(page, frames=2)
+        page.press("KeyZ", "z", 90)  # the normal stages
+        check(state(page)["GameMode"] == 1, "Z did not choose the normal stages")
+        box = page.evaluate("(r => [r.left, r.top, r.width, r.height])"
+                            "(document.getElementById('screen').getBoundingClientRect())")
+        spot = lambda x, y: (box[0] + box[2] * x / 768, box[1] + box[3] * y / 512)  # noqa: E731
+        x, y = spot(400, 300)
+        mouse(page, "mouseMoved", x, y)
+        wait_for("the batter under the mouse", lambda: abs(state(page)["Player"]["X"] + 16 - 400) < 3, 10)
+        mouse(page, "mousePressed", x, y, "left")
+        mouse(page, "mouseReleased", x, y, "left")
+        wait_for("the ball served by the left button", lambda: state(page)["BallLive"] == 1, 2)
+        mouse(page, "mousePressed", x, y, "middle")
+        mouse(page, "mouseReleased", x, y, "middle")
+        time.sleep(0.2)
+        frames = state(page)["FrameCount"]
+        time.sleep(0.3)
+        check(state(page)["FrameCount"] == frames, "the middle button did not pause the game")
+        mouse(page, "mousePressed", x, y, "middle")
+        mouse(page, "mouseReleased", x, y, "middle")
+        time.sleep(0.3)
+        check(state(page)["FrameCount"] > frames, "the middle button did not resume the game")
+        print("ok: with pointer = on the mouse walked the batter, its left button served and its middle button "
+              "paused and resumed")
+    finally:
+        mouse(page, "mouseMoved", 0, 0)
+        remove_settings(page)
+
+
 def new_build(site, into, source, cmake):
     """A copy of the site as the next build would make it: its page and
     touch controls changed, its worker stamped afresh by the build's own
@@ -212,11 +257,12 @@ def main():
     try:
         browser, page = b.open_page(work, profile, f"http://127.0.0.1:{server.server_address[1]}/index.html")
         check_phone(page)
+        check_mouse(page)
         check_new_build(page, site, source, cmake)
         # The test's own writes to the storage may meet the page's.
         errors = [e for e in page.console_errors if "FS.syncfs operations in flight" not in e]
         check(not errors, "the page logged errors: " + "; ".join(errors))
-        print("PASS: the phone's controls, buzz and finger, and a new build replacing the kept one")
+        print("PASS: the phone's controls, buzz and finger, the mouse, and a new build replacing the kept one")
         return 0
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
