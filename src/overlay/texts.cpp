@@ -104,6 +104,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"画面いっぱい", "Fill the screen"},
     {"Tab ボード: ", "Tab boards: "},
     {"いつもの", "shipped"},
+    {"{editor} 編集", "{editor} edit"},
     {"← ステージ # →", "← stage # →"},
     {"ボードを編集", "Edit boards"},
     {"ランキング", "Top ten"},
