@@ -65,6 +65,7 @@ WindowOptions WindowFromSettings(const CommandLine& cl, const Settings& stored, 
   window.Scale = cl.ScaleGiven ? cl.Scale : stored.Scale;
   window.Fullscreen = cl.Fullscreen || (stored.Fullscreen && !cl.Windowed);
   window.Fit = cl.Fit || stored.Fit;
+  window.WholeMultiples = !window.Fit && stored.WholeMultiples;
   window.Keys = stored.Keys;
   window.Pad = stored.Pad;
   window.MappingFiles = {folders.Program / "gamecontrollerdb.txt", folders.Save / "user_data" / "gamecontrollerdb.txt"};
@@ -315,6 +316,9 @@ int main(int argc, char** argv) {
   // Past a file-size limit a write then fails with an error the game
   // reports, instead of the signal ending the game mid-save.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Likewise a write to a pipe whose reader has gone (--audio-out into
+  // a player's pipe): said in one line, the run ending with its files kept.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string error;
   auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!cl) {
@@ -500,6 +504,7 @@ int main(int argc, char** argv) {
       error.clear();
       // The editor may have made a set or changed the one in play.
       if (!folders.Boards.empty()) run.ReplaceSets(PlayableSets(ListBoardSets(folders.Boards), folders, false));
+      run.BackFromEditor();
     }
   }
   // A window closed (or stopped) while a name was asked keeps the game,

@@ -7,15 +7,20 @@
 #include "autoplay/person_bot.h"
 #include "autoplay/virtual_pad.h"
 #include "shell/frame_loop.h"
+#include "test_support.h"
 
 namespace pomute::autoplay {
 namespace {
 
-// The first normal board of the shipped data, from its first round.
+// The first normal board of the shipped data, from its first round; its
+// best scores and stages reached live in a scratch folder, never in the
+// shipped data's.
 struct Board {
+  testing::ScratchDir saves;
   VirtualPad pad;
   Game game{pad, POMUTE_DATA_DIR};
   explicit Board(uint32_t seed) {
+    game.SaveDir = saves.Path();
     std::string error;
     EXPECT_TRUE(StartUp(game, seed, error)) << error;
     game.IsDemo = true;

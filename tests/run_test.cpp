@@ -62,7 +62,7 @@ class FakeHost final : public RunHost {
   KeyBindings BoundKeys;
   int WindowScale = 0;
   void UseBindings(const KeyBindings& keys, const PadBindings&) override { BoundKeys = keys; }
-  void UseWindow(int scale, bool, bool) override { WindowScale = scale; }
+  void UseWindow(int scale, bool, bool, bool) override { WindowScale = scale; }
 };
 
 // Hears the frames and the pauses as the sound does.
@@ -411,6 +411,19 @@ TEST_F(RunTest, TheOptionsScreenChangesTheSettingsAtOnceBetweenTwoFrames) {
   ASSERT_EQ(replay.Start(std::move(replaySetup), error), 0) << error;
   for (int64_t f = 0; f < run.Player().FrameCount; ++f) ASSERT_EQ(replay.Step(), RunStep::Ran);
   EXPECT_EQ(replay.TheOverlay().Stands(), Standing::Menu);
+}
+
+TEST_F(RunTest, TheEditorsKeyOnTheTitleAsksForTheBoardEditor) {
+  Start(Options());
+  Frames(2);
+  host.Press(GameKey::Editor);
+  Frames(1);
+  EXPECT_TRUE(run.TakeEditorAsked());
+  EXPECT_FALSE(run.TakeEditorAsked()) << "asked once";
+  IntoAGame();
+  host.Press(GameKey::Editor);
+  Frames(2);
+  EXPECT_FALSE(run.TakeEditorAsked()) << "a game under way keeps the window";
 }
 
 // The game speed chosen in the options screen paces the frames from the

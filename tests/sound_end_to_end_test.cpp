@@ -18,6 +18,7 @@
 #include "audio/wav_file.h"
 #include "end_to_end.h"
 #include "platform/headless_platform.h"
+#include "platform/input_script.h"
 #include "shell/atomic_file.h"
 #include "shell/frame_loop.h"
 
@@ -326,6 +327,29 @@ TEST_F(SoundEndToEnd, TheSoundFileIsTrueAfterEveryFault) {
          EXPECT_EQ(run.status, 0) << run.err;
          EXPECT_EQ(HeaderField(bytes, 40), WavWriter::UnknownLength);
          EXPECT_EQ(bytes.substr(std::min<size_t>(44, bytes.size())), samples);
+       }},
+      {"a named pipe whose reader quits",
+       [&] {
+         // The reader takes a little of the sound and goes: the game says so
+         // and ends with its recording whole.
+         const auto quits = dir.Path() / "quits.wav";
+         std::filesystem::remove(quits);
+         ASSERT_EQ(::mkfifo(quits.c_str(), 0600), 0);
+         int status = -1;
+         std::thread reader([&] { OutputThroughAPipe("head -c 4000 '" + quits.string() + "'", status); });
+         const auto recording = dir.Path() / "rec.txt";
+         const auto run = Pomute(Headless(frames + "--audio-out '" + quits.string() + "' --record '" +
+                                          recording.string() + "'"));
+         reader.join();
+         EXPECT_EQ(run.status, 1);
+         // Said when it happens, as any failed write of the sound is, and
+         // again at the end.
+         EXPECT_NE(run.err.find("Broken pipe; the sound stops after"), std::string::npos) << run.err;
+         EXPECT_NE(run.err.find("cannot write the sound"), std::string::npos) << run.err;
+         InputScript played;
+         std::string error;
+         ASSERT_TRUE(played.Load(recording, error)) << error;
+         EXPECT_EQ(played.TotalFrames(), kFrames);
        }},
       {"the standard output, a file",
        [&] {

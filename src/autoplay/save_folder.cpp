@@ -9,6 +9,7 @@
 #include "shell/best_score.h"
 #include "shell/game_state.h"
 #include "shell/quoted.h"
+#include "shell/stages_reached.h"
 
 namespace pomute::autoplay {
 
@@ -36,13 +37,16 @@ bool SaveFolder::Ready(std::string& error) {
   }
   path_ = pattern;
   std::filesystem::create_directories(path_ / "user_data", ec);
+  const auto copy = [&](const std::filesystem::path& relative) {
+    const auto source = from_ / relative;
+    if (!std::filesystem::is_regular_file(source, ec)) return;
+    std::filesystem::copy_file(source, path_ / relative, ec);
+  };
   for (const int16_t mode : {ModeStages, ModeBlockCount, ModeHidden, ModeExtra, ModeHybrid}) {
-    const auto slot = BestScoreFor(mode);
-    if (!slot) continue;
-    const auto source = from_ / slot->RelativePath;
-    if (!std::filesystem::is_regular_file(source, ec)) continue;
-    std::filesystem::copy_file(source, path_ / slot->RelativePath, ec);
+    if (const auto slot = BestScoreFor(mode)) copy(slot->RelativePath);
   }
+  // The stages the player's games reached, for a game that continues.
+  copy(StagesReachedFile);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // A private folder for the best scores of one game the bot plays. It starts
-// with a copy of the best scores of the folder the game itself would use,
+// with a copy of the best scores and the stages reached of the folder the
+// game itself would use,
 // so the bot reads what a player's game would read, and whatever the bot
 // scores stays out of the player's files. Removed when done.
 #pragma once
@@ -17,7 +18,8 @@ class SaveFolder {
   SaveFolder(const SaveFolder&) = delete;
   SaveFolder& operator=(const SaveFolder&) = delete;
 
-  // Makes the folder and copies the best scores; false with a reason.
+  // Makes the folder and copies the best scores and the stages reached;
+  // false with a reason.
   bool Ready(std::string& error);
 
   // The folder to hand the game as its save folder.

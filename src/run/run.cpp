@@ -136,6 +136,11 @@ void Run::PlaySet(size_t index) {
   game_->SaveDir = set.SaveDir;
 }
 
+void Run::BackFromEditor() {
+  overlay_->BackFromOptions();
+  input_.ForgetTaps();
+}
+
 void Run::ReplaceSets(std::vector<PlayedSet> own) {
   const std::string inPlay = sets_[setInPlay_].Name;
   sets_.resize(1);
@@ -154,6 +159,12 @@ void Run::ReplaceSets(std::vector<PlayedSet> own) {
 }
 
 void Run::FollowSetKey() {
+  // The editor's key on the title of the player's own game, with nothing
+  // standing over it, lends the window to the board editor.
+  if (input_.TakeEditorPressed() && !script_ && !PlayingDemo() && game_->State.GameMode == ModeTitle &&
+      !overlay_->HoldsGame()) {
+    editorAsked_ = true;
+  }
   const int presses = input_.TakeSetPresses() + (overlay_ && overlay_->TakeNextSetAsked() ? 1 : 0);
   // Only the player's own game on the title changes its set: a script
   // plays the sets its notes name, and a game under way keeps its boards.
@@ -382,8 +393,9 @@ void Run::ApplySettings(const Settings& settings) {
     }
   }
   if (!(settings.Keys == before.Keys) || !(settings.Pad == before.Pad)) host_.UseBindings(settings.Keys, settings.Pad);
-  if (settings.Scale != before.Scale || settings.Fullscreen != before.Fullscreen || settings.Fit != before.Fit)
-    host_.UseWindow(settings.Scale, settings.Fullscreen, settings.Fit);
+  if (settings.Scale != before.Scale || settings.Fullscreen != before.Fullscreen || settings.Fit != before.Fit ||
+      settings.WholeMultiples != before.WholeMultiples)
+    host_.UseWindow(settings.Scale, settings.Fullscreen, settings.Fit, settings.WholeMultiples);
   if (settings.Speed != before.Speed) {
     // The new pace holds from the next frame. A game under way counts as
     // played at the lowest speed it saw, so that its best goes where an
@@ -394,7 +406,11 @@ void Run::ApplySettings(const Settings& settings) {
   }
   if ((settings.DemoIdle != before.DemoIdle || settings.Speed != before.Speed) && attract_)
     attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle, FramePeriodOfSpeed(settings.Speed)));
-  if (settings.Pointer != before.Pointer && !script_) pointer_->TurnOn(settings.Pointer.value_or(pointerByDefault_));
+  if (settings.Pointer != before.Pointer && !script_) {
+    const bool on = settings.Pointer.value_or(pointerByDefault_);
+    pointer_->TurnOn(on);
+    host_.UsePointer(on);
+  }
   NameKeys();
   if (settingsChanged_) settingsChanged_(settings);
 }
