@@ -26,6 +26,10 @@
 #include "shell/quoted.h"
 #include "shell/stages_reached.h"
 #include "shell/title.h"
+#ifdef POMUTE_ONLINE
+#include "online/online_client.h"
+#include "online/online_offer.h"
+#endif
 #include "tables/entry_replay.h"
 #include "tables/name_entry.h"
 #include "tables/score_bundle.h"
@@ -480,6 +484,25 @@ int main(int argc, char** argv) {
     });
     run.StandBetweenFrames(&names);
   }
+#ifdef POMUTE_ONLINE
+  // The online score board, when the settings name one: the run's first
+  // game is offered on its result, and what waits in the queue is sent.
+  std::unique_ptr<OnlineClient> online;
+  std::unique_ptr<OnlineOffer> offer;
+  const Settings& stored = settings.Stored();
+  if (!cl->Headless && !scripted && !stored.Server.empty() && stored.Submit) {
+    if (stored.Secret.empty()) {
+      const std::string secret = NewSecret();
+      settings.Change([&secret](Settings& s) { s.Secret = secret; });
+    }
+    online = std::make_unique<OnlineClient>(stored.Server, settings.Stored().Secret, folders.Save / "user_data" / "online_queue");
+    offer = std::make_unique<OnlineOffer>(run.Player(), run.Tape(), *online,
+                                          [&tables] { return tables.DefaultName(); }, run.TheOverlay().Speaks(),
+                                          run.TheOverlay().Font());
+    run.Follow(offer.get());
+    run.StandBetweenFrames(offer.get());
+  }
+#endif
   TablesScreen tablesScreen(folders.Program, folders.Save, run.TheOverlay().Speaks(), run.TheOverlay().Font());
   if (!cl->Headless && !scripted) run.StandBetweenFrames(&tablesScreen);
 

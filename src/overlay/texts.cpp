@@ -110,6 +110,12 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"ランキング", "Top ten"},
     {"ボードをかえる", "Change boards"},
     {"オンラインランキング", "Online board"},
+    {"オンラインランキングに 送信 / submit: Z    やめる: Esc", "Online board: Z submit    Esc skip"},
+    {"送信中...", "Sending..."},
+    {"全期間 # 位  今週 # 位  今日 # 位", "All time #  this week #  today #"},
+    {"受け付けられません: ", "Refused: "},
+    {"つながりません。あとで 送ります", "No connection: kept, sent later"},
+    {"Z / Esc: 閉じる", "Z / Esc: close"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

@@ -75,6 +75,12 @@ enum class Words {
   MenuTables,     // the title menu's: the score tables
   MenuNextBoardSet, // the title menu's: the next board set in play
   OptOnline,      // the online score board's row: whether games are offered to the server
+  OnlineOffer,    // a game's result: offering it to the online board
+  OnlineSending,  // while it is sent
+  OnlineRank,     // its places on the online board: '#' for all time, this week, today in turn
+  OnlineRefused,  // the board refused it: its reason follows
+  OnlineKept,     // no network: kept, sent later
+  OnlineClose,    // how to close the answer
   Count_,
 };
 
