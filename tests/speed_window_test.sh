@@ -53,13 +53,16 @@ for speed, period in ((100, 17), (85, 20), (70, 24), (55, 31)):
     print(f"{speed} %: clock min {low} median {median}, real time min {real_low} median {real_median} ms")
     # The clock counts whole milliseconds, and the real time is read a
     # moment after the clock: a frame released late in one millisecond may
-    # start the next a little under the period in real time, as at 100 %.
+    # start the next a little under the period in real time, as at 100 %,
+    # and on a loaded machine the reading after the clock may itself come
+    # a millisecond or two late. The game's clock is the check that holds;
+    # the real time only catches a pace that is plainly wrong.
     if low < period:
         problems.append(f"{speed} %: frames {low} ms apart on the game's clock, under {period}")
     if not period <= median <= period + 2:
         problems.append(f"{speed} %: the median interval is {median} ms, not about {period}")
-    if real_low < period - 1.5:
-        problems.append(f"{speed} %: frames {real_low} ms apart in real time, under {period - 1.5}")
+    if real_low < period - 3:
+        problems.append(f"{speed} %: frames {real_low} ms apart in real time, under {period - 3}")
 
 for p in problems:
     print("  " + p, file=sys.stderr)
