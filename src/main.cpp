@@ -503,6 +503,7 @@ int main(int argc, char** argv) {
       error.clear();
       // The editor may have made a set or changed the one in play.
       if (!folders.Boards.empty()) run.ReplaceSets(PlayableSets(ListBoardSets(folders.Boards), folders, false));
+      run.BackFromEditor();
     }
   }
   // A window closed (or stopped) while a name was asked keeps the game,

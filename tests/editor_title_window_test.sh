@@ -5,7 +5,7 @@
 # it away; the bot check's verdict, in Japanese, stands whole in the panel
 # (no line runs into the panel's right edge, where a cut line would end);
 # Esc gives the window back to the title, which stands as before, and the
-# game goes on there (its menu then quits).
+# game goes on there: E opens the editor again, and the menu then quits.
 #
 # usage: editor_title_window_test.sh PATH/TO/pomute DATA
 # Exits 77 (skipped) when the X tools are not installed.
@@ -104,6 +104,12 @@ picture verdict.xwd fits || fail "the bot's verdict runs into the panel's edge"
 keys Escape
 wait_until 10 shows_title || fail "Esc did not give the window back to the title"
 running "$game_pid" || fail "the game ended with the editor"
+# The editor's key on the title, named there, opens it too.
+keys e
+wait_until 20 bash -c "[[ \$(grep -c Editing '$work/game.out') == 2 ]]" || fail "E on the title did not open the editor"
+sleep 0.5
+keys Escape
+wait_until 10 shows_title || fail "the second Esc did not give the window back to the title"
 keys Escape Down Down Down Down Down Down Down z
 wait_until 10 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the title's menu did not quit after the editor"
 wait "$game_pid"

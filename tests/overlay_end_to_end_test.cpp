@@ -34,6 +34,7 @@ constexpr LayerBox kTopStrip{0, 0, 768, 36};
 constexpr LayerBox kMiddleStrip{0, 280, 768, 70};
 constexpr LayerBox kMenu{100, 170, 320, 220};
 constexpr LayerBox kTitleMenu{230, 40, 310, 440};
+constexpr LayerBox kEditorKey{660, 34, 108, 30};  // the title's plate naming the editor's key
 constexpr LayerBox kWhole{0, 0, 768, 512};
 
 // Into a stage game of the first row: a few title frames, Z, and the
@@ -49,15 +50,16 @@ const std::string kIntoABaseballBanner = "3 -\n2 DOWN\n2 -\n2 DOWN\n2 -\n2 DOWN\
 const std::vector<OverlayCase>& Cases() {
   static const std::vector<OverlayCase> cases = {
       {"TitleWithoutBestScores", "3 -\n", {},
-       {{"F1 ヘルプ", "F1 help", InkWhite, 1, kTopStrip}, {"Esc メニュー", "Esc menu", InkWhite, 1, kTopStrip}},
-       {kTopStrip}},
+       {{"F1 ヘルプ", "F1 help", InkWhite, 1, kTopStrip}, {"Esc メニュー", "Esc menu", InkWhite, 1, kTopStrip},
+        {"E 編集", "E edit", InkWhite, 1, kEditorKey}},
+       {kTopStrip, kEditorKey}},
       {"TitleWithBestScores", "3 -\n",
        {{"打点王.txt", "1234\r\n"}, {"ブロック数.txt", "57\r\n"}},
        {{"1234", "1234", InkGold, 1, {226, 180, 120, 40}}, {"57", "57", InkGold, 1, {246, 238, 100, 40}}},
-       {kTopStrip, {226, 180, 120, 40}, {246, 238, 100, 40}}},
+       {kTopStrip, kEditorKey, {226, 180, 120, 40}, {246, 238, 100, 40}}},
       {"ResultOfAGameLeftFromTheMenu", kIntoTheMenu + "2 DOWN\n3 -\n2 Z\n5 -\n", {},
        {{"中断  スコア 0", "Game left  Score 0", InkWhite, 2, kMiddleStrip}},
-       {kTopStrip, kMiddleStrip}},
+       {kTopStrip, kEditorKey, kMiddleStrip}},
       {"EscMenu", kIntoTheMenu, {},
        {{"つづける", "Continue", InkDark, 2, kMenu}, {"タイトルへ", "To the title", InkWhite, 2, kMenu}},
        {kMenu}},

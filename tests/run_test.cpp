@@ -413,6 +413,19 @@ TEST_F(RunTest, TheOptionsScreenChangesTheSettingsAtOnceBetweenTwoFrames) {
   EXPECT_EQ(replay.TheOverlay().Stands(), Standing::Menu);
 }
 
+TEST_F(RunTest, TheEditorsKeyOnTheTitleAsksForTheBoardEditor) {
+  Start(Options());
+  Frames(2);
+  host.Press(GameKey::Editor);
+  Frames(1);
+  EXPECT_TRUE(run.TakeEditorAsked());
+  EXPECT_FALSE(run.TakeEditorAsked()) << "asked once";
+  IntoAGame();
+  host.Press(GameKey::Editor);
+  Frames(2);
+  EXPECT_FALSE(run.TakeEditorAsked()) << "a game under way keeps the window";
+}
+
 // The game speed chosen in the options screen paces the frames from the
 // next one. On the title the game takes it at once (its bests are that
 // speed's); a game under way keeps the lowest speed it was played at, and

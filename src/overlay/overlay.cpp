@@ -339,6 +339,7 @@ void Overlay::Draw(const Game& game) {
       DrawTitleOverlay(paint, language_, bests_, game.Reached, s.Title.Cursor, game.Speed, game.Highest,
                        game.ChosenStage);
       if (!scene.BoardSet.empty()) DrawBoardSetLine(paint, language_, scene.BoardSet);
+      DrawEditorKey(paint, language_, scene.BoardSet, game.Speed != RulesSpeed);
       if (scene.Result) DrawResult(paint, language_, *result_);
     }
   } else {

@@ -192,6 +192,10 @@ void DrawResult(const Painter& paint, Language language, const GameResult& resul
 // Under the title's line of keys: the set key and the board set in play
 // (an empty name: the shipped one).
 void DrawBoardSetLine(const Painter& paint, Language language, const std::string& set);
+// The board editor's key, on a plate at the right under the line of keys
+// (a row lower when the board set's line reaches that far, or when the
+// game speed's mark may stand there).
+void DrawEditorKey(const Painter& paint, Language language, const std::string& set, bool speedMarked);
 void DrawHelpPage(const Painter& paint, Language language, const Game& game, int page);
 // The menu's entries, the row under its bar, in the middle of the
 // playfield over a game (of the whole picture over the title).

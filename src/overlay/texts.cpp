@@ -102,6 +102,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
      "gamepad: stick or d-pad, south button bunts, east button swings, Start pauses"},
     {"Tab ボード: ", "Tab boards: "},
     {"いつもの", "shipped"},
+    {"{editor} 編集", "{editor} edit"},
     {"← ステージ # →", "← stage # →"},
     {"ボードを編集", "Edit boards"},
     {"ランキング", "Top ten"},

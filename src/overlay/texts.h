@@ -68,6 +68,7 @@ enum class Words {
   PageHelp,       // the page's help line under the picture
   BoardSetKey,    // on the title, before the board set in play: the key that steps through the sets
   ShippedSet,     // the name of the shipped board set
+  EditorKey,      // on the title, under the line of keys: the key that opens the board editor
   StageChoice,    // on a stage mode's row: the stage Z starts at, '#' for its number
   MenuEditBoards, // the title menu's: the board editor
   MenuTables,     // the title menu's: the score tables

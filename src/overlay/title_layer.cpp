@@ -112,6 +112,21 @@ void DrawBoardSetLine(const Painter& paint, Language language, const std::string
   paint.CentredText(384, 40, line, InkGold);
 }
 
+void DrawEditorKey(const Painter& paint, Language language, const std::string& set, bool speedMarked) {
+  const std::string line = paint.Keyed(Say(Words::EditorKey, language), language);
+  const int width = paint.Width(line) + 12;
+  const int x = OverlayLayer::Width - 4 - width;
+  int y = 36;
+  if (speedMarked) {
+    y = 36 + BitmapFont::Height + 12;
+  } else if (!set.empty()) {
+    const int setWidth = paint.Width(Say(Words::BoardSetKey, language) + set) + 20;
+    if (384 + setWidth / 2 + 6 > x) y = 36 + BitmapFont::Height + 12;
+  }
+  paint.Plate(x, y, width, BitmapFont::Height + 8, PlateDim);
+  paint.Text(x + 6, y + 4, line, InkWhite);
+}
+
 int TitleLabelEnd(int16_t row, Language language) {
   for (const BestRow& r : kBestRows) {
     if (r.Row == row) return LabelEndOf(r, language);

@@ -41,6 +41,7 @@ void HostInput::TakeEvents() {
   controls_.Menu = controls_.Menu || events.Pressed(GameKey::Menu) > 0;
   controls_.Help = controls_.Help || events.Pressed(GameKey::Help) > 0;
   setPresses_ += events.Pressed(GameKey::Sets);
+  editorPressed_ = editorPressed_ || events.Pressed(GameKey::Editor) > 0;
   for (int i = 0; i < events.Pressed(GameKey::Mute) && sound_ != nullptr; ++i) {
     sound_->Muted = !sound_->Muted;
     if (muteChanged_) muteChanged_(sound_->Muted);

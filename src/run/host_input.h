@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "audio/sound_settings.h"
@@ -45,6 +46,8 @@ class HostInput final : public PlatformFilter {
   // The pause's controls since the last call.
   PauseControls TakeControls();
   // How often the board set key went down since the last call.
+  // Whether the board editor's key went down since the last call.
+  bool TakeEditorPressed() { return std::exchange(editorPressed_, false); }
   int TakeSetPresses() {
     const int presses = setPresses_;
     setPresses_ = 0;
@@ -74,6 +77,7 @@ class HostInput final : public PlatformFilter {
   bool pointerPauses_ = false;
   PauseControls controls_;
   int setPresses_ = 0;
+  bool editorPressed_ = false;
   std::vector<std::vector<int>> handed_;
   SoundSettings* sound_ = nullptr;
   std::function<void(bool)> muteChanged_;

@@ -136,6 +136,11 @@ void Run::PlaySet(size_t index) {
   game_->SaveDir = set.SaveDir;
 }
 
+void Run::BackFromEditor() {
+  overlay_->BackFromOptions();
+  input_.ForgetTaps();
+}
+
 void Run::ReplaceSets(std::vector<PlayedSet> own) {
   const std::string inPlay = sets_[setInPlay_].Name;
   sets_.resize(1);
@@ -154,6 +159,12 @@ void Run::ReplaceSets(std::vector<PlayedSet> own) {
 }
 
 void Run::FollowSetKey() {
+  // The editor's key on the title of the player's own game, with nothing
+  // standing over it, lends the window to the board editor.
+  if (input_.TakeEditorPressed() && !script_ && !PlayingDemo() && game_->State.GameMode == ModeTitle &&
+      !overlay_->HoldsGame()) {
+    editorAsked_ = true;
+  }
   const int presses = input_.TakeSetPresses() + (overlay_ && overlay_->TakeNextSetAsked() ? 1 : 0);
   // Only the player's own game on the title changes its set: a script
   // plays the sets its notes name, and a game under way keeps its boards.

@@ -213,6 +213,9 @@ class Run {
   // the last call: the window hands itself to the editor, then steps the
   // run on from the title; other hosts stay on the title.
   bool TakeEditorAsked() { return std::exchange(editorAsked_, false); }
+  // Back from the editor: the keys held then (the Esc that closed it)
+  // count only once let go, and the overlay is drawn afresh.
+  void BackFromEditor();
   const Overlay& TheOverlay() const { return *overlay_; }
 
   // When the run ends: puts the recording in place (if one is made) and

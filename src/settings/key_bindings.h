@@ -12,13 +12,13 @@
 
 namespace pomute {
 
-enum class GameKey { Left, Right, Up, Down, Button1, Button2, Pause, Mute, Help, Menu, Sets };
-constexpr int GameKeyCount = 11;
+enum class GameKey { Left, Right, Up, Down, Button1, Button2, Pause, Mute, Help, Menu, Sets, Editor };
+constexpr int GameKeyCount = 12;
 
 struct KeyBindings {
   // For each game key, in the order above, the names of its keys.
   std::array<std::vector<std::string>, GameKeyCount> Keys = {{
-      {"Left"}, {"Right"}, {"Up"}, {"Down"}, {"Z"}, {"X"}, {"P"}, {"M"}, {"F1"}, {"Escape"}, {"Tab"}}};
+      {"Left"}, {"Right"}, {"Up"}, {"Down"}, {"Z"}, {"X"}, {"P"}, {"M"}, {"F1"}, {"Escape"}, {"Tab"}, {"E"}}};
 
   const std::vector<std::string>& Of(GameKey key) const { return Keys[static_cast<size_t>(key)]; }
   std::vector<std::string>& Of(GameKey key) { return Keys[static_cast<size_t>(key)]; }

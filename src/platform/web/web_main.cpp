@@ -199,7 +199,10 @@ void Tick(void*) {
   }
   if (runner->Editor) {
     // Closed: the title comes back as it stood.
-    if (!runner->Editor->Step()) runner->Editor.reset();
+    if (!runner->Editor->Step()) {
+      runner->Editor.reset();
+      runner->TheRun->BackFromEditor();
+    }
     ScheduleTick();
     return;
   }
