@@ -11,7 +11,7 @@ seconds=${1:-20}
 source scripts/sanitizer_env.sh
 findings=build-asan/fuzz/findings
 mkdir -p "$findings"
-for harness in stage_file stage_text number_token best_score input_script bmp_header music_text settings submission; do
+for harness in stage_file stage_text number_token best_score input_script bmp_header music_text settings score_tables submission; do
   # The score board's reader is there when its server is built.
   if [[ $harness == submission && ! -x build-asan/fuzz/submission_fuzz ]]; then
     echo "no score board server built: its reader is not fuzzed"

@@ -365,6 +365,12 @@ class BrowserPlatform final : public WebPlatform {
     if (down && !event->repeat) {
       std::string name = SdlKeyName(event->code);
       if (!name.empty()) platform->events_.KeysDown.push_back(std::move(name));
+      // Typing, for a name asked for.
+      HostEvents& e = platform->events_;
+      if (std::strlen(event->key) == 1 && event->key[0] >= 0x20 && event->key[0] <= 0x7E && e.Typed.size() < 64)
+        e.Typed += event->key;
+      if (std::strcmp(event->key, "Backspace") == 0) ++e.Erased;
+      if (std::strcmp(event->key, "Enter") == 0) e.Entered = true;
     }
     if (k < 0) return EM_FALSE;  // not ours: the page keeps it (F11, Tab...)
     if (down && !event->repeat) platform->events_.Press(static_cast<GameKey>(k));
