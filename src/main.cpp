@@ -65,6 +65,7 @@ WindowOptions WindowFromSettings(const CommandLine& cl, const Settings& stored, 
   window.Scale = cl.ScaleGiven ? cl.Scale : stored.Scale;
   window.Fullscreen = cl.Fullscreen || (stored.Fullscreen && !cl.Windowed);
   window.Fit = cl.Fit || stored.Fit;
+  window.WholeMultiples = !window.Fit && stored.WholeMultiples;
   window.Keys = stored.Keys;
   window.Pad = stored.Pad;
   window.MappingFiles = {folders.Program / "gamecontrollerdb.txt", folders.Save / "user_data" / "gamecontrollerdb.txt"};

@@ -116,5 +116,28 @@ TEST(OptionsScreen, ChoicesStepWithinTheirValuesAndAResetAsksFirst) {
   EXPECT_FALSE(screen.Take(back)) << "and then closes it";
 }
 
+// The texts are one list beside the names of its entries: an entry put in
+// the wrong place shifts every text after it.
+TEST(OptionsScreen, EachRowAndNoteSaysItsOwnWords) {
+  const struct {
+    Words Name;
+    const char* English;
+  } cases[] = {
+      {Words::MenuOptions, "Options"},
+      {Words::OptLanguage, "Language"},
+      {Words::OptDemoIdle, "Demo after"},
+      {Words::OptKeyMenu, "Key: menu"},
+      {Words::OptPadPause, "Pad: pause"},
+      {Words::OptReset, "Reset to the defaults"},
+      {Words::ValueSeconds, "# s"},
+      {Words::KeyTaken, "# is taken by another key"},
+      {Words::OptPointer, "Pointer steers (from the next start)"},
+      {Words::OptFullscreenSize, "Fullscreen size"},
+      {Words::ValueFill, "Fill the screen"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(Say(c.Name, Language::English), c.English);
+  EXPECT_EQ(std::string(Say(Words::PageHelp, Language::English)).rfind("{moves} move", 0), 0u);
+}
+
 }  // namespace
 }  // namespace pomute

@@ -62,7 +62,7 @@ class FakeHost final : public RunHost {
   KeyBindings BoundKeys;
   int WindowScale = 0;
   void UseBindings(const KeyBindings& keys, const PadBindings&) override { BoundKeys = keys; }
-  void UseWindow(int scale, bool, bool) override { WindowScale = scale; }
+  void UseWindow(int scale, bool, bool, bool) override { WindowScale = scale; }
 };
 
 // Hears the frames and the pauses as the sound does.

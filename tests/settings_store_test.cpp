@@ -92,7 +92,7 @@ TEST_F(StoreFixture, ABadLineIsSaidAndKeptAndTheOthersCount) {
   ::testing::internal::CaptureStderr();
   SettingsStore store(path, KnownKey, error);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "pomute: " + path.string() + ": line 3: [display] fit takes yes or no, not 'perhaps'; the line is skipped\n"
+            "pomute: " + path.string() + ": line 3: [display] fit takes yes, no or whole, not 'perhaps'; the line is skipped\n"
             "pomute: " + path.string() + ": line 5: [sound] has no setting 'loudness'; the line is skipped\n");
   EXPECT_FALSE(store.Broken());
   EXPECT_EQ(store.Skipped().size(), 2u);

@@ -42,6 +42,9 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
     EXPECT_EQ(Parsed(SettingsText(s)), s);
   }
   EXPECT_EQ(Parsed(SettingsText(Settings{})), Settings{});
+  Settings whole;
+  whole.WholeMultiples = true;  // fit = whole
+  EXPECT_EQ(Parsed(SettingsText(whole)), whole);
 }
 
 TEST(SettingsFile, ReadsWhatIsThereAndKeepsTheDefaultsForTheRest) {
@@ -144,7 +147,7 @@ TEST(SettingsFile, ABadLineIsNamedAndSkippedAndEveryOtherLineCounts) {
   const Settings s =
       ParseSettings("[keys]\nleft = A\nright = a\n[display]\nfit = perhaps\nscale = 4\nzoom = 2\n", KnownKey, skipped);
   EXPECT_EQ(skipped, (std::vector<SkippedLine>{{3, "[keys] binds 'A' to left and right"},
-                                               {5, "[display] fit takes yes or no, not 'perhaps'"},
+                                               {5, "[display] fit takes yes, no or whole, not 'perhaps'"},
                                                {7, "[display] has no setting 'zoom'"}}));
   EXPECT_EQ(s.Scale, 4);
 }

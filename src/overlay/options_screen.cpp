@@ -80,8 +80,19 @@ const std::vector<OptionRow>& OptionRows() {
       {Words::OptFullscreen, OptionKind::Choice, 0,
        [](const Settings& s, Language l) { return OnOff(s.Fullscreen, l); },
        [](Settings& s, int step) { s.Fullscreen = Flip(s.Fullscreen, step); }},
-      {Words::OptFit, OptionKind::Choice, 0, [](const Settings& s, Language l) { return OnOff(s.Fit, l); },
-       [](Settings& s, int step) { s.Fit = Flip(s.Fit, step); }},
+      {Words::OptFullscreenSize, OptionKind::Choice, 0,
+       [](const Settings& s, Language l) -> std::string {
+         if (s.Fit) return Say(Words::ValueFill, l);
+         return Say(s.WholeMultiples ? Words::ValueWholeMultiples : Words::ValueAuto, l);
+       },
+       [](Settings& s, int step) {
+         // Auto (whole multiples where they fill enough), whole multiples
+         // only, fill the screen.
+         const int at = s.Fit ? 2 : s.WholeMultiples ? 1 : 0;
+         const int next = std::clamp(at + step, 0, 2);
+         s.Fit = next == 2;
+         s.WholeMultiples = next == 1;
+       }},
       {Words::OptDemoIdle, OptionKind::Choice, 0,
        [](const Settings& s, Language l) -> std::string {
          if (s.DemoIdle == 0) return Say(Words::ValueNever, l);

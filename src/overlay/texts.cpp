@@ -66,7 +66,6 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"消音", "Mute"},
     {"ウィンドウの大きさ", "Window size"},
     {"全画面", "Fullscreen"},
-    {"全画面で画面に合わせる", "Fullscreen fits the screen"},
     {"デモまでの時間", "Demo after"},
     {"キー: 左", "Key: left"},
     {"キー: 右", "Key: right"},
@@ -100,6 +99,9 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
      "ゲームパッド: スティックか十字キー、下のボタンでバント、右のボタンでスイング、Start で一時停止",
      "{moves} move / {button1} bunts and chooses / {button2} swings and jumps / {pause} pauses / {menu} menu / "
      "gamepad: stick or d-pad, south button bunts, east button swings, Start pauses"},
+    {"全画面の大きさ", "Fullscreen size"},
+    {"整数倍だけ", "Whole multiples"},
+    {"画面いっぱい", "Fill the screen"},
     {"Tab ボード: ", "Tab boards: "},
     {"いつもの", "shipped"},
     {"{editor} 編集", "{editor} edit"},

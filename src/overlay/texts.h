@@ -51,7 +51,7 @@ enum class Words {
   MenuQuit,       // the title menu's: end the program
   OptionsTitle,   // the options screen's heading
   OptionsKeys,    // how to use it
-  OptLanguage, OptVolume, OptMusicVolume, OptMute, OptScale, OptFullscreen, OptFit, OptDemoIdle,
+  OptLanguage, OptVolume, OptMusicVolume, OptMute, OptScale, OptFullscreen, OptDemoIdle,
   OptKeyLeft, OptKeyRight, OptKeyUp, OptKeyDown, OptKeyButton1, OptKeyButton2, OptKeyPause, OptKeyMute,
   OptKeyHelp, OptKeyMenu,
   OptPadButton1, OptPadButton2, OptPadPause,
@@ -66,6 +66,7 @@ enum class Words {
   OptSpeed,       // the game speed assist's row
   OptPointer,     // the pointer's row
   PageHelp,       // the page's help line under the picture
+  OptFullscreenSize, ValueWholeMultiples, ValueFill,
   BoardSetKey,    // on the title, before the board set in play: the key that steps through the sets
   ShippedSet,     // the name of the shipped board set
   EditorKey,      // on the title, under the line of keys: the key that opens the board editor

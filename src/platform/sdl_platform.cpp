@@ -304,8 +304,8 @@ class SdlPlatform final : public RunHost {
     }
   }
 
-  void UseWindow(int scale, bool fullscreen, bool fit) override {
-    fullscreenSize_ = fit ? FullscreenSize::Fill : FullscreenSize::Auto;
+  void UseWindow(int scale, bool fullscreen, bool fit, bool whole) override {
+    fullscreenSize_ = fit ? FullscreenSize::Fill : whole ? FullscreenSize::WholeMultiple : FullscreenSize::Auto;
     if (IsFullscreen() != fullscreen) ToggleFullscreen();
     if (!fullscreen) {
       // As at the start: no larger than the display's room; 0, the largest

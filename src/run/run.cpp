@@ -393,8 +393,9 @@ void Run::ApplySettings(const Settings& settings) {
     }
   }
   if (!(settings.Keys == before.Keys) || !(settings.Pad == before.Pad)) host_.UseBindings(settings.Keys, settings.Pad);
-  if (settings.Scale != before.Scale || settings.Fullscreen != before.Fullscreen || settings.Fit != before.Fit)
-    host_.UseWindow(settings.Scale, settings.Fullscreen, settings.Fit);
+  if (settings.Scale != before.Scale || settings.Fullscreen != before.Fullscreen || settings.Fit != before.Fit ||
+      settings.WholeMultiples != before.WholeMultiples)
+    host_.UseWindow(settings.Scale, settings.Fullscreen, settings.Fit, settings.WholeMultiples);
   if (settings.Speed != before.Speed) {
     // The new pace holds from the next frame. A game under way counts as
     // played at the lowest speed it saw, so that its best goes where an

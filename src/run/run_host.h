@@ -80,12 +80,15 @@ class RunHost : public Platform {
     (void)pad;
   }
   // The window's size from now on: 768 x 512 times `scale` (as far as the
-  // display has room), fullscreen or not, and in fullscreen the largest
-  // size of the picture's shape (`fit`) or the largest whole multiple.
-  virtual void UseWindow(int scale, bool fullscreen, bool fit) {
+  // display has room; 0, the largest that fits), fullscreen or not, and in
+  // fullscreen the largest size of the picture's shape (`fit`), whole
+  // multiples only (`whole`), or else whole multiples where they fill
+  // enough of the screen.
+  virtual void UseWindow(int scale, bool fullscreen, bool fit, bool whole) {
     (void)scale;
     (void)fullscreen;
     (void)fit;
+    (void)whole;
   }
 };
 

@@ -20,6 +20,7 @@ struct Settings {
   int DemoIdle = 20;        // seconds of the title with nothing pressed before a demo; 0: never
   int Scale = 0;            // the window: 768 x 512 times this (1 to 8); 0 (auto): as large as the display has room for
   bool Fit = false;         // fullscreen: the largest size that fits, not only whole multiples
+  bool WholeMultiples = false;  // fullscreen: whole multiples only (fit = whole), however little they fill
   bool Fullscreen = false;
   SoundSettings Sound;
   int16_t Speed = 100;      // the game speed assist: 100, 85, 70 or 55 per cent

@@ -110,7 +110,7 @@ std::string ValueText(int id, const Settings& s) {
   auto flag = [](bool v) { return std::string(v ? "yes" : "no"); };
   switch (id) {
     case 0: return s.Scale == 0 ? "auto" : std::to_string(s.Scale);
-    case 1: return flag(s.Fit);
+    case 1: return s.WholeMultiples && !s.Fit ? "whole" : flag(s.Fit);
     case 2: return flag(s.Fullscreen);
     case 3: return s.Language.empty() ? "auto" : s.Language;
     case 4: return std::to_string(s.DemoIdle);
@@ -147,7 +147,18 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
         return true;
       }
       return number(out.Scale, 1, 8);
-    case 1: return flag(out.Fit);
+    case 1:
+      // yes: the picture as large as its shape allows; whole: whole
+      // multiples only; no: whole multiples where they fill enough.
+      if (Lower(value) == "whole") {
+        out.Fit = false;
+        out.WholeMultiples = true;
+        return true;
+      }
+      out.WholeMultiples = false;
+      if (ReadFlag(value, out.Fit)) return true;
+      problem = where + " takes yes, no or whole, not " + Quoted(value);
+      return false;
     case 2: return flag(out.Fullscreen);
     case 3: {
       const std::string v = Lower(value);

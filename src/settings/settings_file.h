@@ -1,6 +1,6 @@
 // The settings file, an INI file the player may edit:
 //
-//   [display]   scale = 1..8|auto, fit = yes|no, fullscreen = yes|no
+//   [display]   scale = 1..8|auto, fit = yes|no|whole, fullscreen = yes|no
 //   [game]      language = ja|en|auto, demo-idle = 0..3600 (seconds; 0: no demo)
 //   [sound]     mute = yes|no, volume = 0..100, music-volume = 0..100
 //   [input]     pointer = on|off|auto (auto: on for a touch screen only)
