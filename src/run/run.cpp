@@ -406,7 +406,11 @@ void Run::ApplySettings(const Settings& settings) {
   }
   if ((settings.DemoIdle != before.DemoIdle || settings.Speed != before.Speed) && attract_)
     attract_->SetIdleFrames(DemoIdleFrames(settings.DemoIdle, FramePeriodOfSpeed(settings.Speed)));
-  if (settings.Pointer != before.Pointer && !script_) pointer_->TurnOn(settings.Pointer.value_or(pointerByDefault_));
+  if (settings.Pointer != before.Pointer && !script_) {
+    const bool on = settings.Pointer.value_or(pointerByDefault_);
+    pointer_->TurnOn(on);
+    host_.UsePointer(on);
+  }
   NameKeys();
   if (settingsChanged_) settingsChanged_(settings);
 }

@@ -90,6 +90,8 @@ class RunHost : public Platform {
     (void)fit;
     (void)whole;
   }
+  // Whether the pointer steers from now on (the options screen's choice).
+  virtual void UsePointer(bool on) { (void)on; }
 };
 
 }  // namespace pomute

@@ -53,12 +53,14 @@ EM_JS(void, TellTouchKeys, (const char* json), {
 // Follows the pointer over the canvas: a mouse, or a finger on it (the
 // first one down), in the picture's pixels, with the mouse's buttons held
 // and those pressed, or the wheel turned, over the playfield (the
-// picture's left 512 pixels) since the game last looked. The right button
-// opens no menu there and the wheel scrolls nothing.
+// picture's left 512 pixels) since the game last looked. While the
+// pointer steers, the right button opens no menu there and the wheel
+// scrolls nothing; while it does not, nothing is counted.
 EM_JS(void, WatchPagePointer, (), {
   const canvas = document.getElementById('screen');
   if (!canvas) return;
-  const p = Module.pomutePointer = {over: false, x: 0, y: 0, held: [false, false, false], presses: [0, 0, 0]};
+  const p = Module.pomutePointer = {on: false, over: false, x: 0, y: 0, held: [false, false, false],
+                                    presses: [0, 0, 0]};
   const finger = {id: null};
   function place(event) {
     const box = canvas.getBoundingClientRect();
@@ -87,7 +89,7 @@ EM_JS(void, WatchPagePointer, (), {
     const b = BUTTONS[event.button];
     if (b === undefined) return;
     p.held[b] = true;
-    if (onPlayfield()) p.presses[b]++;
+    if (p.on && onPlayfield()) p.presses[b]++;
   });
   function up(event) {
     if (event.pointerType !== 'mouse') {
@@ -104,18 +106,22 @@ EM_JS(void, WatchPagePointer, (), {
   canvas.addEventListener('pointerleave', event => {
     if (event.pointerType === 'mouse') p.over = false;
   });
-  canvas.addEventListener('contextmenu', event => event.preventDefault());
+  canvas.addEventListener('contextmenu', event => { if (p.on) event.preventDefault(); });
   // One turn of the wheel, however many steps (a touchpad sends a stream
   // of them): the first after a rest of 300 ms.
   let lastWheel = -Infinity;
   canvas.addEventListener('wheel', event => {
     place(event);
-    if (!onPlayfield() || event.deltaY === 0) return;
+    if (!p.on || !onPlayfield() || event.deltaY === 0) return;
     event.preventDefault();
     if (event.timeStamp - lastWheel >= 300) p.presses[2]++;
     lastWheel = event.timeStamp;
   }, {passive: false});
   window.addEventListener('blur', () => { p.held = [false, false, false]; });
+});
+
+EM_JS(void, SetPagePointerOn, (int on), {
+  if (Module.pomutePointer) Module.pomutePointer.on = on !== 0;
 });
 
 // The pointer now: over the picture, x, y and the three buttons held.
@@ -164,7 +170,8 @@ class BrowserPlatform final : public WebPlatform {
   // same keys on every keyboard layout.
   BrowserPlatform(const KeyBindings& keys, bool pointer) : pointer_(pointer) {
     Bind(keys);
-    if (pointer_) WatchPagePointer();
+    WatchPagePointer();
+    SetPagePointerOn(pointer_ ? 1 : 0);
     focused_ = PageHasFocus() != 0;
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, this, true, &BrowserPlatform::OnKey);
@@ -287,6 +294,11 @@ class BrowserPlatform final : public WebPlatform {
   }
 
   bool Focused() const override { return focused_; }
+
+  void UsePointer(bool on) override {
+    pointer_ = on;
+    SetPagePointerOn(on ? 1 : 0);
+  }
 
   PointerState Pointer() const override {
     PointerState state;
