@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev nlohmann-json3-dev \
   libstb-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps xauth matchbox-window-manager python3 desktop-file-utils \
   appstream emscripten chromium python3-websocket ffmpeg \
-  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql libcurl4-openssl-dev
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j "$(nproc)"
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"

@@ -37,6 +37,9 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   s.Pad.Of(PadKey::Pause) = "back";
   s.Speed = 55;
   s.TableName = "J. DOE";
+  s.Server = "https://board.example:8443";
+  s.Submit = false;
+  s.Secret = "0123456789abcdef0123456789abcdef";
   for (const std::optional<bool> pointer : {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
     s.Pointer = pointer;
     EXPECT_EQ(Parsed(SettingsText(s)), s);
@@ -45,6 +48,23 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
   Settings whole;
   whole.WholeMultiples = true;  // fit = whole
   EXPECT_EQ(Parsed(SettingsText(whole)), whole);
+}
+
+TEST(SettingsFile, TheOnlineBoardIsOffUntilAServerIsGivenAndItsSecretIsNeverRepeated) {
+  EXPECT_EQ(Settings{}.Server, "");
+  EXPECT_EQ(Parsed("[online]\nserver = https://board.example/\n").Server, "https://board.example");
+  EXPECT_EQ(Parsed("[online]\nserver = off\n").Server, "");
+  const std::string secret = "feedfacefeedfacefeed";
+  for (const std::string& bad : std::vector<std::string>{"server = ftp://board.example", "server = https://a b", "secret = " + secret + "zz",
+                                "secret = abc"}) {
+    std::vector<SkippedLine> skipped;
+    const Settings s = ParseSettings("[online]\n" + bad + "\n", KnownKey, skipped);
+    ASSERT_EQ(skipped.size(), 1u) << bad;
+    EXPECT_EQ(skipped[0].Line, 2);
+    EXPECT_EQ(skipped[0].What.find(secret), std::string::npos) << skipped[0].What;
+    EXPECT_EQ(s.Server, "");
+    EXPECT_EQ(s.Secret, "");
+  }
 }
 
 TEST(SettingsFile, ReadsWhatIsThereAndKeepsTheDefaultsForTheRest) {

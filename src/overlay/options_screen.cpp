@@ -136,6 +136,15 @@ const std::vector<OptionRow>& OptionRows() {
       PadRow(Words::OptPadButton1, PadKey::Button1),
       PadRow(Words::OptPadButton2, PadKey::Button2),
       PadRow(Words::OptPadPause, PadKey::Pause),
+      {Words::OptOnline, OptionKind::Choice, 0,
+       [](const Settings& s, Language l) -> std::string {
+         // Without a server in the settings file there is nothing to turn on.
+         if (s.Server.empty()) return Say(Words::ValueOff, l);
+         return OnOff(s.Submit, l);
+       },
+       [](Settings& s, int step) {
+         if (!s.Server.empty()) s.Submit = Flip(s.Submit, step);
+       }},
       {Words::OptReset, OptionKind::Reset},
   };
   return rows;
@@ -165,6 +174,8 @@ bool OptionsScreen::Take(const OptionsInput& in) {
     case Waiting::ResetAnswer:
       if (in.Choose) {
         Settings reset;
+        // The online name's secret is not a preference: losing it loses the name.
+        reset.Secret = settings_.Secret;
         Change(reset);
         waiting_ = Waiting::Nothing;
       } else if (in.Back || escape) {

@@ -109,6 +109,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"ボードを編集", "Edit boards"},
     {"ランキング", "Top ten"},
     {"ボードをかえる", "Change boards"},
+    {"オンラインランキング", "Online board"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

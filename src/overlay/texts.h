@@ -74,6 +74,7 @@ enum class Words {
   MenuEditBoards, // the title menu's: the board editor
   MenuTables,     // the title menu's: the score tables
   MenuNextBoardSet, // the title menu's: the next board set in play
+  OptOnline,      // the online score board's row: whether games are offered to the server
   Count_,
 };
 

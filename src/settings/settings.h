@@ -32,6 +32,12 @@ struct Settings {
   // The name a game that enters a score table offers first: the last one
   // entered.
   std::string TableName = "PLAYER";
+  // The online score board: the server's address (empty: none), whether
+  // games are offered to it, and the secret that proves the player's name
+  // there (made at random once; never shown).
+  std::string Server;
+  bool Submit = true;
+  std::string Secret;
 
   bool operator==(const Settings&) const = default;
 };

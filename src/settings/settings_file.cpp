@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <utility>
 
@@ -59,10 +60,10 @@ std::vector<std::string> KeyNames(const std::string& value) {
   }
 }
 
-// The settings a line may set, in the order the file lists them: eleven
-// of [display], [game], [sound], [input], [tables] and [play], then one a
+// The settings a line may set, in the order the file lists them: fourteen
+// of [display], [game], [sound], [input], [tables], [play] and [online], then one a
 // game key in [keys], then the pad's buttons in [pad].
-constexpr int KeysFirst = 11;
+constexpr int KeysFirst = 14;
 constexpr int PadFirst = KeysFirst + GameKeyCount;
 constexpr int EntryCount = PadFirst + PadKeyCount;
 
@@ -75,21 +76,23 @@ const char* SectionOf(int id) {
   if (id < 8) return "sound";
   if (id < 9) return "input";
   if (id < 10) return "tables";
-  if (id < KeysFirst) return "play";
+  if (id < 11) return "play";
+  if (id < KeysFirst) return "online";
   if (id < PadFirst) return "keys";
   return "pad";
 }
 
 std::string NameOf(int id) {
   static constexpr const char* names[KeysFirst] = {"scale",  "fit",    "fullscreen",   "language", "demo-idle", "mute",
-                                                   "volume", "music-volume", "pointer", "name",     "speed"};
+                                                   "volume", "music-volume", "pointer", "name",     "speed",
+                                                   "server", "submit", "secret"};
   if (id < KeysFirst) return names[id];
   return id < PadFirst ? GameKeyName(KeyOf(id)) : PadKeyName(PadKeyOf(id));
 }
 
 bool IsSection(const std::string& name) {
   return name == "display" || name == "game" || name == "sound" || name == "input" || name == "tables" ||
-         name == "play" || name == "keys" || name == "pad";
+         name == "play" || name == "online" || name == "keys" || name == "pad";
 }
 
 int EntryOf(const std::string& section, const std::string& name) {
@@ -120,6 +123,9 @@ std::string ValueText(int id, const Settings& s) {
     case 8: return !s.Pointer ? "auto" : *s.Pointer ? "on" : "off";
     case 9: return s.TableName;
     case 10: return std::to_string(s.Speed);
+    case 11: return s.Server.empty() ? "off" : s.Server;
+    case 12: return flag(s.Submit);
+    case 13: return s.Secret;
     default:
       if (id >= PadFirst) return s.Pad.Of(PadKeyOf(id));
       return JoinedNames(s.Keys.Of(KeyOf(id)));
@@ -193,6 +199,36 @@ bool Apply(int id, const std::string& value, Settings& out, std::string& problem
         return false;
       }
       out.Speed = static_cast<int16_t>(speed);
+      return true;
+    }
+    case 11: {
+      // An http(s) address, nothing the file would take for a comment.
+      if (Lower(value) == "off" || value.empty()) {
+        out.Server.clear();
+        return true;
+      }
+      const std::string v = Lower(value);
+      bool plain = (v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0) && value.size() <= 200 &&
+                   value.find('#') == std::string::npos;
+      for (const char c : value) plain = plain && c > 0x20 && c <= 0x7E;
+      if (!plain) {
+        problem = where + " takes an https:// or http:// address, or off, not " + Quoted(value);
+        return false;
+      }
+      out.Server = value;
+      while (out.Server.size() > 1 && out.Server.back() == '/') out.Server.pop_back();
+      return true;
+    }
+    case 12: return flag(out.Submit);
+    case 13: {
+      // The secret is never repeated in a message.
+      bool plain = value.size() >= 16 && value.size() <= 128;
+      for (const char c : value) plain = plain && std::isxdigit(static_cast<unsigned char>(c));
+      if (!plain && !value.empty()) {
+        problem = where + " takes 16 to 128 hexadecimal digits";
+        return false;
+      }
+      out.Secret = Lower(value);
       return true;
     }
     default: {

@@ -5,6 +5,8 @@
 //   [sound]     mute = yes|no, volume = 0..100, music-volume = 0..100
 //   [input]     pointer = on|off|auto (auto: on for a touch screen only)
 //   [play]      speed = 100|85|70|55 (the game speed assist, in per cent)
+//   [online]    server = https://...|off (the online score board), submit = yes|no,
+//               secret = the name's secret there (hexadecimal, made by the game)
 //   [keys]      left, right, up, down, button1, button2, pause, mute,
 //               help, menu = one or more key names, joined by commas
 //   [pad]       button1, button2, pause = a gamepad button's name

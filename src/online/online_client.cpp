@@ -1,0 +1,102 @@
+#include "online/online_client.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <random>
+#include <utility>
+
+namespace pomute {
+namespace {
+
+// How long an unreachable server is left before the queue is tried again.
+constexpr auto kRetryAfter = std::chrono::seconds(30);
+// A body larger than the server takes is not read to its end.
+constexpr size_t kMaxAnswerBytes = 64 * 1024;
+
+size_t Collect(char* data, size_t size, size_t count, void* out) {
+  auto& text = *static_cast<std::string*>(out);
+  const size_t n = size * count;
+  if (text.size() + n > kMaxAnswerBytes) return 0;
+  text.append(data, n);
+  return n;
+}
+
+}  // namespace
+
+SendAnswer PostSubmission(const std::string& server, const std::string& body) {
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) return ReadAnswer(0, "");
+  const std::string url = server + "/api/submissions";
+  std::string answer;
+  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  long status = 0;
+  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return ReadAnswer(status, answer);
+}
+
+std::string NewSecret() {
+  std::random_device device;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string secret;
+  for (int i = 0; i < 32; ++i) secret += kHex[device() % 16];
+  return secret;
+}
+
+OnlineClient::OnlineClient(std::string server, std::string secret, std::filesystem::path queueFolder)
+    : server_(std::move(server)), secret_(std::move(secret)), queue_(std::move(queueFolder)) {
+  thread_ = std::thread([this] { Loop(); });
+}
+
+OnlineClient::~OnlineClient() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+std::string OnlineClient::Submit(const Submission& s, std::string& error) {
+  const std::string ticket = queue_.Keep(s, error);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    woken_ = true;
+  }
+  wake_.notify_all();
+  return ticket;
+}
+
+std::vector<SentGame> OnlineClient::TakeAnswers() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(answers_, {});
+}
+
+void OnlineClient::Loop() {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait_for(lock, kRetryAfter, [this] { return stop_ || woken_; });
+      if (stop_) return;
+      woken_ = false;
+    }
+    std::vector<SentGame> sent =
+        queue_.SendWaiting([this](const std::string& body) { return PostSubmission(server_, body); }, secret_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (SentGame& g : sent) answers_.push_back(std::move(g));
+  }
+}
+
+}  // namespace pomute

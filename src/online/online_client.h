@@ -1,0 +1,50 @@
+// Sending the player's games to the online score board without ever
+// holding up a frame: a game is kept in the queue at once (so a crash or
+// no network loses nothing), and a thread of its own sends the queue with
+// libcurl, then again every little while until the server takes them. The
+// window's frames only look at what came back.
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/submission_queue.h"
+
+namespace pomute {
+
+// POSTs `body` to `server`/api/submissions with libcurl (10 s at most).
+SendAnswer PostSubmission(const std::string& server, const std::string& body);
+
+// A secret for a new name: 32 random hexadecimal digits.
+std::string NewSecret();
+
+class OnlineClient {
+ public:
+  // Starts sending what `queueFolder` holds to `server`, with `secret`.
+  OnlineClient(std::string server, std::string secret, std::filesystem::path queueFolder);
+  ~OnlineClient();
+  OnlineClient(const OnlineClient&) = delete;
+  OnlineClient& operator=(const OnlineClient&) = delete;
+
+  // Keeps a game and wakes the sender; its ticket, or empty with `error`.
+  std::string Submit(const Submission& s, std::string& error);
+  // What the server answered since the last call.
+  std::vector<SentGame> TakeAnswers();
+
+ private:
+  void Loop();
+
+  std::string server_, secret_;
+  SubmissionQueue queue_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false, woken_ = true;
+  std::vector<SentGame> answers_;
+  std::thread thread_;
+};
+
+}  // namespace pomute
