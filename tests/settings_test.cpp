@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/browser_key_codes.h"
+#include "settings/key_bindings.h"
 #include "settings/settings_file.h"
 #include "test_support.h"
 
@@ -249,6 +250,27 @@ TEST(BrowserKeyCodes, FollowSdlsNamesCaseAside) {
   }
   EXPECT_EQ(SdlKeyName("F13"), "");
   EXPECT_EQ(SdlKeyName("IntlRo"), "");
+}
+
+// The page reads a pad by the browser's standard layout: a button bound by
+// SDL's name must be found at its place there, or the page's pad would
+// bunt on another button than the one the options screen showed.
+TEST(BrowserPadButtons, SdlsNamesFindTheirPlacesInTheStandardLayout) {
+  const struct {
+    const char* Name;
+    int Index;
+  } cases[] = {
+      {"a", 0},       {"B", 1},        {"x", 2},        {"y", 3},         {"leftshoulder", 4},
+      {"rightshoulder", 5}, {"back", 8}, {"Start", 9},  {"leftstick", 10}, {"rightstick", 11},
+      {"dpup", 12},   {"dpdown", 13},  {"dpleft", 14},  {"dpright", 15},  {"guide", 16},
+      // Known to SDL, but no place in the layout: the page keeps its default.
+      {"misc1", -1},  {"paddle1", -1}, {"touchpad", -1}, {"", -1},        {"select", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StandardPadButtonIndex(c.Name), c.Index) << c.Name;
+  const PadBindings defaults;
+  EXPECT_EQ(StandardPadButtonIndex(defaults.Of(PadKey::Button1)), 0);
+  EXPECT_EQ(StandardPadButtonIndex(defaults.Of(PadKey::Button2)), 1);
+  EXPECT_EQ(StandardPadButtonIndex(defaults.Of(PadKey::Pause)), 9);
 }
 
 }  // namespace

@@ -25,6 +25,20 @@ bool KnownPadButton(const std::string& name) {
   return false;
 }
 
+int StandardPadButtonIndex(const std::string& name) {
+  static constexpr struct {
+    const char* Name;
+    int Index;
+  } places[] = {{"a", 0},          {"b", 1},           {"x", 2},          {"y", 3},
+                {"leftshoulder", 4}, {"rightshoulder", 5}, {"back", 8},       {"start", 9},
+                {"leftstick", 10},  {"rightstick", 11},  {"dpup", 12},      {"dpdown", 13},
+                {"dpleft", 14},     {"dpright", 15},     {"guide", 16}};
+  for (const auto& place : places) {
+    if (SameKeyName(name, place.Name)) return place.Index;
+  }
+  return -1;
+}
+
 const char* PadKeyName(PadKey key) {
   static constexpr const char* names[PadKeyCount] = {"button1", "button2", "pause"};
   return names[static_cast<size_t>(key)];

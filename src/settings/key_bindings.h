@@ -44,6 +44,12 @@ struct PadBindings {
 // Whether SDL has a gamepad button of this name (case aside).
 bool KnownPadButton(const std::string& name);
 
+// Where a button of that name sits in the browser's standard gamepad
+// layout (0 south, 1 east, 2 west, 3 north, 4 and 5 the shoulders, 8 back,
+// 9 start, 10 and 11 the sticks, 12 to 15 the d-pad, 16 the guide), or -1
+// for one the layout has no place for.
+int StandardPadButtonIndex(const std::string& name);
+
 // The settings file's name of a pad key: "button1", "button2", "pause".
 const char* PadKeyName(PadKey key);
 

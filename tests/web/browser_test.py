@@ -689,6 +689,36 @@ def check_settings_in_storage(page):
           "and keys after a reload, and M writes it")
 
 
+def check_pad_bindings_in_storage(page):
+    """The pad's buttons bound in the settings are the ones the page reads."""
+    page.evaluate("""new Promise((done, failed) => {
+      Module.FS.mkdirTree('/config/pomute');
+      Module.FS.writeFile('/config/pomute/settings.ini', '[pad]\\nbutton2 = y\\n');
+      Module.FS.syncfs(false, error => error ? failed(String(error)) : done(true));
+    })""")
+    page.call("Page.reload", ignoreCache=True)
+    game_running(page)
+    page.evaluate(FAKE_GAMEPAD)
+
+    def button_read_while(index):
+        page.evaluate(f"testPad.buttons[{index}].pressed = true")
+        time.sleep(0.1)
+        button = state(page)["Pad"]["Button"]
+        page.evaluate(f"testPad.buttons[{index}].pressed = false")
+        time.sleep(0.1)
+        return button
+
+    north, east = button_read_while(3), button_read_while(1)
+    page.evaluate("delete navigator.getGamepads")
+    page.evaluate("""new Promise(done => {
+      try { Module.FS.unlink('/config/pomute/settings.ini'); } catch (e) {}
+      Module.FS.syncfs(false, () => done(true));
+    })""")
+    check(north == 2, f"with button2 = y the north face button reads as button {north}, not 2")
+    check(east == 0, f"with button2 = y the east face button still reads as button {east}")
+    print("ok: the pad's buttons bound in the settings are the ones the page reads")
+
+
 def check_help_language(page):
     """The help line under the picture follows ?lang=."""
     for lang, words in (("ja", "←→↑↓: 移動 / Z: バント"), ("en", "Arrows move / Z bunts")):
@@ -976,6 +1006,7 @@ def main():
         check_pause(page)
         check_demo(page)
         check(not page.console_errors, "the page logged errors: " + "; ".join(page.console_errors))
+        check_pad_bindings_in_storage(page)
         check_settings_in_storage(page)
         check_help_language(page)
         check_muted_page(page)

@@ -327,6 +327,8 @@ int main(int argc, char** argv) {
   // elsewhere only when they ask for it.
   const bool pointer = stored.Pointer.value_or(OnTouchScreen());
   runner->Machine = CreateWebPlatform(stored.Keys, pointer);
+  // The pad's buttons as the settings bind them (the keys were bound above).
+  runner->Machine->UseBindings(stored.Keys, stored.Pad);
   // The player's sound settings, the page's query winning (?mute=1, ?volume=N).
   runner->Sound = SoundOfRun(stored.Sound, *cl);
   runner->Speaker = std::make_unique<WebSound>(runner->Sound);

@@ -182,9 +182,16 @@ class BrowserPlatform final : public WebPlatform {
     emscripten_set_blur_callback(window, this, false, &BrowserPlatform::OnFocus);
   }
 
-  void UseBindings(const KeyBindings& keys, const PadBindings&) override {
+  void UseBindings(const KeyBindings& keys, const PadBindings& pad) override {
     Bind(keys);
     std::memset(held_, 0, sizeof held_);
+    // The pad's buttons by their places in the standard layout; a button
+    // the layout has no place for leaves its default.
+    static constexpr int defaults[PadKeyCount] = {0, 1, 9};
+    for (int k = 0; k < PadKeyCount; ++k) {
+      const int index = StandardPadButtonIndex(pad.Buttons[static_cast<size_t>(k)]);
+      padButtons_[static_cast<size_t>(k)] = index >= 0 ? index : defaults[k];
+    }
   }
 
   bool BeginFrame() override {
@@ -232,12 +239,13 @@ class BrowserPlatform final : public WebPlatform {
       reading.Y = pad.numAxes > 1 ? AxisToRange(pad.axis[1]) : 32768;
       auto pressed = [&](int b) { return b < pad.numButtons && pad.digitalButton[b]; };
       if (std::strcmp(pad.mapping, "standard") == 0) {
-        // South and east face buttons are buttons 1 and 2; the d-pad
-        // (12 up, 13 down, 14 left, 15 right) steers over the stick.
+        // The bound buttons (by default the south and east face buttons)
+        // are buttons 1 and 2; the d-pad (12 up, 13 down, 14 left, 15
+        // right) steers over the stick.
         const bool up = pressed(12), down = pressed(13), left = pressed(14), right = pressed(15);
         if (left != right) reading.X = left ? 0 : 65535;
         if (up != down) reading.Y = up ? 0 : 65535;
-        reading.Buttons = (pressed(0) ? 1u : 0u) | (pressed(1) ? 2u : 0u);
+        reading.Buttons = (pressed(padButtons_[0]) ? 1u : 0u) | (pressed(padButtons_[1]) ? 2u : 0u);
       } else {
         reading.Buttons = 0;
         for (int b = 0; b < 32; ++b) {
@@ -352,8 +360,9 @@ class BrowserPlatform final : public WebPlatform {
     TellTouchKeys((json + "}").c_str());
   }
 
-  // The Start button (9 in the standard layout) of the first gamepad asks
-  // for a pause as it goes down; read from the latest snapshot.
+  // The pause button (Start, 9 in the standard layout, unless bound to
+  // another) of the first gamepad asks for a pause as it goes down; read
+  // from the latest snapshot.
   void WatchStartButton() {
     bool start = false;
     EmscriptenGamepadEvent pad;
@@ -361,7 +370,8 @@ class BrowserPlatform final : public WebPlatform {
       const int count = emscripten_get_num_gamepads();
       for (int i = 0; i < count; ++i) {
         if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
-        start = std::strcmp(pad.mapping, "standard") == 0 && pad.numButtons > 9 && pad.digitalButton[9];
+        const int pause = padButtons_[2];
+        start = std::strcmp(pad.mapping, "standard") == 0 && pad.numButtons > pause && pad.digitalButton[pause];
         break;
       }
     }
@@ -421,6 +431,8 @@ class BrowserPlatform final : public WebPlatform {
   bool pointer_ = false;  // the pointer is followed
   bool focused_ = false;
   bool gamepadsReady_ = false;
+  // The standard layout's places of the pad's two buttons and its pause.
+  int padButtons_[PadKeyCount] = {0, 1, 9};
   std::array<std::vector<std::string>, GameKeyCount> codes_;  // each game key's browser key codes
   int held_[GameKeyCount] = {};  // each game key's keys held down
   HostEvents events_;           // since the last TakeEvents
