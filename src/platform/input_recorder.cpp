@@ -41,6 +41,26 @@ bool RecordedFrame::operator==(const RecordedFrame& other) const {
   return !Joystick || (Joy.X == other.Joy.X && Joy.Y == other.Joy.Y && Joy.Buttons == other.Joy.Buttons);
 }
 
+void RecordedFrame::NoteKey(int virtualKey, int16_t answer) {
+  if (answer >= 0) return;
+  for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
+    if (kScriptKeys[i].VirtualKey == virtualKey) HeldKeys |= 1u << i;
+  }
+}
+
+void RecordedFrame::NoteJoystick(int id, const JoystickReading& answer) {
+  if (id != 0 || answer.Result != 0) return;
+  Joystick = true;
+  Joy = answer;
+}
+
+std::string RecordingHead(uint32_t seed, const std::vector<std::string>& head) {
+  std::string text = "# pomute " POMUTE_VERSION " recording; replay: pomute --headless --seed " +
+                     std::to_string(seed) + " --input FILE\n";
+  for (const auto& line : head) text += "# " + line + "\n";
+  return text;
+}
+
 std::string ScriptLine(int64_t count, const RecordedFrame& frame) {
   std::string keys;
   for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
@@ -75,9 +95,7 @@ bool InputRecorder::Open(const std::filesystem::path& path, uint32_t seed, std::
   file_.KeepWhatIsWritten(".txt");
   if (!file_.Open(path, error)) return false;
   for (const auto& line : file_.Recovered()) std::fprintf(stderr, "pomute: --record: %s\n", line.c_str());
-  pending_ = "# pomute " POMUTE_VERSION " recording; replay: pomute --headless --seed " + std::to_string(seed) +
-             " --input FILE\n";
-  for (const auto& line : head) pending_ += "# " + line + "\n";
+  pending_ = RecordingHead(seed, head);
   bytes_ = pending_.size();
   Flush();
   if (!error_.empty()) {
@@ -96,20 +114,13 @@ bool InputRecorder::BeginFrame() {
 
 int16_t InputRecorder::KeyState(int virtualKey) {
   const int16_t answer = inner_.KeyState(virtualKey);
-  if (answer < 0) {
-    for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
-      if (kScriptKeys[i].VirtualKey == virtualKey) current_.HeldKeys |= 1u << i;
-    }
-  }
+  current_.NoteKey(virtualKey, answer);
   return answer;
 }
 
 JoystickReading InputRecorder::QueryJoystick(int id) {
   const JoystickReading answer = inner_.QueryJoystick(id);
-  if (id == 0 && answer.Result == 0) {
-    current_.Joystick = true;
-    current_.Joy = answer;
-  }
+  current_.NoteJoystick(id, answer);
   return answer;
 }
 

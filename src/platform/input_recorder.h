@@ -34,7 +34,14 @@ struct RecordedFrame {
   JoystickReading Joy;
 
   bool operator==(const RecordedFrame& other) const;
+
+  // Notes what the game was answered: a key held, or the joystick.
+  void NoteKey(int virtualKey, int16_t answer);
+  void NoteJoystick(int id, const JoystickReading& answer);
 };
+
+// The comment lines a recording opens with: how to replay it, then `head`.
+std::string RecordingHead(uint32_t seed, const std::vector<std::string>& head);
 
 class InputRecorder final : public PlatformFilter {
  public:

@@ -12,9 +12,7 @@ constexpr size_t kClosingRoom = 128;
 InputTape::InputTape(Platform& inner, uint32_t seed, const std::vector<std::string>& head, size_t maxBytes)
     : PlatformFilter(inner), seed_(seed), maxBytes_(maxBytes) {
   // The same head as a recording's, so that the two replay alike.
-  lines_ = "# pomute " POMUTE_VERSION " recording; replay: pomute --headless --seed " + std::to_string(seed) +
-           " --input FILE\n";
-  for (const auto& line : head) lines_ += "# " + line + "\n";
+  lines_ = RecordingHead(seed, head);
 }
 
 bool InputTape::BeginFrame() {
@@ -24,20 +22,13 @@ bool InputTape::BeginFrame() {
 
 int16_t InputTape::KeyState(int virtualKey) {
   const int16_t answer = inner_.KeyState(virtualKey);
-  if (answer < 0) {
-    for (size_t i = 0; i < std::size(kScriptKeys); ++i) {
-      if (kScriptKeys[i].VirtualKey == virtualKey) current_.HeldKeys |= 1u << i;
-    }
-  }
+  current_.NoteKey(virtualKey, answer);
   return answer;
 }
 
 JoystickReading InputTape::QueryJoystick(int id) {
   const JoystickReading answer = inner_.QueryJoystick(id);
-  if (id == 0 && answer.Result == 0) {
-    current_.Joystick = true;
-    current_.Joy = answer;
-  }
+  current_.NoteJoystick(id, answer);
   return answer;
 }
 
