@@ -15,12 +15,6 @@ game=$(realpath -- "$game")
 source "$(dirname -- "${BASH_SOURCE[0]}")/xvfb_support.sh"
 start_display
 
-tap() {
-  timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1 failed"
-  sleep 0.12
-  timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1 failed"
-  sleep 0.25
-}
 field() {
   "$python" -c 'import json, sys; print(json.load(open(sys.argv[1], encoding="utf-8"))[sys.argv[2]])' "$1" "$2"
 }

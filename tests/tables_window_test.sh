@@ -16,13 +16,6 @@ game=$(realpath -- "$game")
 source "$(dirname -- "${BASH_SOURCE[0]}")/xvfb_support.sh"
 start_display
 
-tap() {
-  timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1 failed"
-  sleep 0.12
-  timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1 failed"
-  sleep 0.25
-}
-
 data="$work/game"
 mkdir -p "$data"
 cp -r "$(dirname -- "$game")/ビットマップ" "$(dirname -- "$game")/データ" "$data/"

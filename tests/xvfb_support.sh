@@ -114,6 +114,16 @@ finish() {
   ((status == 0)) || fail "the game exited with status $status"
 }
 
+# tap KEY: presses and lets go of a key through the X server, held long
+# enough for a frame to see it, then waits for the game to answer. A test
+# that taps another way defines its own tap after sourcing this file.
+tap() {
+  timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1 failed"
+  sleep 0.12
+  timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1 failed"
+  sleep 0.25
+}
+
 # hold KEY SECONDS: holds a key through the X server, long enough to span
 # frames (the game polls the keyboard once a frame); fails when the game
 # ($game_pid, if set) ended meanwhile.
