@@ -28,7 +28,7 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
     from browser_test import DevTools, Failure, QuietHandler, Server, check, close_chromium, game_running, \
-        start_chromium, state, wait_for
+        open_page, state, wait_for
 except ImportError as missing:  # python3-websocket
     print(f"SKIP: {missing}")
     sys.exit(77)
@@ -183,16 +183,14 @@ def main():
     browser = None
     try:
         set_file, set_bytes, damaged_set = make_set_file(native, source, work)
-        browser, port = start_chromium(work, profile)
+        browser, page = open_page(work, profile, url)
+        # Downloads go to the folder, for as long as the browser's own
+        # connection stays open.
+        with open(os.path.join(profile, "DevToolsActivePort")) as f:
+            port = int(f.readline())
         version = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/version", timeout=10))
-        # Downloads go to the folder, for as long as this connection stays.
         whole = DevTools(version["webSocketDebuggerUrl"])
         whole.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10))
-        page = DevTools(next(t for t in targets if t["type"] == "page")["webSocketDebuggerUrl"])
-        page.call("Runtime.enable")
-        page.call("Page.enable")
-        page.call("Emulation.setFocusEmulationEnabled", enabled=True)
         page.call("Page.navigate", url=url)
         game_running(page, frames=2)
         check(page.evaluate("!document.getElementById('files').hidden"), "the page shows no buttons for files")
