@@ -245,6 +245,8 @@ def main():
               f"the forged game was not refused and said so: {line!r}")
         check(read(page, TABLE_FILE) == table, "the forged upload changed the table")
         print(f"ok: a forged game is refused: {line.splitlines()[-1]}")
+        wait_for("the storage settled", lambda: page.evaluate("Module.savesSettled()"), 10)
+        check(page.evaluate("Module.savesFailed") == 0, "storing in the browser failed")
         print("PASS: the page carries its score tables and board sets to and from files")
         return 0
     except Failure as failure:
