@@ -440,7 +440,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pomute: cannot open the window: %s\n", error.c_str());
       return 1;
     }
-    sound.OpenDevice();
+    // Opened once the first picture is on the screen.
+    sound.OpenDeviceSoon();
     if (scripted) setup.Script = std::move(script);
     setup.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
     // The options screen changes them in place, each change written at once.
@@ -542,8 +543,15 @@ int main(int argc, char** argv) {
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
   Game& game = run.Player();
+  bool deviceToOpen = !cl->Headless;
   while (!run.Ended() && (frameLimit < 0 || game.FrameCount < frameLimit)) {
     if (StopSignal() != 0) break;
+    // The first frame is on the screen: the sound device now, the first
+    // frame's sound played first.
+    if (deviceToOpen && game.FrameCount > 0) {
+      sound.OpenDevice();
+      deviceToOpen = false;
+    }
     if (run.Step(cl->Stats ? &times : nullptr) == RunStep::Paused) host->WaitForInput(100);
     // The title's menu opens the score tables over the title.
     if (run.TakeTablesAsked() && !cl->Headless && !scripted)
