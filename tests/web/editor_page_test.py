@@ -4,7 +4,8 @@
 From the title's menu (Esc, down to "Edit boards", Z) the page becomes the
 editor, on a new board set copied from the shipped boards; a click paints
 a cell, Ctrl+S saves the set into the browser's storage (the stage file's
-value changes and nothing else of it), F5 plays the board with the real
+value changes and nothing else of it), Ctrl+E hands it to the browser as
+its file, F5 plays the board with the real
 game and Esc comes back; Esc leaves for the title, whose frames run
 again; after a reload the saved board is still there, Tab on the title
 puts the set in play and the editor opens on it. Boards an earlier page
@@ -112,6 +113,11 @@ def main():
         check(changed == [cell] and saved[cell] == "1",
               f"the save changed values {changed[:5]} (want only {cell}, to 1)")
         wait_for("the save stored in the browser", lambda: page.evaluate("Module.savesSettled()"), 10)
+        # Ctrl+E: the set saved, handed to the browser as its file.
+        ctrl(page, "KeyE", "e", 69)
+        wait_for("the set offered as a file", lambda: page.evaluate("Module.filesDownloads || 0") == 1, 10)
+        check(page.evaluate("Module.filesSaid").startswith("my boards.txt: "),
+              f"Ctrl+E did not give the set's file: {page.evaluate('Module.filesSaid')!r}")
 
         # Test play: the real game on the edited board; Esc comes back.
         page.press("F5", "F5", 116)

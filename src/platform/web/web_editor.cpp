@@ -48,6 +48,15 @@ EM_JS(void, ListenForEditorEvents, (const char* codes), {
   };
   window.addEventListener('keydown', function (e) {
     if (!Module['editorActive']) return;
+    // Ctrl+E and Ctrl+I share a set as one file: the page's download of
+    // the set and its file chooser for one to take in.
+    if ((e.ctrlKey || e.metaKey) && (e.code === 'KeyE' || e.code === 'KeyI')) {
+      e.preventDefault();
+      if (e.repeat) return;
+      var button = document.getElementById(e.code === 'KeyE' ? 'download-set' : 'upload-set-file');
+      if (button) button.click();
+      return;
+    }
     var key = keys.indexOf(e.code);
     if (key < 0) return;
     e.preventDefault();
@@ -205,12 +214,6 @@ struct WebEditor::State {
     press.Ctrl = e.B != 0;
     press.Shift = e.C != 0;
     press.Repeat = e.D != 0;
-    if (press.Key == EditorKey::S && press.Ctrl && press.Shift) {
-      // A copy of the whole data folder is the window's; the page keeps
-      // its boards in the browser already.
-      Ed->Say({"The page saves with Ctrl+S, into the browser's storage", "ページでは Ctrl+S でブラウザーに保存します"});
-      return;
-    }
     const bool help = Extras.Help;
     const editor::KeyAsk ask = editor::PressKey(*Ed, Extras.Help, true, press);
     if (Extras.Help != help) Redraw = true;
@@ -358,6 +361,8 @@ bool WebEditor::Step() {
   }
   return true;
 }
+
+std::string WebEditor::SetName() const { return s_->Ed ? s_->Ed->SetName() : std::string(); }
 
 int WebEditor::WaitMs() const {
   if (!s_->Play) return 16;

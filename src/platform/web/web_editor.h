@@ -39,6 +39,9 @@ class WebEditor {
   // Milliseconds until Step has something to do at the soonest.
   int WaitMs() const;
 
+  // The board set being edited, by its folder's name.
+  std::string SetName() const;
+
   // Where the page's editor kept its one copy of the boards before it kept
   // sets (a data folder's layout).
   static std::filesystem::path EditedFolder(const std::filesystem::path& saveDir);

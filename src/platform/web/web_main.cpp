@@ -422,7 +422,10 @@ int main(int argc, char** argv) {
   theRun.StandBetweenFrames(runner->Names.get());
   theRun.StandBetweenFrames(runner->TablesShown.get());
   // The page's downloads and uploads of the tables and of board sets.
-  OfferPageFiles(PageFilesSetup{&theRun, programDir, shippedSave, boards});
+  // The set downloaded is the one in play, or the editor's while it is open.
+  OfferPageFiles(PageFilesSetup{&theRun,
+                                [] { return runner->Editor ? runner->Editor->SetName() : runner->TheRun->SetName(); },
+                                programDir, shippedSave, boards});
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();
   // The page goes on running the frames after main returns.
