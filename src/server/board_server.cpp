@@ -119,10 +119,10 @@ class ReplayWorkers {
     for (auto& t : threads_) t.join();
   }
 
-  // Plays `recording` on a worker and waits for its end; false (unplayed)
-  // when the queue is full.
-  bool Play(const std::string& recording, const ReplayLimits& limits, ReplayResult& result) {
-    Job job{&recording, &limits, &result};
+  // Plays game `game` of `recording` on a worker and waits for its end;
+  // false (unplayed) when the queue is full.
+  bool Play(const std::string& recording, const ReplayLimits& limits, int64_t game, ReplayResult& result) {
+    Job job{&recording, &limits, game, &result};
     std::unique_lock<std::mutex> hold(lock_);
     if (static_cast<int>(jobs_.size()) >= idle_ + queue_) return false;
     jobs_.push_back(&job);
@@ -143,6 +143,7 @@ class ReplayWorkers {
   struct Job {
     const std::string* Recording;
     const ReplayLimits* Limits;
+    int64_t Game;
     ReplayResult* Result;
     bool Done = false;
   };
@@ -164,7 +165,7 @@ class ReplayWorkers {
       jobs_.pop_front();
       ++running_;
       hold.unlock();
-      *job->Result = replayer_.Play(*job->Recording, *job->Limits);
+      *job->Result = replayer_.Play(*job->Recording, *job->Limits, job->Game);
       hold.lock();
       --running_;
       job->Done = true;
@@ -401,7 +402,7 @@ class BoardServer {
 
     ReplayLimits limits;
     ReplayResult played;
-    if (!replays_.Play(s.Recording, limits, played)) {
+    if (!replays_.Play(s.Recording, limits, s.Game, played)) {
       metrics_.Refused("queue full");
       r.status = 503;
       r.set_header("Retry-After", "5");
