@@ -241,14 +241,18 @@ def load(args, port, games, server):
         p.join()
     wall = time.perf_counter() - started
 
-    # Every accepted game on its board: each name played once, so each
-    # stands there with that game, found by asking for the board around it.
+    # Every accepted game on its boards (all time, the week's, the day's):
+    # each name played once, so each stands there with that game, found by
+    # asking for the board around it.
     missing = 0
     for mode, name, _, answer in accepted:
-        _, body = c.request("GET", "/api/boards/%s?limit=1&around=%s" % (mode, name.replace(" ", "%20")))
-        entries = json.loads(body)["entries"]
-        if not entries or entries[0]["name"] != name or entries[0]["id"] != answer["id"]:
-            missing += 1
+        for period in ("all", "week", "day"):
+            _, body = c.request("GET", "/api/boards/%s?period=%s&limit=1&around=%s" % (
+                mode, period, name.replace(" ", "%20")))
+            entries = json.loads(body)["entries"]
+            if not entries or entries[0]["name"] != name or entries[0]["id"] != answer["id"]:
+                missing += 1
+                break
     print("database: %s" % ("PostgreSQL" if (args.database or "").startswith("postgres") else "SQLite"))
     print("%.1f s, %d clients submitting (%s), %.0f board reads a second asked" % (
         wall, args.clients, "%.2f s between games" % args.pace if args.pace else "flat out", args.reads))

@@ -53,8 +53,6 @@ std::string IsoTime(int64_t seconds) {
   return text;
 }
 
-int64_t StartOfDay(int64_t seconds) { return seconds - (seconds % 86400 + 86400) % 86400; }
-
 // Per client address, over the last minute: the submissions and the
 // board reads. A sliding minute, so that no burst fits across the turn of
 // a clock minute.
@@ -465,15 +463,15 @@ class BoardServer {
     }
     metrics_.Accepted(s.Mode);
     json rank = json::object();
-    const std::pair<const char*, int64_t> periods[] = {{"all", 0}, {"week", now - 7 * 86400}, {"day", StartOfDay(now)}};
-    for (const auto& [period, since] : periods) {
+    const std::pair<const char*, Period> periods[] = {{"all", Period::All}, {"week", Period::Week}, {"day", Period::Day}};
+    for (const auto& [period, span] : periods) {
       int64_t place = 0;
-      if (!store_.RankOf(BoardQuery{s.Mode, since, std::nullopt}, s.Name, place, error)) return Unavailable(r, error);
+      if (!store_.RankOf(BoardQuery{s.Mode, span, now, std::nullopt}, s.Name, place, error)) return Unavailable(r, error);
       rank[period] = place;
     }
     if (s.Daily) {
       int64_t place = 0;
-      if (!store_.RankOf(BoardQuery{s.Mode, 0, s.Daily}, s.Name, place, error)) return Unavailable(r, error);
+      if (!store_.RankOf(BoardQuery{s.Mode, Period::All, now, s.Daily}, s.Name, place, error)) return Unavailable(r, error);
       rank["daily"] = place;
     }
     r.set_content(Dump({{"accepted", true}, {"id", std::to_string(id)}, {"score", played.Score}, {"rank", rank}}),
@@ -506,11 +504,11 @@ class BoardServer {
     if (ModeOfName(mode) < 0) return bad("no such mode");
     const std::string period = q.has_param("period") ? q.get_param_value("period") : "all";
     const int64_t now = Now();
-    BoardQuery query{mode, 0, std::nullopt};
+    BoardQuery query{mode, Period::All, now, std::nullopt};
     if (period == "week") {
-      query.Since = now - 7 * 86400;
+      query.Span = Period::Week;
     } else if (period == "day") {
-      query.Since = StartOfDay(now);
+      query.Span = Period::Day;
     } else if (period != "all") {
       return bad("period is all, week or day");
     }
