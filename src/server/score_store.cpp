@@ -230,16 +230,22 @@ AddOutcome ScoreStore::Add(const NewEntry& entry, const std::string& secret, con
       return AddOutcome::Failed;
     }
     // And so its best of the day, of the week and of the daily game's date.
+    // In one statement: a round trip to PostgreSQL costs more than the rows.
     std::vector<std::string> periods = {DayPeriod(entry.CreatedAt), WeekPeriod(entry.CreatedAt)};
     if (entry.Daily) periods.push_back(DailyPeriod(*entry.Daily));
+    std::string sql = "INSERT INTO period_bests (mode, period, name, entry_id, score, tie) VALUES ";
+    std::vector<SqlValue> kept;
     for (const std::string& period : periods) {
-      if (!db_->Query("INSERT INTO period_bests (mode, period, name, entry_id, score, tie) VALUES (?, ?, ?, ?, ?, ?) "
-                      "ON CONFLICT (mode, period, name) DO UPDATE SET entry_id = excluded.entry_id, "
-                      "score = excluded.score, tie = excluded.tie WHERE " BETTER("period_bests"),
-                      {entry.Mode, period, entry.Name, id, entry.Score, tie}, rows, error)) {
-        db_->Rollback();
-        return AddOutcome::Failed;
-      }
+      sql += kept.empty() ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+      for (const SqlValue& v : {SqlValue(entry.Mode), SqlValue(period), SqlValue(entry.Name), SqlValue(id),
+                                SqlValue(entry.Score), SqlValue(tie)})
+        kept.push_back(v);
+    }
+    sql += " ON CONFLICT (mode, period, name) DO UPDATE SET entry_id = excluded.entry_id, score = excluded.score, "
+           "tie = excluded.tie WHERE " BETTER("period_bests");
+    if (!db_->Query(sql, kept, rows, error)) {
+      db_->Rollback();
+      return AddOutcome::Failed;
     }
     if (!db_->Commit(error)) return AddOutcome::Failed;
     return AddOutcome::Added;
