@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "boardsets/board_set.h"
@@ -27,6 +28,7 @@
 #include "shell/stages_reached.h"
 #include "shell/title.h"
 #ifdef POMUTE_ONLINE
+#include "online/daily_seed.h"
 #include "online/online_client.h"
 #include "online/online_offer.h"
 #endif
@@ -499,8 +501,17 @@ int main(int argc, char** argv) {
     offer = std::make_unique<OnlineOffer>(run.Player(), run.Tape(), *online,
                                           [&tables] { return tables.DefaultName(); }, run.TheOverlay().Speaks(),
                                           run.TheOverlay().Font());
+    offer->DailyDateBy([&run] { return run.DailyDate(); });
     run.Follow(offer.get());
     run.StandBetweenFrames(offer.get());
+  }
+  // The title's daily key plays the day's game of the board, on the seed
+  // fetched now in the background.
+  std::unique_ptr<DailySeedFetch> dailySeed;
+  std::unique_ptr<DailyKey> dailyKey;
+  if (!cl->Headless && !scripted && !stored.Server.empty()) {
+    dailySeed = std::make_unique<DailySeedFetch>([server = stored.Server] { return FetchDailySeed(server); });
+    dailyKey = std::make_unique<DailyKey>(run, *dailySeed, [] { return UtcDate(std::time(nullptr)); });
   }
 #endif
   TablesScreen tablesScreen(folders.Program, folders.Save, run.TheOverlay().Speaks(), run.TheOverlay().Font());
@@ -513,6 +524,9 @@ int main(int argc, char** argv) {
   while (!run.Ended() && (frameLimit < 0 || game.FrameCount < frameLimit)) {
     if (StopSignal() != 0) break;
     if (run.Step(cl->Stats ? &times : nullptr) == RunStep::Paused) host->WaitForInput(100);
+#ifdef POMUTE_ONLINE
+    if (dailyKey) dailyKey->AfterStep();
+#endif
     // The title's menu opens the score tables over the title.
     if (run.TakeTablesAsked() && !cl->Headless && !scripted)
       tablesScreen.Open(TitleRowMode(run.Player().State.Title.Cursor));

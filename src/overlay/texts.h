@@ -85,6 +85,7 @@ enum class Words {
   DailyWaiting,     // the daily key: the day's seed is being fetched
   DailyFailed,      // the day's seed could not be had: the reason follows
   DailyRecording,   // the daily key while the run records to a file
+  OnlineRankDaily,  // the day's game's place on the day's board: '#'
   Count_,
 };
 

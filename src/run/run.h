@@ -202,7 +202,7 @@ class Run {
   // The day's game started and not yet ended: its date; empty otherwise.
   const std::string& DailyDate() const { return dailyDate_; }
   // A short line over the title (see Overlay::TellOnTitle).
-  void TellOnTitle(std::string line) { overlay_->TellOnTitle(std::move(line)); }
+  void TellOnTitle(std::string line, int frames = TitleNoteFrames) { overlay_->TellOnTitle(std::move(line), frames); }
 
   // The player's input since the run began, or null when none is kept.
   const InputTape* Tape() const { return tape_.get(); }
