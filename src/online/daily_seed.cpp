@@ -1,10 +1,9 @@
 #include "online/daily_seed.h"
 
-#include <curl/curl.h>
-
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "online/online_client.h"
 #include "overlay/texts.h"
 
 namespace pomute {
@@ -16,14 +15,6 @@ using json = nlohmann::json;
 constexpr size_t kMaxAnswerBytes = 4096;
 // How long the waiting line stands at most: longer than a fetch may take.
 constexpr int kWaitingFrames = 12 * 59;
-
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-  auto& text = *static_cast<std::string*>(out);
-  const size_t n = size * count;
-  if (text.size() + n > kMaxAnswerBytes) return 0;
-  text.append(data, n);
-  return n;
-}
 
 bool IsDate(const std::string& text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
@@ -61,20 +52,8 @@ DailyAnswer ReadDailyAnswer(long status, const std::string& body) {
 }
 
 DailyAnswer FetchDailySeed(const std::string& server) {
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) return ReadDailyAnswer(0, "");
-  const std::string url = server + "/api/daily";
   std::string answer;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  long status = 0;
-  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  const long status = HttpRequest(server + "/api/daily", nullptr, kMaxAnswerBytes, answer);
   return ReadDailyAnswer(status, answer);
 }
 
