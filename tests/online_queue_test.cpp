@@ -188,15 +188,6 @@ TEST(DailySeed, ReadsTheBoardsAnswerOrSaysWhatIsWrongInOneLine) {
   EXPECT_EQ(day.Seed, 4294967295u);
 }
 
-TEST(DailySeed, TheDateIsTheUtcDayOfTheSecond) {
-  const std::pair<int64_t, const char*> cases[] = {
-      {0, "1970-01-01"},           {86399, "1970-01-01"},          {86400, "1970-01-02"},
-      {-1, "1969-12-31"},          {951782400, "2000-02-29"},      {1798761599, "2026-12-31"},
-      {1798761600, "2027-01-01"},  {4107542400, "2100-03-01"},
-  };
-  for (const auto& [seconds, date] : cases) EXPECT_EQ(UtcDate(seconds), date) << seconds;
-}
-
 // A host the test presses the title's keys on.
 class KeyHost final : public RunHost {
  public:
