@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <fstream>
@@ -231,7 +232,9 @@ TEST(DailySeed, TheDailyKeyStartsTheDaysGameOnTheSeedOrSaysWhyNot) {
                                      ReadDailyAnswer(200, R"({"date":"2027-03-05","seed":12})"),
                                      ReadDailyAnswer(0, "")};
   int fetched = 0;
+  std::atomic<bool> held{false};  // the board is slow to answer while set
   DailySeedFetch fetch([&] {
+    while (held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::lock_guard<std::mutex> hold(lock);
     ++fetched;
     DailyAnswer a = answers.front();
@@ -275,8 +278,12 @@ TEST(DailySeed, TheDailyKeyStartsTheDaysGameOnTheSeedOrSaysWhyNot) {
 
   // The next day: fetched again, waited for, then played.
   today = "2027-03-05";
+  held = true;
   press();
   EXPECT_EQ(run.TheOverlay().TitleNote(), Say(Words::DailyWaiting, Language::Japanese));
+  step();
+  EXPECT_EQ(run.DailyDate(), "") << "nothing starts before the seed comes";
+  held = false;
   for (int i = 0; i < 400 && run.DailyDate() != today; ++i) {
     step();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
