@@ -21,17 +21,16 @@ void FrameSound::Load(const std::filesystem::path& programDir, std::string& warn
 constexpr size_t MostKeptFrames = 6;
 
 void FrameSound::OpenDevice() {
-  device_ = SdlAudioDevice::Open();
-  deviceSoon_ = false;
   // The frames before are heard first, their sound made now in their order,
-  // as it would have been made after each.
-  if (device_ != nullptr && !early_.empty()) {
-    std::vector<int16_t> samples(early_.size() * SamplesPerFrame);
-    for (size_t i = 0; i < early_.size(); ++i)
-      sound_.Frame(early_[i].Events, early_[i].Mode, samples.data() + i * SamplesPerFrame);
-    device_->Queue(samples.data(), static_cast<int>(samples.size()));
-  }
+  // as it would have been made after each; made before the device opens,
+  // which plays silence until it is given sound.
+  std::vector<int16_t> samples(early_.size() * SamplesPerFrame);
+  for (size_t i = 0; i < early_.size(); ++i)
+    sound_.Frame(early_[i].Events, early_[i].Mode, samples.data() + i * SamplesPerFrame);
   early_ = {};
+  deviceSoon_ = false;
+  device_ = SdlAudioDevice::Open();
+  if (device_ != nullptr && !samples.empty()) device_->Queue(samples.data(), static_cast<int>(samples.size()));
 }
 
 bool FrameSound::WriteTo(const std::filesystem::path& wav, std::string& error) {

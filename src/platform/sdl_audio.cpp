@@ -58,8 +58,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  // It starts playing with the first sound queued (Queue), not before:
-  // no silence of its own comes ahead of the game's.
+  SDL_PauseAudioDevice(device, 0);
   return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(device));
 }
 
@@ -83,10 +82,6 @@ void SdlAudioDevice::Queue(const int16_t* samples, int count) {
     count -= skip;
   }
   SDL_QueueAudio(device_, samples, static_cast<Uint32>(count) * sizeof(int16_t));
-  if (!playing_) {
-    SDL_PauseAudioDevice(device_, 0);
-    playing_ = true;
-  }
 }
 
 void SdlAudioDevice::Drop() { SDL_ClearQueuedAudio(device_); }

@@ -25,7 +25,6 @@ class SdlAudioDevice {
  private:
   explicit SdlAudioDevice(uint32_t device) : device_(device) {}
   uint32_t device_;
-  bool playing_ = false;  // started, with the first sound queued
 };
 
 }  // namespace pomute
