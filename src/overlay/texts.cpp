@@ -116,6 +116,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"受け付けられません: ", "Refused: "},
     {"つながりません。あとで 送ります", "No connection: kept, sent later"},
     {"Z / Esc: 閉じる", "Z / Esc: close"},
+    {"このボードの ゲームは オンラインランキングに 送れません", "Played on your own boards: not for the online board"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

@@ -81,6 +81,7 @@ enum class Words {
   OnlineRefused,  // the board refused it: its reason follows
   OnlineKept,     // no network: kept, sent later
   OnlineClose,    // how to close the answer
+  OnlineOwnBoards, // a game played on the player's own boards (or after one): the board cannot take it
   Count_,
 };
 
