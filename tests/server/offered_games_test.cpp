@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "boardsets/set_boards.h"
+#include "online/entry_submission.h"
 #include "online/online_offer.h"
 #include "run/run.h"
 #include "server/replay.h"
 #include "set_key_host.h"
+#include "tables/table_files.h"
+#include "tables/table_keeper.h"
 #include "test_support.h"
 
 namespace pomute {
@@ -60,7 +63,8 @@ class OfferedGames : public ::testing::Test {
     std::vector<EndedGame> Ended;
     std::string Tape;  // the whole run's
   };
-  Played Play(size_t startSet, bool switchBetween) {
+  // The games enter the score tables in `saves_` too, under `name`.
+  Played Play(size_t startSet, bool switchBetween, const std::string& name = "TESTER") {
     InputScript script;
     std::string error;
     EXPECT_TRUE(script.Parse(CountGames(2), error)) << error;
@@ -81,6 +85,8 @@ class OfferedGames : public ::testing::Test {
     EXPECT_EQ(run.Start(std::move(setup), error), 0) << error;
     Offers offers(run);
     run.Follow(&offers);
+    TableKeeper keeper(run.Player(), saves_.Path(), run.Tape(), name);
+    run.Follow(&keeper);
     while (!run.Ended() && run.Player().FrameCount < frames) run.Step();
     return {offers.Ended, run.Tape()->Text()};
   }
@@ -131,8 +137,55 @@ TEST_F(OfferedGames, NoneOnThePlayersOwnBoardsNorAfterOneAndTheBoardRefusesThemT
       const server::ReplayResult r = replayer_->Play(played.Tape, server::ReplayLimits{}, game);
       EXPECT_EQ(r.End, c.OwnBoards[i] ? server::ReplayEnd::OtherData : server::ReplayEnd::Ended)
           << c.What << ", game " << game << ": " << r.Why;
-      if (c.OwnBoards[i]) EXPECT_EQ(r.BoardSet, "mine") << c.What;
+      if (c.OwnBoards[i]) {
+        EXPECT_EQ(r.BoardSet, "mine") << c.What;
+      }
     }
+  }
+}
+
+TEST_F(OfferedGames, ATablesEntryGoesAsItsGameOfTheRun) {
+  Play(0, false);
+  const ScoreTable table = ReadTable(saves_.Path(), ModeBlockCount).Table;
+  ASSERT_EQ(table.Entries.size(), 2u);
+  std::vector<int64_t> numbers;
+  for (const TableEntry& entry : table.Entries) {
+    std::string why;
+    const auto recording = ReadRecording(saves_.Path(), entry, why);
+    const auto s = EntrySubmission(folder_->Path(), saves_.Path(), ModeBlockCount, entry, recording, why);
+    ASSERT_TRUE(s) << why;
+    EXPECT_EQ(s->Name, "TESTER");
+    numbers.push_back(s->Game);
+    const server::ReplayResult r = replayer_->Play(s->Recording, server::ReplayLimits{}, s->Game);
+    ASSERT_EQ(r.End, server::ReplayEnd::Ended) << r.Why;
+    EXPECT_EQ(r.Score, s->Claimed);
+    EXPECT_EQ(r.Score, entry.Score);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<int64_t>{1, 2}));
+
+  const TableEntry& best = table.Entries[0];
+  std::string why;
+  const auto recording = ReadRecording(saves_.Path(), best, why);
+  const struct {
+    const char* What;
+    TableEntry Entry;
+    std::optional<std::string> Recording;
+    const char* Why;
+  } refused[] = {
+      {"an older table's name with signs", [&] { TableEntry e = best; e.Name = "A.B!"; return e; }(), recording,
+       "'A.B!' cannot go online"},
+      {"no recording", best, std::nullopt, "no recording"},
+      {"another score than its recording's", [&] { TableEntry e = best; e.Score += 1; return e; }(), recording,
+       "no longer plays"},
+      {"a run on the player's own boards", best,
+       std::optional<std::string>("# " + BoardSetHeadLine("mine", "0123456789abcdef") + "\n" + *recording),
+       "board set 'mine'"},
+  };
+  for (const auto& c : refused) {
+    why.clear();
+    EXPECT_FALSE(EntrySubmission(folder_->Path(), saves_.Path(), ModeBlockCount, c.Entry, c.Recording, why)) << c.What;
+    EXPECT_NE(why.find(c.Why), std::string::npos) << c.What << ": " << why;
   }
 }
 
