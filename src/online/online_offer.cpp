@@ -47,6 +47,13 @@ OnlineOffer::OnlineOffer(const Game& player, const InputTape* tape, OnlineClient
     : player_(player), tape_(tape), client_(client), name_(std::move(name)), language_(language), font_(font) {}
 
 std::optional<EndedGame> RunGames::AfterFrame(const Game& game, const InputTape* tape) {
+  // The tape started afresh (the day's game, on the shipped boards): the
+  // run it records begins there.
+  if (tape != nullptr && tape->Restarts() != restarts_) {
+    restarts_ = tape->Restarts();
+    ended_ = 0;
+    ownBoards_ = false;
+  }
   if (!game.Events.Has(GameEvent::GameEnded)) return std::nullopt;
   // Counted as the board counts them when it replays the run: a frame in
   // which a game ended.
@@ -75,6 +82,7 @@ void OnlineOffer::AfterFrame(const Game& game) {
     state_ = State::OwnBoards;
   } else {
     game_ = ended->Game;
+    game_.Daily = dailyDate_ ? dailyDate_() : "";
     state_ = State::Offered;
   }
   drawn_ = false;
@@ -131,6 +139,8 @@ void OnlineOffer::Draw(const Screen& last) {
     case State::Answered:
       if (answer_->What == SendAnswer::Kind::Accepted) {
         first = WithNumbers(Say(Words::OnlineRank, language_), {answer_->RankAll, answer_->RankWeek, answer_->RankDay});
+        if (answer_->RankDaily > 0)
+          first = WithNumbers(Say(Words::OnlineRankDaily, language_), {answer_->RankDaily}) + "   " + first;
       } else if (answer_->What == SendAnswer::Kind::Refused) {
         first = std::string(Say(Words::OnlineRefused, language_)) + answer_->Reason.substr(0, 60);
       } else {

@@ -48,6 +48,7 @@ class RunGames {
  private:
   int64_t ended_ = 0;        // the run's games ended so far
   bool ownBoards_ = false;   // one of them was played on the player's own boards
+  int restarts_ = 0;         // the tape's restarts seen: its run is the one since the last
 };
 
 class OnlineOffer final : public FrameFollower, public Interlude {
@@ -55,6 +56,10 @@ class OnlineOffer final : public FrameFollower, public Interlude {
   // `name`: the name the game is sent under, asked when it is sent.
   OnlineOffer(const Game& player, const InputTape* tape, OnlineClient& client, std::function<std::string()> name,
               Language language, const BitmapFont& font);
+
+  // The date of the day's game under way (empty: none), asked as a game
+  // ends: its submission carries it, for the day's board.
+  void DailyDateBy(std::function<std::string()> date) { dailyDate_ = std::move(date); }
 
   void AfterFrame(const Game& game) override;
   bool Standing() const override { return state_ != State::None; }
@@ -72,6 +77,7 @@ class OnlineOffer final : public FrameFollower, public Interlude {
   Language language_;
   const BitmapFont& font_;
   RunGames games_;
+  std::function<std::string()> dailyDate_;
   bool drawn_ = false;  // the plate shows what state_ says
   State state_ = State::None;
   Submission game_;

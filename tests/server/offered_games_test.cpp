@@ -144,6 +144,37 @@ TEST_F(OfferedGames, NoneOnThePlayersOwnBoardsNorAfterOneAndTheBoardRefusesThemT
   }
 }
 
+TEST_F(OfferedGames, TheDaysGameStartsTheRunsCountAfresh) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(CountGames(2), error)) << error;
+  const int64_t frames = script.TotalFrames();
+  testing::SetKeyHost host(std::move(script), {});
+  RunSetup setup;
+  setup.ProgramDir = folder_->Path();
+  setup.SaveDir = saves_.Path();
+  setup.Seed = 15;
+  setup.WritesStagesReached = false;
+  pomute::Run run(host);
+  ASSERT_EQ(run.Start(std::move(setup), error), 0) << error;
+  Offers offers(run);
+  run.Follow(&offers);
+  // The first game, then the day's game started on the title in place of
+  // the second; the tape holds the day's game alone.
+  for (int64_t frame = 0; frame < frames && !run.Ended(); ++frame) {
+    if (frame == kBetweenGames) {
+      ASSERT_TRUE(run.StartDailyGame(15, "2027-01-01", error)) << error;
+    }
+    run.Step();
+  }
+  ASSERT_EQ(offers.Ended.size(), 2u);
+  const Submission& day = offers.Ended[1].Game;
+  EXPECT_EQ(day.Game, 1) << "the first game of the day's run";
+  const server::ReplayResult r = replayer_->Play(day.Recording, server::ReplayLimits{}, day.Game);
+  ASSERT_EQ(r.End, server::ReplayEnd::Ended) << r.Why;
+  EXPECT_EQ(r.Score, day.Claimed);
+}
+
 TEST_F(OfferedGames, ATablesEntryGoesAsItsGameOfTheRun) {
   Play(0, false);
   const ScoreTable table = ReadTable(saves_.Path(), ModeBlockCount).Table;
