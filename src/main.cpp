@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,7 @@
 #include "shell/stages_reached.h"
 #include "shell/title.h"
 #ifdef POMUTE_ONLINE
+#include "online/daily_seed.h"
 #include "online/online_client.h"
 #include "online/online_offer.h"
 #endif
@@ -313,7 +315,10 @@ class MadeWhenNeeded final : public Interlude {
  public:
   explicit MadeWhenNeeded(std::function<std::unique_ptr<T>()> make) : make_(std::move(make)) {}
   T& operator*() {
-    if (made_ == nullptr) made_ = make_();
+    if (made_ == nullptr) {
+      made_ = make_();
+      made_->NameKeys(labels_);
+    }
     return *made_;
   }
   T* operator->() { return &**this; }
@@ -321,6 +326,10 @@ class MadeWhenNeeded final : public Interlude {
 
   bool Standing() const override { return made_ != nullptr && made_->Standing(); }
   bool Busy() const override { return made_ != nullptr && made_->Busy(); }
+  void NameKeys(const KeyLabels& labels) override {
+    labels_ = labels;
+    if (made_ != nullptr) made_->NameKeys(labels);
+  }
   const Screen& Step(const HostEvents& events, RunHost& host, const Screen& last, bool& fresh) override {
     return (**this).Step(events, host, last, fresh);
   }
@@ -328,6 +337,7 @@ class MadeWhenNeeded final : public Interlude {
  private:
   std::function<std::unique_ptr<T>()> make_;
   std::unique_ptr<T> made_;
+  KeyLabels labels_;  // the keys its texts name, for it once made
 };
 
 void PrintHelp(const GameFolders& folders) {
@@ -440,8 +450,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pomute: cannot open the window: %s\n", error.c_str());
       return 1;
     }
-    // Opened once the first picture is on the screen.
-    sound.OpenDeviceSoon();
+    // Opened once the first picture is on the screen (at once when the
+    // sound also goes to a file).
+    if (cl->AudioOutFile.empty()) {
+      sound.OpenDeviceSoon();
+    } else {
+      sound.OpenDevice();
+    }
     if (scripted) setup.Script = std::move(script);
     setup.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
     // The options screen changes them in place, each change written at once.
@@ -529,8 +544,17 @@ int main(int argc, char** argv) {
     offer = std::make_unique<OnlineOffer>(run.Player(), run.Tape(), *online,
                                           [&tables] { return tables.DefaultName(); }, run.TheOverlay().Speaks(),
                                           run.TheOverlay().Font());
+    offer->DailyDateBy([&run] { return run.DailyDate(); });
     run.Follow(offer.get());
     run.StandBetweenFrames(offer.get());
+  }
+  // The title's daily key plays the day's game of the board, on the seed
+  // fetched now in the background.
+  std::unique_ptr<DailySeedFetch> dailySeed;
+  std::unique_ptr<DailyKey> dailyKey;
+  if (!cl->Headless && !scripted && !stored.Server.empty()) {
+    dailySeed = std::make_unique<DailySeedFetch>([server = stored.Server] { return FetchDailySeed(server); });
+    dailyKey = std::make_unique<DailyKey>(run, *dailySeed, [] { return UtcDate(std::time(nullptr)); });
   }
 #endif
   MadeWhenNeeded<TablesScreen> tablesScreen([&] {
@@ -543,7 +567,7 @@ int main(int argc, char** argv) {
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
   Game& game = run.Player();
-  bool deviceToOpen = !cl->Headless;
+  bool deviceToOpen = !cl->Headless && cl->AudioOutFile.empty();
   while (!run.Ended() && (frameLimit < 0 || game.FrameCount < frameLimit)) {
     if (StopSignal() != 0) break;
     // The first frame is on the screen: the sound device now, the first
@@ -553,6 +577,9 @@ int main(int argc, char** argv) {
       deviceToOpen = false;
     }
     if (run.Step(cl->Stats ? &times : nullptr) == RunStep::Paused) host->WaitForInput(100);
+#ifdef POMUTE_ONLINE
+    if (dailyKey) dailyKey->AfterStep();
+#endif
     // The title's menu opens the score tables over the title.
     if (run.TakeTablesAsked() && !cl->Headless && !scripted)
       tablesScreen->Open(TitleRowMode(run.Player().State.Title.Cursor));
