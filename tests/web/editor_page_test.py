@@ -116,7 +116,7 @@ def main():
         # Ctrl+E: the set saved, handed to the browser as its file.
         ctrl(page, "KeyE", "e", 69)
         wait_for("the set offered as a file", lambda: page.evaluate("Module.filesDownloads || 0") == 1, 10)
-        check(page.evaluate("Module.filesSaid").startswith("my boards.txt: "),
+        check(page.evaluate("Module.filesSaid").startswith("my boards.pomute-set.txt: "),
               f"Ctrl+E did not give the set's file: {page.evaluate('Module.filesSaid')!r}")
 
         # Test play: the real game on the edited board; Esc comes back.

@@ -227,7 +227,7 @@ def main():
               "the set's best is not kept in its own folder apart from the shipped set's")
         print("ok: after a reload the table and the set are there, and the set plays with its own best")
 
-        got = download(page, "set", downloads, f"{SET_NAME}.txt")
+        got = download(page, "set", downloads, f"{SET_NAME}.pomute-set.txt")
         check(got == set_bytes, f"the set's download ({len(got)} bytes) is not the file uploaded ({len(set_bytes)})")
         bundle = download(page, "scores", downloads, "pomute-scores.txt")
         # Into a data folder of its own: the same data, no tables yet.

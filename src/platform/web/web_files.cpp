@@ -185,7 +185,8 @@ std::string PrepareSetDownload(const PageFilesSetup& setup, const std::filesyste
     return InLanguage(language, "The shipped boards are in play: choose a board set of your own on the title first",
                  "いまは最初からあるボードです: 先にタイトルで自分のボードセットを選んでください");
   }
-  const std::string fileName = name + ".txt";
+  // Named as the window's editor names the file it writes.
+  const std::string fileName = name + ".pomute-set.txt";
   std::string error;
   if (!ExportBoardSet(setup.Boards, name, folder / fileName, error)) {
     return InLanguage(language, "The board set cannot be downloaded: ", "ボードセットをダウンロードできません: ") + error;
