@@ -162,6 +162,43 @@ def real_games_are_ranked(server):
     return ids
 
 
+# A run's recording holding two games: the bot's game, then one left at once
+# through the Esc menu (it scores nothing).
+LEFT_AT_ONCE = "600 -\n1 -\n1 Z\n30 -\n1 ESC\n5 -\n1 DOWN\n5 -\n1 Z\n300 -\n"
+TWO_GAMES = GAMES[0]["recording"] + LEFT_AT_ONCE
+
+
+def later_games_are_ranked(server):
+    secret = "run-secret-xxxx"
+    base = {"mode": "stages", "secret": secret, "recording": TWO_GAMES}
+    cases = [
+        # what, fields, status, score or reason
+        ("the second game, ranked with its own score", {"name": "second", "game": 2, "claimed": 0}, 200, 0),
+        ("the first game asked for by its number", {"name": "first", "game": 1, "claimed": GAMES[0]["score"]}, 200,
+         GAMES[0]["score"]),
+        ("a body without the field: the first game", {"name": "old", "claimed": GAMES[0]["score"]}, 200,
+         GAMES[0]["score"]),
+        ("the second game claimed with the first one's score", {"name": "second", "game": 2,
+                                                                 "claimed": GAMES[0]["score"]}, 422, "another score"),
+        ("a game past the last", {"name": "third", "game": 3, "claimed": 0}, 422, "no game end"),
+        ("game 0", {"name": "third", "game": 0, "claimed": 0}, 400, "malformed body"),
+        ("a game number that is not a number", {"name": "third", "game": "2", "claimed": 0}, 400, "malformed body"),
+    ]
+    for what, fields, status, want in cases:
+        body = dict(base)
+        body.update(fields)
+        got, answer, _ = server.submit(**body)
+        if status == 200:
+            ok = got == 200 and answer.get("score") == want
+        else:
+            ok = got == status and answer.get("reason") == want
+        check(ok, "%s: %d %s" % (what, got, answer))
+    _, board = server.get_json("/api/boards/stages?limit=100")
+    second = [e for e in board["entries"] if e["name"] == "second"]
+    check(len(second) == 1 and second[0]["score"] == 0 and second[0]["result"] == "left" and
+          second[0]["frames"] < 400, "the second game's own entry: %s" % second)
+
+
 def forged_submissions_are_refused(server):
     game = GAMES[0]
     rec = game["recording"]
@@ -175,6 +212,8 @@ def forged_submissions_are_refused(server):
         ("a raised claim", {"claimed": game["score"] + 1}, 422, ("another score",)),
         ("another mode", {"mode": "extra"}, 422, ("another mode",)),
         ("other data", {"recording": rec.replace(FINGERPRINT, "0123456789abcdef")}, 422, ("other data",)),
+        ("a player's own board set", {"recording": rec.replace("# stages reached", "# board set: 0123456789abcdef mine\n"
+                                                              "# stages reached", 1)}, 422, ("other data",)),
         ("no data fingerprint", {"recording": rec.replace("# data fingerprint: " + FINGERPRINT + "\n", "")}, 422,
          ("other data",)),
         ("a recording that never ends", {"recording": NEVER_ENDS["recording"], "mode": "count", "claimed": 0}, 422,
@@ -339,8 +378,9 @@ def suite(database, label):
         check(server.stop() == 0, label + ": the server stops cleanly on SIGTERM")
     # The schema stays as it is when the server starts again.
     server = Server(database)
+    later_games_are_ranked(server)
     _, health = server.get_json("/api/health")
-    check(health["schema"] == 2 and health["entries"] >= 6, label + ": the boards kept: %s" % health)
+    check(health["schema"] == 3 and health["entries"] >= 6, label + ": the boards kept: %s" % health)
     server.stop()
     limits_hold(database)
     load_survives_sigkill(database)
@@ -363,19 +403,26 @@ def an_old_database_is_brought_up_to_date():
         CREATE INDEX entries_by_mode_and_daily ON entries (mode, daily);
     """)
     db.execute("INSERT INTO names VALUES ('old hand', 'pbkdf2-sha256$1$00$00', 1700000000)")
-    for score, recording in ((10, "1 -\n"), (30, GAMES[3]["recording"]), (20, "2 -\n")):
+    # Games of long ago, and one of today, whose day and week are ranked too.
+    now = int(time.time())
+    for score, recording, when in ((10, "1 -\n", 1700000000), (30, GAMES[3]["recording"], 1700000000),
+                                   (20, "2 -\n", 1700000000), (5, "3 -\n", now)):
         db.execute("INSERT INTO entries (mode, name, score, stage, frames, result, seed, daily, fingerprint, "
                    "created_at, recording) VALUES ('baseball', 'old hand', ?, 0, 100, 'won', 3, NULL, ?, "
-                   "1700000000, ?)", (score, FINGERPRINT, recording))
+                   "?, ?)", (score, FINGERPRINT, when, recording))
     db.commit()
     db.close()
     server = Server(path)
     try:
         _, health = server.get_json("/api/health")
-        check(health["schema"] == 2 and health["entries"] == 3, "the old database brought up to date: %s" % health)
+        check(health["schema"] == 3 and health["entries"] == 4, "the old database brought up to date: %s" % health)
         _, board = server.get_json("/api/boards/baseball")
         check([(e["name"], e["score"], e["id"]) for e in board["entries"]] == [("old hand", 30, "2")],
               "its best kept on the board: %s" % board)
+        for period in ("week", "day"):
+            _, board = server.get_json("/api/boards/baseball?period=" + period)
+            check([(e["name"], e["score"], e["id"]) for e in board["entries"]] == [("old hand", 5, "4")],
+                  "today's game on the %s board: %s" % (period, board))
         status, body, _ = server.get("/api/entries/2/recording")
         check(status == 200 and body.decode() == GAMES[3]["recording"], "its recordings kept")
         status, answer, _ = submit_game(server, GAMES[3], "new hand")
