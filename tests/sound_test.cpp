@@ -185,25 +185,58 @@ TEST(GameSoundFiles, AMissingOrBrokenFileIsNamedAndTheSoundStaysSilent) {
   EXPECT_EQ(Peak(block), 0);
 }
 
-// A checksum of a scripted minute of sound. The browser build runs this
-// test too (under node), so both builds must make these very samples.
-TEST(Synthesis, TheSamplesAreTheSameOnEveryBuildAndRun) {
-  std::map<int, FrameScript> script;
-  for (int f = 30; f < 3000; f += 37) {
-    script[f] = {{GameEvent::SwingContact, 1}, {GameEvent::BlockStruck, 1 + f % 21}, {GameEvent::WallBounce, 0}};
-  }
-  script[1000].push_back({GameEvent::StageClearBanner, 0});
-  script[2000].push_back({GameEvent::BombBlast, 8});
-  SoundRun a, b;
-  const Samples first = a.Play(3000, ModeStages, script);
-  EXPECT_EQ(first, b.Play(3000, ModeStages, script));
+uint64_t Checksum(const Samples& samples) {
   uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bytes
-  for (const int16_t s : first) {
+  for (const int16_t s : samples) {
     for (int shift : {0, 8}) hash = (hash ^ ((static_cast<uint16_t>(s) >> shift) & 0xFF)) * 1099511628211ull;
   }
-  RecordProperty("hash", std::to_string(hash));
-  // Changes whenever the synthesizer or the shipped sound changes on purpose.
-  EXPECT_EQ(hash, 12004721649366208556ull) << "the synthesizer's output changed: " << hash;
+  return hash;
+}
+
+// Checksums of a scripted minute of sound under each mode's music, with the
+// cues and jingles of that mode's play. The browser build runs this test
+// too (under node), so both builds must make these very samples. Each
+// mode's loop plays its own voices: the stage modes' pulses, the ballpark's
+// organ, the title's and the side-scroller's tunes.
+TEST(Synthesis, TheSamplesAreTheSameOnEveryBuildAndRun) {
+  struct Case {
+    const char* Name;
+    int16_t Mode;
+    std::vector<std::pair<GameEvent, int32_t>> Every37;  // reported every 37 frames
+    std::vector<std::pair<int, std::pair<GameEvent, int32_t>>> Once;
+    uint64_t Hash;
+  };
+  const std::vector<Case> cases = {
+      {"stages", ModeStages,
+       {{GameEvent::SwingContact, 1}, {GameEvent::BlockStruck, -1}, {GameEvent::WallBounce, 0}},
+       {{1000, {GameEvent::StageClearBanner, 0}}, {2000, {GameEvent::BombBlast, 8}}},
+       12004721649366208556ull},
+      {"baseball", ModeBaseball,
+       {{GameEvent::SwingContact, 2}, {GameEvent::BlockStruck, -1}, {GameEvent::RunScored, 1}},
+       {{500, {GameEvent::HalfInningBanner, 1}}, {1500, {GameEvent::BuntContact, 0}},
+        {2500, {GameEvent::ResultBanner, 1}}},
+       882987595325328200ull},
+      {"title", ModeTitle, {{GameEvent::TitleCursor, 1}}, {{1200, {GameEvent::TitleChoice, 5}}},
+       16095273080005984648ull},
+      {"scroller", ModeScroller,
+       {{GameEvent::HeroJump, 0}, {GameEvent::EnemyStruck, 2}, {GameEvent::ShotFired, 0}},
+       {{800, {GameEvent::HeroHit, 0}}, {2800, {GameEvent::GoalReached, 0}}},
+       16319684694387924961ull},
+  };
+  for (const Case& c : cases) {
+    std::map<int, FrameScript> script;
+    for (int f = 30; f < 3000; f += 37) {
+      for (auto [kind, detail] : c.Every37) script[f].push_back({kind, detail < 0 ? 1 + f % 21 : detail});
+    }
+    for (const auto& [frame, event] : c.Once) script[frame].push_back(event);
+    SoundRun a, b;
+    const Samples first = a.Play(3000, c.Mode, script);
+    EXPECT_EQ(first, b.Play(3000, c.Mode, script)) << c.Name;
+    const uint64_t hash = Checksum(first);
+    RecordProperty(std::string("hash_") + c.Name, std::to_string(hash));
+    // Changes whenever the synthesizer or the shipped sound changes on purpose.
+    EXPECT_EQ(hash, c.Hash) << "the synthesizer's output under " << c.Name << " changed: " << hash;
+  }
 }
 
 // A falling sweep holds each pitch for 5 ms, so what it mirrors is what a

@@ -126,10 +126,14 @@ const PulseTables& Pulses() {
   return tables;
 }
 
-// The table for a pulse of duty index `duty` stepping `step` a sample; null
-// when the note stands above half the sample rate and cannot sound.
+// What a pulse above half the sample rate plays: nothing.
+constexpr PulseTable Silent{};
+
+// The table for a pulse of duty index `duty` stepping `step` a sample; the
+// silent one when the note stands above half the sample rate and cannot
+// sound.
 const int16_t* TableFor(int duty, uint64_t step) {
-  if (step >= (uint64_t{1} << 31)) return nullptr;
+  if (step >= (uint64_t{1} << 31)) return Silent.data();
   int octave = 0;
   while (octave < 31 && (step >> (octave + 1)) != 0) ++octave;
   const int o = std::max(octave, LowestOctave) - LowestOctave;
@@ -138,7 +142,6 @@ const int16_t* TableFor(int duty, uint64_t step) {
 
 // The table's value at `phase`, interpolated between its points.
 int32_t TableSample(const int16_t* table, uint32_t phase) {
-  if (table == nullptr) return 0;
   const uint32_t i = phase >> (32 - TableBits);
   const auto frac = static_cast<int32_t>((phase >> (32 - TableBits - 15)) & 0x7FFF);
   const int32_t a = table[i];
@@ -221,33 +224,8 @@ void Voice::RenderWave(int32_t* mix, int count) {
   std::array<const int16_t*, 3> table = table_;
   const int32_t decay = decay_;
   const int32_t volume = volume_;
-  for (int i = 0; i < count && stage != Stage::Off; ++i) {
-    switch (stage) {
-      case Stage::Rise:
-        level += RiseStep;
-        if (level >= FullLevel) {
-          level = FullLevel;
-          stage = Stage::Hold;
-        }
-        break;
-      case Stage::Hold:
-        level -= decay;
-        if (level <= 0) {
-          level = 0;
-          stage = Stage::Off;
-        }
-        break;
-      case Stage::Fall:
-        level -= FallStep;
-        if (level <= 0) {
-          level = 0;
-          stage = Stage::Off;
-        }
-        break;
-      case Stage::Off:
-        break;
-    }
-    int32_t wave = 0;  // in 1/256 of ±32
+  // The wave's next sample, in 1/256 of ±32.
+  const auto next = [&]() -> int32_t {
     if constexpr (noisy) {
       // The register is clocked 64 times per period of the note. The sample
       // is the register's output averaged over the sample's time, each bit
@@ -273,29 +251,67 @@ void Voice::RenderWave(int32_t* mix, int count) {
       // a noise clocked near the sample rate sharp enough to ring over its
       // samples' peaks once played back.
       noiseLow += ((averaged - noiseLow) * 5) / 8;
-      wave = noiseLow;
+      return noiseLow;
     } else {
       phase += step;
       if constexpr (Shape == Wave::Triangle) {
-        wave = TriangleSample(phase);
+        return TriangleSample(phase);
       } else if constexpr (Shape == Wave::Organ) {
         // Pipes at the note, its octave and the octave above that.
-        wave = (TableSample(table[0], phase) * 16 + TableSample(table[1], phase << 1) * 10 +
+        return (TableSample(table[0], phase) * 16 + TableSample(table[1], phase << 1) * 10 +
                 TableSample(table[2], phase << 2) * 6) / 32;
       } else {
-        wave = TableSample(table[0], phase);
+        return TableSample(table[0], phase);
       }
     }
+  };
+  int i = 0;
+  while (i < count && stage != Stage::Off) {
+    // A held note that neither dies away nor sweeps keeps its level until
+    // it is released: the rest of the run at one gain, with nothing to
+    // look at between its samples.
+    if (stage == Stage::Hold && decay == 0 && sweep == 0 && level > 0) {
+      const int32_t gain = (volume * 8 * level) >> 8;
+      for (; i < count; ++i) mix[i] += (next() * gain) >> 16;
+      break;
+    }
+    switch (stage) {
+      case Stage::Rise:
+        level += RiseStep;
+        if (level >= FullLevel) {
+          level = FullLevel;
+          stage = Stage::Hold;
+        }
+        break;
+      case Stage::Hold:
+        level -= decay;
+        if (level <= 0) {
+          level = 0;
+          stage = Stage::Off;
+        }
+        break;
+      case Stage::Fall:
+        level -= FallStep;
+        if (level <= 0) {
+          level = 0;
+          stage = Stage::Off;
+        }
+        break;
+      case Stage::Off:
+        break;
+    }
+    const int32_t wave = next();
     const int32_t gain = (volume * 8 * level) >> 8;  // up to 30720: about Peak at full volume
     mix[i] += (wave * gain) >> 16;
+    ++i;
     if (sweep != 0 && ++sweepClock >= SweepPeriod) {
       sweepClock = 0;
-      const int64_t next = static_cast<int64_t>(step) + static_cast<int64_t>(step) * sweep / 1024;
-      if (next < LowestStep || next > HighestStep) {
+      const int64_t swept = static_cast<int64_t>(step) + static_cast<int64_t>(step) * sweep / 1024;
+      if (swept < LowestStep || swept > HighestStep) {
         stage = Stage::Fall;
         sweep = 0;
       } else {
-        step = static_cast<uint32_t>(next);
+        step = static_cast<uint32_t>(swept);
         step_ = step;
         ChooseTables();
         table = table_;
