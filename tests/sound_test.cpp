@@ -239,6 +239,42 @@ TEST(Synthesis, TheSamplesAreTheSameOnEveryBuildAndRun) {
   }
 }
 
+// The noise's level over a sample is a quotient taken by a quicker way
+// than dividing: it must be the quotient all the same, rounded towards
+// zero, above all where it is whole (the guess may land just under it).
+TEST(Synthesis, TheNoisesLevelIsTheExactQuotient) {
+  uint64_t seed = 88172645463325252ull;
+  const auto random = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  std::vector<uint32_t> steps = {1u, 3u, 97u, 65535u, 1u << 26, (1u << 26) + 1, 46800000u, 374000000u, 1u << 30,
+                                 0x7FFFFFFFu, 0xFFFFFFFFu};
+  for (int i = 0; i < 200; ++i) steps.push_back(static_cast<uint32_t>(random() >> 32) | 1u);
+  for (const uint32_t step : steps) {
+    const uint64_t span = uint64_t{step} << 6;
+    const double perSpan = 1.0 / static_cast<double>(span);
+    std::vector<int64_t> sums = {0, 1, -1, static_cast<int64_t>(span), -static_cast<int64_t>(span)};
+    // k steps make the whole level 128 k; and their neighbours.
+    for (int64_t k = 1; k < 64; ++k) {
+      for (int64_t d : {-1, 0, 1}) {
+        sums.push_back(k * step + d);
+        sums.push_back(-(k * step + d));
+      }
+    }
+    for (int i = 0; i < 200; ++i) {
+      const auto magnitude = static_cast<int64_t>(random() % (span + 1));
+      sums.push_back(i % 2 == 0 ? magnitude : -magnitude);
+    }
+    for (const int64_t sum : sums) {
+      ASSERT_EQ(AveragedLevel(sum, span, perSpan), sum * 8192 / static_cast<int64_t>(span))
+          << "sum " << sum << " over the span " << span;
+    }
+  }
+}
+
 // A falling sweep holds each pitch for 5 ms, so what it mirrors is what a
 // steady note at each of those pitches mirrors. Every pulse shape and the
 // organ, at the pitches a fast falling sweep passes from 4.7 kHz down: the

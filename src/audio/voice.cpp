@@ -190,7 +190,21 @@ int32_t TriangleSample(uint32_t phase) {
   return ((t < 16 ? t : 31 - t) * 4 - 30) * 256;
 }
 
+// 1 over the span of a noise clocked 64 times per period of `step`.
+double SpanInverse(uint32_t step) { return step == 0 ? 0 : 1.0 / static_cast<double>(uint64_t{step} << 6); }
+
 }  // namespace
+
+int32_t AveragedLevel(int64_t sum, uint64_t span, double perSpan) {
+  const int64_t scaled = (sum < 0 ? -sum : sum) * TableOne;  // under 2^52
+  const auto divisor = static_cast<int64_t>(span);
+  auto q = static_cast<int64_t>(static_cast<double>(scaled) * perSpan);
+  // The guess is off by at most one; these make it the true quotient.
+  while (q > 0 && q * divisor > scaled) --q;
+  while ((q + 1) * divisor <= scaled) ++q;
+  const auto level = static_cast<int32_t>(q);
+  return sum < 0 ? -level : level;
+}
 
 void Voice::Render(int32_t* mix, int count) {
   // One loop for each wave, so that the wave is not chosen again for every sample.
@@ -224,6 +238,9 @@ void Voice::RenderWave(int32_t* mix, int count) {
   std::array<const int16_t*, 3> table = table_;
   const int32_t decay = decay_;
   const int32_t volume = volume_;
+  // For the noise's average: 1 over the span of the register's clock that
+  // a sample covers.
+  double perSpan = noisy ? SpanInverse(step) : 0;
   // The wave's next sample, in 1/256 of ±32.
   const auto next = [&]() -> int32_t {
     if constexpr (noisy) {
@@ -235,18 +252,24 @@ void Voice::RenderWave(int32_t* mix, int count) {
       const uint64_t span = static_cast<uint64_t>(step) << 6;
       const uint64_t advanced = static_cast<uint64_t>(phase) + span;
       auto clocks = static_cast<uint32_t>(advanced >> 32);
-      int64_t sum = 0;
-      uint64_t from = phase;
-      for (; clocks > 0; --clocks) {
-        sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>((uint64_t{1} << 32) - from);
-        from = 0;
-        const uint32_t bit = (noise ^ (noise >> tap)) & 1u;
-        noise = (noise >> 1) | (bit << 14);
+      int32_t averaged = 0;
+      if (clocks == 0) {
+        // The register stood still over the whole sample: its bit, whole.
+        phase = static_cast<uint32_t>(advanced);
+        averaged = (noise & 1u) != 0 ? TableOne : -TableOne;
+      } else {
+        int64_t sum = 0;
+        uint64_t from = phase;
+        for (; clocks > 0; --clocks) {
+          sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>((uint64_t{1} << 32) - from);
+          from = 0;
+          const uint32_t bit = (noise ^ (noise >> tap)) & 1u;
+          noise = (noise >> 1) | (bit << 14);
+        }
+        phase = static_cast<uint32_t>(advanced);
+        sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>(static_cast<uint64_t>(phase) - from);
+        averaged = AveragedLevel(sum, span, perSpan);
       }
-      phase = static_cast<uint32_t>(advanced);
-      sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>(static_cast<uint64_t>(phase) - from);
-      const int32_t averaged = span == 0 ? ((noise & 1u) != 0 ? TableOne : -TableOne)
-                                         : static_cast<int32_t>(sum * TableOne / static_cast<int64_t>(span));
       // And a gentle low-pass (about 8 kHz): the average alone still leaves
       // a noise clocked near the sample rate sharp enough to ring over its
       // samples' peaks once played back.
@@ -313,6 +336,7 @@ void Voice::RenderWave(int32_t* mix, int count) {
       } else {
         step = static_cast<uint32_t>(swept);
         step_ = step;
+        if constexpr (noisy) perSpan = SpanInverse(step);
         ChooseTables();
         table = table_;
       }
