@@ -19,7 +19,9 @@
 namespace pomute {
 namespace {
 
-void BM_SoundFrameWithMusicAndFourCues(benchmark::State& state) {
+// Frames of the music of the mode state.range(0); with `cues`, four cues
+// started again every ten frames, before any has ended.
+void SoundFrames(benchmark::State& state, bool cues) {
   SoundSettings settings;
   GameSound sound(settings);
   std::string error;
@@ -27,44 +29,30 @@ void BM_SoundFrameWithMusicAndFourCues(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  GameEvents cues;
-  cues.Report(GameEvent::BlockStruck, 11);  // the home run and its crowd
-  cues.Report(GameEvent::BombBlast, 8);
-  cues.Report(GameEvent::HeroHit);
-  cues.Report(GameEvent::StartBanner);
+  GameEvents started;
+  started.Report(GameEvent::BlockStruck, 11);  // the home run and its crowd
+  started.Report(GameEvent::BombBlast, 8);
+  started.Report(GameEvent::HeroHit);
+  started.Report(GameEvent::StartBanner);
   const GameEvents none;
   const auto mode = static_cast<int16_t>(state.range(0));
   std::array<int16_t, SamplesPerFrame> block{};
   int64_t frame = 0;
   int64_t playing = 0;
   for (auto _ : state) {
-    // Started again every ten frames, before any has ended.
-    sound.Frame(frame % 10 == 0 ? cues : none, mode, block.data());
+    sound.Frame(cues && frame % 10 == 0 ? started : none, mode, block.data());
     playing += sound.Mix().CuesPlaying();
     ++frame;
     benchmark::DoNotOptimize(block.data());
   }
   state.counters["cues_playing"] = static_cast<double>(playing) / static_cast<double>(frame);
 }
+
+void BM_SoundFrameWithMusicAndFourCues(benchmark::State& state) { SoundFrames(state, true); }
 BENCHMARK(BM_SoundFrameWithMusicAndFourCues)->Arg(ModeStages)->Arg(ModeBaseball)->Arg(ModeTitle)->Arg(ModeScroller);
 
-// The same with the music alone, as most frames of a game sound.
-void BM_SoundFrameOfTheMusicAlone(benchmark::State& state) {
-  SoundSettings settings;
-  GameSound sound(settings);
-  std::string error;
-  if (!sound.Load(POMUTE_DATA_DIR, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  const auto mode = static_cast<int16_t>(state.range(0));
-  const GameEvents none;
-  std::array<int16_t, SamplesPerFrame> block{};
-  for (auto _ : state) {
-    sound.Frame(none, mode, block.data());
-    benchmark::DoNotOptimize(block.data());
-  }
-}
+// The music alone, as most frames of a game sound.
+void BM_SoundFrameOfTheMusicAlone(benchmark::State& state) { SoundFrames(state, false); }
 BENCHMARK(BM_SoundFrameOfTheMusicAlone)->Arg(ModeStages)->Arg(ModeBaseball)->Arg(ModeTitle)->Arg(ModeScroller);
 
 // A frame of the normal stages in play, headless; with arg 1 the muted
