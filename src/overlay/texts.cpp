@@ -188,7 +188,9 @@ std::vector<const char*> ModeControls(int16_t mode, Language language) {
                {"{button1} 決定", "{button1} start it"},
                {"{button2} つづき: ステージのモードを前のゲームが終わったステージから", "{button2} continue: a stage mode from where its last game ended"},
                {"  (スコア・残り・得点は新しいゲームのまま)", "  (with a new game's score, lives and runs)"},
-               {"{leftright} はじまるステージを選ぶ: 行ったステージまで", "{leftright} choose the stage {button1} starts at: up to the highest reached"}};
+               {"{leftright} はじまるステージを選ぶ: 行ったステージまで", "{leftright} choose the stage {button1} starts at: up to the highest reached"},
+               {"{tables} ランキング: えらんだモードの", "{tables} top ten of the mode chosen"},
+               {"{daily} 今日のゲーム: オンラインランキングの だれでも おなじ ゲーム", "{daily} daily game: the online board's game of the day, the same for all"}};
       break;
     case ModeScroller:
       lines = {{"{leftright} 歩く", "{leftright} walk"},
