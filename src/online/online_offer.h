@@ -15,7 +15,7 @@
 
 #include "gfx/overlay_layer.h"
 #include "gfx/screen.h"
-#include "online/online_client.h"
+#include "online/game_sender.h"
 #include "overlay/bitmap_font.h"
 #include "overlay/language.h"
 #include "run/input_tape.h"
@@ -30,7 +30,7 @@ const char* BoardModeName(int16_t mode);
 class OnlineOffer final : public FrameFollower, public Interlude {
  public:
   // `name`: the name the game is sent under, asked when it is sent.
-  OnlineOffer(const Game& player, const InputTape* tape, OnlineClient& client, std::function<std::string()> name,
+  OnlineOffer(const Game& player, const InputTape* tape, GameSender& client, std::function<std::string()> name,
               Language language, const BitmapFont& font);
 
   void AfterFrame(const Game& game) override;
@@ -44,7 +44,7 @@ class OnlineOffer final : public FrameFollower, public Interlude {
 
   const Game& player_;
   const InputTape* tape_;
-  OnlineClient& client_;
+  GameSender& client_;
   std::function<std::string()> name_;
   Language language_;
   const BitmapFont& font_;
