@@ -5,12 +5,23 @@
 // frames.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "online/submission_queue.h"
 
 namespace pomute {
+
+// A secret for a new name on the board: 32 random hexadecimal digits, from
+// the system's random source (the browser's, in the page).
+inline std::string NewSecret() {
+  std::random_device device;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string secret;
+  for (int i = 0; i < 32; ++i) secret += kHex[device() % 16];
+  return secret;
+}
 
 class GameSender {
  public:

@@ -20,9 +20,6 @@ namespace pomute {
 // POSTs `body` to `server`/api/submissions with libcurl (10 s at most).
 SendAnswer PostSubmission(const std::string& server, const std::string& body);
 
-// A secret for a new name: 32 random hexadecimal digits.
-std::string NewSecret();
-
 class OnlineClient final : public GameSender {
  public:
   // Starts sending what `queueFolder` holds to `server`, with `secret`.

@@ -3,10 +3,12 @@
 
 The test starts the server itself on 127.0.0.1 (a free port, a scratch
 folder, SQLite, the test site) and stops it at the end. The page finds its
-server's board, plays a block-count game to a score with the keys, offers
-it on the result, sends it with Z to its own origin and is told its place;
-the tables screen's online board (X) then lists the game, and Z watches its
-recording fetched from the server. A page served as plain files (the other
+server's board; with the server down meanwhile, it plays a block-count game
+to a score with the keys, offers it on the result and keeps it when Z cannot
+send it; with the server back and the browser back on the network it sends
+the game to its own origin and is told its place. The tables screen's
+online board (X) then lists the game, and Z watches its recording fetched
+from the server. A page served as plain files (the other
 browser tests) says nothing of a board.
 
 usage: online_page_test.py SITE_DIR SERVER DATA_DIR
@@ -43,13 +45,13 @@ def get_json(port, path):
         return json.load(answer)
 
 
-def start_server(server, data, site, work):
-    port = free_port()
+def start_server(server, data, site, work, port=None):
+    port = port or free_port()
     args = [server, "--port", str(port), "--data", data, "--database", os.path.join(work, "scores.db"),
             "--site", site, "--workers", "1"]
     if os.geteuid() == 0:
         args.append("--allow-root")
-    log = open(os.path.join(work, "server.log"), "w")
+    log = open(os.path.join(work, "server.log"), "a")
     process = subprocess.Popen(args, cwd=work, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
 
     def healthy():
@@ -61,6 +63,15 @@ def start_server(server, data, site, work):
             return False
     wait_for("pomute-server answering", healthy, 30)
     return process, port
+
+
+def stop_server(process):
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def online(page):
@@ -102,12 +113,24 @@ def main():
         o = online(page)
         check(o["Served"] is True and o["Offering"], f"the page served by pomute-server has no board: {o}")
 
+        # The board out of reach: the game is kept in the page's storage.
+        stop_server(process)
         play_a_game(page)
         # The game entered the page's own table first: its name, as offered.
         press(page, "Enter")
         # Then the board's offer: Z sends it to the page's own origin.
         press(page, "Z")
-        answer = wait_for("the board's answer", lambda: online(page).get("Answer"), 30)
+        answer = wait_for("the page finding the board out of reach", lambda: online(page).get("Answer"), 30)
+        check(answer["Kind"] == "unreachable", f"with the server down the game was {answer}")
+        check(online(page)["Waiting"] == 1, f"the game is not kept for later: {online(page)}")
+        press(page, "Z")  # the answer read
+        print("ok: with its server down the page keeps the game for later")
+
+        # Back: the browser says so, and the game goes at once.
+        process, _ = start_server(server, data, site, work, port)
+        page.evaluate("window.dispatchEvent(new Event('online')), true")
+        answer = wait_for("the board's answer", lambda: online(page)["Answer"]["Kind"] != "unreachable"
+                          and online(page)["Answer"], 30)
         check(answer["Kind"] == "accepted", f"the board did not take the page's game: {answer}")
         check(answer["RankAll"] == 1 and answer["Score"] > 0, f"the game's place: {answer}")
         check(online(page)["Waiting"] == 0, "the game sent is still kept for later")
@@ -115,7 +138,6 @@ def main():
         check([(e["name"], e["score"]) for e in board["entries"]] == [("PLAYER", answer["Score"])],
               f"the server's board: {board}")
         print(f"ok: the page's game was sent to its own origin and placed 1st with {answer['Score']}")
-        press(page, "Z")  # the answer read
 
         # The tables from the title's menu, on the block count's; X turns
         # to the online board of all time.
@@ -143,12 +165,7 @@ def main():
     finally:
         if browser is not None:
             close_chromium(browser)
-        process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        stop_server(process)
         shutil.rmtree(profile, ignore_errors=True)
 
 

@@ -156,7 +156,7 @@ void PumpBoard() {
   if (!runner->Settings.Stored().Submit) return;
   // The name's secret on the board: made once, kept in the settings, never shown.
   if (runner->Settings.Stored().Secret.empty()) {
-    const std::string secret = NewPageSecret();
+    const std::string secret = NewSecret();
     runner->Settings.Change([&secret](Settings& s) { s.Secret = secret; });
   }
   board.UseSecret(runner->Settings.Stored().Secret);

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <nlohmann/json.hpp>
-#include <random>
 #include <system_error>
 
 namespace pomute {
@@ -63,6 +62,19 @@ EM_JS(void, PageFetchForget, (int id), {
   if (Module.pomuteFetches) delete Module.pomuteFetches[id];
 });
 
+// Whether the browser has said it is back on the network since the last
+// look (it listens from the first look on).
+EM_JS(int, PageBackOnline, (), {
+  if (!Module.pomuteOnlineWatched) {
+    Module.pomuteOnlineWatched = true;
+    Module.pomuteBackOnline = false;
+    window.addEventListener('online', function () { Module.pomuteBackOnline = true; });
+  }
+  const back = Module.pomuteBackOnline;
+  Module.pomuteBackOnline = false;
+  return back ? 1 : 0;
+});
+
 EM_JS(int, PageOriginLength, (), { return lengthBytesUTF8(location.origin); });
 EM_JS(void, PageOriginCopy, (char* out, int size), { stringToUTF8(location.origin, out, size); });
 
@@ -74,15 +86,6 @@ std::string PageOrigin() {
   PageOriginCopy(origin.data(), length + 1);
   origin.resize(static_cast<size_t>(length));
   return origin;
-}
-
-std::string NewPageSecret() {
-  // The browser's own random source (crypto.getRandomValues underneath).
-  std::random_device device;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string secret;
-  for (int i = 0; i < 32; ++i) secret += kHex[device() % 16];
-  return secret;
 }
 
 PageBoard::PageBoard(std::filesystem::path queueFolder) : queue_(queueFolder) {
@@ -141,6 +144,8 @@ void PageBoard::Pump(double nowMs) {
     posted_.emplace(std::move(postedBody_), ReadAnswer(status, body));
     due_ = true;
   }
+  // Back on the network: what waits goes at once rather than at the next try.
+  if (PageBackOnline()) due_ = true;
   if (!sending_ || posting_ >= 0) return;
   if (due_ || nowMs >= retryAt_) SendWaiting(nowMs);
 }

@@ -21,9 +21,6 @@ namespace pomute {
 // The page's own origin ("https://example.org:8080").
 std::string PageOrigin();
 
-// A secret for a new name: 32 random hexadecimal digits.
-std::string NewPageSecret();
-
 class PageBoard final : public GameSender, public BoardSource {
  public:
   explicit PageBoard(std::filesystem::path queueFolder);
