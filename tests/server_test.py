@@ -162,6 +162,43 @@ def real_games_are_ranked(server):
     return ids
 
 
+# A run's recording holding two games: the bot's game, then one left at once
+# through the Esc menu (it scores nothing).
+LEFT_AT_ONCE = "600 -\n1 -\n1 Z\n30 -\n1 ESC\n5 -\n1 DOWN\n5 -\n1 Z\n300 -\n"
+TWO_GAMES = GAMES[0]["recording"] + LEFT_AT_ONCE
+
+
+def later_games_are_ranked(server):
+    secret = "run-secret-xxxx"
+    base = {"mode": "stages", "secret": secret, "recording": TWO_GAMES}
+    cases = [
+        # what, fields, status, score or reason
+        ("the second game, ranked with its own score", {"name": "second", "game": 2, "claimed": 0}, 200, 0),
+        ("the first game asked for by its number", {"name": "first", "game": 1, "claimed": GAMES[0]["score"]}, 200,
+         GAMES[0]["score"]),
+        ("a body without the field: the first game", {"name": "old", "claimed": GAMES[0]["score"]}, 200,
+         GAMES[0]["score"]),
+        ("the second game claimed with the first one's score", {"name": "second", "game": 2,
+                                                                 "claimed": GAMES[0]["score"]}, 422, "another score"),
+        ("a game past the last", {"name": "third", "game": 3, "claimed": 0}, 422, "no game end"),
+        ("game 0", {"name": "third", "game": 0, "claimed": 0}, 400, "malformed body"),
+        ("a game number that is not a number", {"name": "third", "game": "2", "claimed": 0}, 400, "malformed body"),
+    ]
+    for what, fields, status, want in cases:
+        body = dict(base)
+        body.update(fields)
+        got, answer, _ = server.submit(**body)
+        if status == 200:
+            ok = got == 200 and answer.get("score") == want
+        else:
+            ok = got == status and answer.get("reason") == want
+        check(ok, "%s: %d %s" % (what, got, answer))
+    _, board = server.get_json("/api/boards/stages?limit=100")
+    second = [e for e in board["entries"] if e["name"] == "second"]
+    check(len(second) == 1 and second[0]["score"] == 0 and second[0]["result"] == "left" and
+          second[0]["frames"] < 400, "the second game's own entry: %s" % second)
+
+
 def forged_submissions_are_refused(server):
     game = GAMES[0]
     rec = game["recording"]
@@ -175,6 +212,8 @@ def forged_submissions_are_refused(server):
         ("a raised claim", {"claimed": game["score"] + 1}, 422, ("another score",)),
         ("another mode", {"mode": "extra"}, 422, ("another mode",)),
         ("other data", {"recording": rec.replace(FINGERPRINT, "0123456789abcdef")}, 422, ("other data",)),
+        ("a player's own board set", {"recording": rec.replace("# stages reached", "# board set: 0123456789abcdef mine\n"
+                                                              "# stages reached", 1)}, 422, ("other data",)),
         ("no data fingerprint", {"recording": rec.replace("# data fingerprint: " + FINGERPRINT + "\n", "")}, 422,
          ("other data",)),
         ("a recording that never ends", {"recording": NEVER_ENDS["recording"], "mode": "count", "claimed": 0}, 422,
@@ -339,6 +378,7 @@ def suite(database, label):
         check(server.stop() == 0, label + ": the server stops cleanly on SIGTERM")
     # The schema stays as it is when the server starts again.
     server = Server(database)
+    later_games_are_ranked(server)
     _, health = server.get_json("/api/health")
     check(health["schema"] == 2 and health["entries"] >= 6, label + ": the boards kept: %s" % health)
     server.stop()

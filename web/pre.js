@@ -3,7 +3,8 @@
 // page's query on as the game's arguments (?seed=12 gives --seed 12,
 // ?data=DIR --data DIR, a folder of the page's own file system, ?mute=1
 // --mute, ?volume=N and ?music-volume=N the same options, ?demo-idle=S
-// --demo-idle S, ?speed=70 --speed 70, and ?lang=en --lang en). Without ?lang the settings kept
+// --demo-idle S, ?speed=70 --speed 70, ?set=NAME --set NAME, one of the board sets the
+// browser keeps, and ?lang=en --lang en). Without ?lang the settings kept
 // in the browser choose, or else the browser's language (the module's
 // LANG): English for an English one, Japanese for any other.
 Module['arguments'] = Module['arguments'] || (function () {
@@ -12,7 +13,7 @@ Module['arguments'] = Module['arguments'] || (function () {
   var query = new URLSearchParams(location.search);
   query.forEach(function (value, name) {
     if (name === 'seed' || name === 'data' || name === 'volume' || name === 'music-volume' ||
-        name === 'demo-idle' || name === 'lang' || name === 'speed') {
+        name === 'demo-idle' || name === 'lang' || name === 'speed' || name === 'set') {
       args.push('--' + name, value);
     }
     if (name === 'mute' && value !== '0') args.push('--mute');

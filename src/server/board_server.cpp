@@ -359,7 +359,7 @@ class BoardServer {
       return;
     }
     ReplayLimits limits;
-    const ReplayResult played = replayer_.Play(s.Recording, limits);
+    const ReplayResult played = replayer_.Play(s.Recording, limits, s.Game);
     slots_.Leave();
     metrics_.Replayed(played.CpuSeconds);
 

@@ -7,12 +7,14 @@
 #include <sstream>
 
 #include "audio/sound_settings.h"
+#include "boardsets/set_boards.h"
 #include "events/game_events.h"
 #include "platform/headless_platform.h"
 #include "platform/input_script.h"
 #include "platform/stb_bitmap.h"
 #include "run/run.h"
 #include "shell/data_fingerprint.h"
+#include "shell/game_speed.h"
 #include "shell/stages_reached.h"
 
 namespace pomute::server {
@@ -64,6 +66,37 @@ class ReplayHost final : public HeadlessPlatform {
 
  private:
   const Replayer& pictures_;
+};
+
+// The board set in play as a recording goes on: its head's, then each one
+// its notes name from their frames on.
+class SetsPlayed {
+ public:
+  explicit SetsPlayed(const InputScript& script) : inPlay_(BoardSetInHead(script.LeadingComments()).value_or(RecordedSet{})) {
+    for (const InputScript::Note& note : script.Notes()) {
+      if (auto set = ParseBoardSetLine(note.Text)) changes_.push_back({note.Frame, std::move(*set)});
+    }
+  }
+  // A player's set in play from the first frame to the last: no game of
+  // the recording can be played here, which is told without a replay.
+  std::optional<RecordedSet> NeverShipped() const {
+    if (inPlay_.Name.empty()) return std::nullopt;
+    for (const auto& change : changes_) {
+      if (change.second.Name.empty()) return std::nullopt;
+    }
+    return inPlay_;
+  }
+  // Before the frame that follows `frames` frames, as the run itself takes
+  // a set its notes name.
+  void Follow(int64_t frames) {
+    while (next_ < changes_.size() && changes_[next_].first <= frames) inPlay_ = changes_[next_++].second;
+  }
+  const RecordedSet& InPlay() const { return inPlay_; }
+
+ private:
+  RecordedSet inPlay_;
+  std::vector<std::pair<int64_t, RecordedSet>> changes_;
+  size_t next_ = 0;
 };
 
 }  // namespace
@@ -152,9 +185,10 @@ bool Replayer::Picture(const std::filesystem::path& path, Surface& out, std::str
   return true;
 }
 
-ReplayResult Replayer::Play(const std::string& recording, const ReplayLimits& limits) const {
+ReplayResult Replayer::Play(const std::string& recording, const ReplayLimits& limits, int64_t wanted) const {
   ReplayResult result;
   const double cpuStart = ThreadCpuSeconds();
+  wanted = std::max<int64_t>(wanted, 1);
   InputScript script;
   std::string error;
   if (!script.Parse(recording, error)) {
@@ -182,8 +216,30 @@ ReplayResult Replayer::Play(const std::string& recording, const ReplayLimits& li
                  std::to_string(limits.MaxFrames);
     return result;
   }
+  // The board sets the run played: the head's (none: the shipped one), and
+  // each one chosen on the title between two frames. The server plays the
+  // shipped boards only, so the run's own notes of them are followed here
+  // rather than by the run, which would stop at a set it does not have.
+  SetsPlayed sets(script);
+  const auto refuseSet = [&](const RecordedSet& set) {
+    result.End = ReplayEnd::OtherData;
+    result.BoardSet = set.Name;
+    result.Why = "game " + std::to_string(result.Game) + " of the recording was played on the board set '" + set.Name +
+                 "' (digest " + set.Digest + "), and this board has only the shipped boards";
+  };
+  if (const auto never = sets.NeverShipped()) {
+    result.Game = 1;
+    refuseSet(*never);
+    return result;
+  }
   const StagesReached reached = StagesReachedInHead(script.LeadingComments()).value_or(StagesReached{});
+  const StagesReached highest = HighestStagesInHead(script.LeadingComments()).value_or(StagesReached{});
+  const int16_t speed = SpeedInHead(script.LeadingComments()).value_or(RulesSpeed);
   const int64_t frameLimit = script.TotalFrames();
+  std::vector<InputScript::Note> notes;
+  for (const InputScript::Note& note : script.Notes()) {
+    if (!ParseBoardSetLine(note.Text)) notes.push_back(note);
+  }
 
   ReplayHost host(std::move(script), *this);
   SoundSettings silent;
@@ -193,6 +249,10 @@ ReplayResult Replayer::Play(const std::string& recording, const ReplayLimits& li
   setup.SaveDir = emptySaves_;
   setup.Seed = *seed;
   setup.Reached = reached;
+  setup.Highest = highest;
+  setup.Speed = speed;
+  setup.Replaying = true;
+  setup.Notes = std::move(notes);
   setup.WritesRecords = false;
   setup.WritesStagesReached = false;
   setup.PauseOnFocusLoss = false;
@@ -209,6 +269,8 @@ ReplayResult Replayer::Play(const std::string& recording, const ReplayLimits& li
   game.Picture.Shown = false;
 
   int64_t started = -1;
+  int64_t ended = 0;          // the games that came to their end so far
+  bool backOnTitle = true;    // a game starts only from the title
   result.End = ReplayEnd::NoGameEnd;
   result.Why = "the recording ends before its game does";
   while (!run.Ended() && game.FrameCount < frameLimit) {
@@ -218,34 +280,51 @@ ReplayResult Replayer::Play(const std::string& recording, const ReplayLimits& li
                    " s of processor time";
       break;
     }
+    sets.Follow(game.FrameCount);
     // A headless run never pauses (no pause key in a script, no focus to
     // lose); a step that does not run a frame ends the replay.
     if (run.Step() != RunStep::Ran) break;
     const GameState& s = game.State;
-    if (started < 0 && s.GameMode != ModeTitle) {
+    if (s.GameMode == ModeTitle) backOnTitle = true;
+    if (started < 0 && backOnTitle && s.GameMode != ModeTitle) {
       started = game.FrameCount - 1;
+      backOnTitle = false;
+      result.Game = ended + 1;
       result.Mode = s.GameMode;
+      result.Stage = 0;
+      if (!sets.InPlay().Name.empty()) {
+        refuseSet(sets.InPlay());
+        break;
+      }
     }
     // The stage reached: the title may come on the very frame that ends it.
     if (started >= 0 && IsStageMode(s.GameMode)) result.Stage = std::max<int32_t>(result.Stage, s.StageNo + 1);
-    if (game.Events.Has(GameEvent::GameEnded)) {
-      for (const FrameEvent& e : game.Events.List()) {
-        if (e.Kind != GameEvent::GameEnded) continue;
-        result.End = ReplayEnd::Ended;
-        result.Why.clear();
-        result.Mode = static_cast<int16_t>(e.Extra);
-        result.Score = e.Value;
-        result.Result = EndWords(static_cast<GameEnd>(e.Detail));
-        break;
-      }
-      result.Frames = game.FrameCount - (started < 0 ? 0 : started);
-      if (!IsStageMode(result.Mode)) result.Stage = 0;
-      result.Runs[0] = s.Teams[0].Runs;
-      result.Runs[1] = s.Teams[1].Runs;
-      break;
+    if (!game.Events.Has(GameEvent::GameEnded)) continue;
+    const FrameEvent* end = nullptr;
+    for (const FrameEvent& e : game.Events.List()) {
+      if (e.Kind == GameEvent::GameEnded) end = &e;
     }
+    if (++ended < wanted) {
+      started = -1;
+      continue;
+    }
+    result.Game = ended;
+    result.End = ReplayEnd::Ended;
+    result.Why.clear();
+    result.Mode = static_cast<int16_t>(end->Extra);
+    result.Score = end->Value;
+    result.Result = EndWords(static_cast<GameEnd>(end->Detail));
+    result.Frames = game.FrameCount - (started < 0 ? 0 : started);
+    if (!IsStageMode(result.Mode)) result.Stage = 0;
+    result.Runs[0] = s.Teams[0].Runs;
+    result.Runs[1] = s.Teams[1].Runs;
+    break;
   }
-  if (result.End != ReplayEnd::Ended && !game.FatalError.empty()) {
+  if (result.End == ReplayEnd::NoGameEnd && ended > 0) {
+    result.Why = "the recording holds " + std::to_string(ended) + (ended == 1 ? " game" : " games") +
+                 " that end, not " + std::to_string(wanted);
+  }
+  if (result.End != ReplayEnd::Ended && result.End != ReplayEnd::OtherData && !game.FatalError.empty()) {
     result.End = ReplayEnd::GameFailed;
     result.Why = game.FatalError;
   }

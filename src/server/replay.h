@@ -1,7 +1,9 @@
 // Playing a submitted recording again, as
 //   pomute --headless --seed S --input FILE
-// plays it, from the title, with the server's own data, and telling what
-// game it holds: its mode, its score and how many frames it lasted. Nothing
+// plays it, from the title, with the server's own data, up to the end of
+// the game asked for (a run's recording may hold several, one after the
+// other), and telling what that game was: its mode, its score and how many
+// frames it lasted. Nothing
 // is drawn on the way (the rules run as they always do; the picture is seen
 // by nobody), and nothing is written: no best score, no stage reached.
 #pragma once
@@ -32,7 +34,8 @@ enum class ReplayEnd {
   TooLong,      // more frames than the limit
   OverBudget,   // the replay took more CPU time than its budget
   Unreadable,   // not an input script, or no seed in its head
-  OtherData,    // its head names no data fingerprint, or another one
+  OtherData,    // its head names no data fingerprint, or another one, or a game
+                // up to the one asked for was played on a player's own board set
   GameFailed,   // the game could not start or stopped (a data file missing)
 };
 
@@ -41,6 +44,8 @@ struct ReplayResult {
   std::string Why;            // for a person, when it did not end well
   uint32_t Seed = 0;          // from the recording's head
   std::optional<std::string> Fingerprint;  // the data fingerprint in its head
+  std::string BoardSet;       // OtherData: the player's board set a game was played on
+  int64_t Game = 0;           // which game of the recording it was, from 1
   int16_t Mode = 0;           // the game's mode number
   std::string ModeName;       // "stages", ...
   int32_t Score = 0;          // as the game reports it at its end
@@ -76,7 +81,11 @@ class Replayer {
   const std::string& Fingerprint() const { return fingerprint_; }
   const std::filesystem::path& ProgramDir() const { return programDir_; }
 
-  ReplayResult Play(const std::string& recording, const ReplayLimits& limits) const;
+  // Plays the recording to the end of its `game`th game (from 1). Every
+  // game up to it must have been played on the shipped boards: the server
+  // has no others, and a game on other boards leaves the run where this
+  // replay cannot follow it.
+  ReplayResult Play(const std::string& recording, const ReplayLimits& limits, int64_t game = 1) const;
 
   // The picture at `path`, decoded once.
   bool Picture(const std::filesystem::path& path, Surface& out, std::string& error) const;

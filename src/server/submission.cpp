@@ -153,6 +153,14 @@ std::optional<Submission> ParseSubmission(const std::string& body, std::string& 
     }
     s.Daily = daily->get<std::string>();
   }
+  if (const auto game = j.find("game"); game != j.end() && !game->is_null()) {
+    if (!game->is_number_integer() || (game->is_number_unsigned() && game->get<uint64_t>() > uint64_t{MaxGameNumber}) ||
+        game->get<int64_t>() < 1 || game->get<int64_t>() > MaxGameNumber) {
+      why = "\"game\" must be a whole number from 1 to " + std::to_string(MaxGameNumber);
+      return std::nullopt;
+    }
+    s.Game = game->get<int64_t>();
+  }
   return s;
 }
 

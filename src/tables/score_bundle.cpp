@@ -116,8 +116,10 @@ ImportCount ImportScores(const std::filesystem::path& programDir, const std::fil
       std::string why;
       const Reproduces check = CheckEntry(programDir, saveDir, table.Mode, e, recording, why);
       if (check != Reproduces::Yes) {
-        std::fprintf(stderr, "pomute: --import-scores: %s is refused: %s\n", game.c_str(),
-                     check == Reproduces::Missing ? "the file holds no recording of it" : ("its recording does not replay to it: " + why).c_str());
+        count.Refusals.push_back(game + " is refused: " +
+                                 (check == Reproduces::Missing ? "the file holds no recording of it"
+                                                               : "its recording does not replay to it: " + why));
+        std::fprintf(stderr, "pomute: --import-scores: %s\n", count.Refusals.back().c_str());
         ++count.Refused;
         continue;
       }

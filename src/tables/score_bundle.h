@@ -38,6 +38,8 @@ struct ImportCount {
   int Entered = 0;
   int Refused = 0;  // did not replay to its score, or had no recording
   int Passed = 0;   // already in the table, or without a place in it
+  // Each game refused and why, as said on stderr.
+  std::vector<std::string> Refusals;
 };
 
 // Merges the bundle's games into the player's tables, each replayed with

@@ -70,6 +70,19 @@ TEST(BoardSubmissions, AreReadWholeOrRefusedWithAReason) {
   EXPECT_EQ(s->Mode, "baseball");
   EXPECT_EQ(s->Claimed, 9);
   EXPECT_EQ(s->Daily, "2027-01-01");
+  EXPECT_EQ(s->Game, 1);  // a body that names no game: its first
+  const std::string common = R"({"mode": "stages", "name": "a", "secret": "0123456789", "recording": "1 -\n", "claimed": 1)";
+  for (const auto& [game, number] : {std::pair{"2", 2}, std::pair{"2000000", 2000000}, std::pair{"null", 1}}) {
+    why.clear();
+    const auto g = ParseSubmission(common + ", \"game\": " + game + "}", why);
+    ASSERT_TRUE(g) << game << ": " << why;
+    EXPECT_EQ(g->Game, number) << game;
+  }
+  for (const char* game : {"0", "-1", "1.5", "\"2\"", "2000001", "18446744073709551615", "true"}) {
+    why.clear();
+    EXPECT_FALSE(ParseSubmission(common + ", \"game\": " + game + "}", why)) << game;
+    EXPECT_NE(why.find("\"game\""), std::string::npos) << game << ": " << why;
+  }
   for (const char* bad : {
            "", "null", "[]", "{", R"({"mode": "stages"})",
            R"({"mode": "stages", "name": "a", "secret": "0123456789", "recording": "1 -\n", "claimed": 1.5})",

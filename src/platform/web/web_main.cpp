@@ -18,6 +18,7 @@
 #include "platform/command_line.h"
 #include "platform/web/web_editor.h"
 #include "platform/web/web_online.h"
+#include "platform/web/web_files.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_sound.h"
 #include "run/run.h"
@@ -122,6 +123,7 @@ struct Runner {
   std::unique_ptr<OnlineOffer> Offer;
   bool BoardKnown = false;
   std::filesystem::path ProgramDir;
+  std::filesystem::path SaveDir;  // the shipped set's, whichever set is in play
   std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
   bool TickPending = false;
   bool Stopped = false;
@@ -269,7 +271,7 @@ void Tick(void*) {
   if (runner->TheRun->TakeTablesAsked())
     runner->TablesShown->Open(TitleRowMode(runner->TheRun->Player().State.Title.Cursor));
   if (runner->TheRun->TakeEditorAsked()) {
-    auto editor = std::make_unique<WebEditor>(*runner->Machine, runner->ProgramDir, runner->TheRun->Player().SaveDir,
+    auto editor = std::make_unique<WebEditor>(*runner->Machine, runner->ProgramDir, runner->SaveDir,
                                               runner->TheRun->TheOverlay().Speaks(), runner->Heard.get());
     std::string error;
     if (editor->Open(error)) {
@@ -406,8 +408,24 @@ int main(int argc, char** argv) {
   setup.ProgramDir = cl->DataDir.empty() ? std::string(kProgramDir) : cl->DataDir;
   setup.SaveDir = setup.ProgramDir;
   setup.Seed = cl->Seed ? *cl->Seed : SeedFromTimeOfDay();
-  setup.Reached = ReadStagesReached(setup.SaveDir);
-  setup.Highest = ReadHighestStages(setup.SaveDir);
+  // The player's own board sets, kept in the browser's storage, after the
+  // shipped one; the page's ?set=NAME starts with one of them.
+  const std::filesystem::path shippedSave = setup.SaveDir;
+  const std::filesystem::path boards = PageBoardsFolder(shippedSave);
+  setup.Sets.assign(1, PlayedSet{});
+  for (PlayedSet& set : PlayablePageSets(boards)) setup.Sets.push_back(std::move(set));
+  for (size_t i = 1; i < setup.Sets.size() && !cl->BoardSet.empty(); ++i) {
+    if (setup.Sets[i].Name == cl->BoardSet) setup.SetInPlay = i;
+  }
+  if (!cl->BoardSet.empty() && setup.SetInPlay == 0)
+    std::fprintf(stderr, "pomute: ?set=: this browser keeps no board set that can be played named %s\n",
+                 cl->BoardSet.c_str());
+  // Each set keeps its own stages reached, in its own folder.
+  const std::filesystem::path startSave = setup.Sets[setup.SetInPlay].SaveDir.empty()
+                                              ? shippedSave
+                                              : setup.Sets[setup.SetInPlay].SaveDir;
+  setup.Reached = ReadStagesReached(startSave);
+  setup.Highest = ReadHighestStages(startSave);
   setup.Demos = ListDemos(setup.ProgramDir);
   // The page's ?lang=, else the settings' language, else the browser's
   // (which the page's environment holds as LANG).
@@ -439,6 +457,7 @@ int main(int argc, char** argv) {
   };
   const std::filesystem::path programDir = setup.ProgramDir;
   runner->ProgramDir = programDir;
+  runner->SaveDir = shippedSave;
   const Language chosen = setup.Speaks;
   auto run = std::make_unique<Run>(*runner->Machine);
   if (run->Start(std::move(setup), error) != 0) {
@@ -457,19 +476,21 @@ int main(int argc, char** argv) {
   // storage beside the best scores, under the name asked for.
   Run& theRun = *runner->TheRun;
   const Overlay& overlay = theRun.TheOverlay();
-  runner->Tables = std::make_unique<TableKeeper>(theRun.Player(), theRun.Player().SaveDir, theRun.Tape(), stored.TableName);
+  runner->Tables = std::make_unique<TableKeeper>(theRun.Player(), shippedSave, theRun.Tape(), stored.TableName);
   runner->Names = std::make_unique<NameEntry>(*runner->Tables, overlay.Speaks(), overlay.Font());
   runner->Tables->AskNamesThrough([](PendingEntry pending) { runner->Names->Ask(std::move(pending)); });
   runner->Names->TellNamesTo(
       [](const std::string& name) { runner->Settings.Change([&name](Settings& s) { s.TableName = name; }); });
-  runner->TablesShown = std::make_unique<TablesScreen>(programDir, theRun.Player().SaveDir, overlay.Speaks(), overlay.Font());
+  runner->TablesShown = std::make_unique<TablesScreen>(programDir, shippedSave, overlay.Speaks(), overlay.Font());
   theRun.Follow(runner->Tables.get());
   theRun.StandBetweenFrames(runner->Names.get());
   theRun.StandBetweenFrames(runner->TablesShown.get());
   // Whether the page's own server keeps a score board; the games for it
   // wait beside the tables.
-  runner->Board = std::make_unique<PageBoard>(theRun.Player().SaveDir / "user_data" / "online_queue");
+  runner->Board = std::make_unique<PageBoard>(shippedSave / "user_data" / "online_queue");
   runner->Board->AskHealth();
+  // The page's downloads and uploads of the tables and of board sets.
+  OfferPageFiles(PageFilesSetup{&theRun, programDir, shippedSave, boards});
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();
   // The page goes on running the frames after main returns.
