@@ -27,6 +27,7 @@
 #include "shell/stages_reached.h"
 #include "shell/title.h"
 #ifdef POMUTE_ONLINE
+#include "online/board_reads.h"
 #include "online/online_client.h"
 #include "online/online_offer.h"
 #endif
@@ -505,6 +506,14 @@ int main(int argc, char** argv) {
 #endif
   TablesScreen tablesScreen(folders.Program, folders.Save, run.TheOverlay().Speaks(), run.TheOverlay().Font());
   if (!cl->Headless && !scripted) run.StandBetweenFrames(&tablesScreen);
+#ifdef POMUTE_ONLINE
+  // The tables screen's online boards, read from the server the settings name.
+  std::unique_ptr<BoardReads> boardReads;
+  if (!cl->Headless && !scripted && !stored.Server.empty()) {
+    boardReads = std::make_unique<BoardReads>(stored.Server);
+    tablesScreen.UseBoards(boardReads.get());
+  }
+#endif
 
   FrameTimes times;
   const auto wallStart = std::chrono::steady_clock::now();
