@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "boardsets/board_set.h"
@@ -305,6 +306,31 @@ int ChooseBoardSets(const CommandLine& cl, const GameFolders& folders, const Inp
   return 2;
 }
 
+// An interlude made the first time it is needed: until then it stands
+// nowhere and costs nothing at start-up (each keeps a whole picture of
+// its own).
+template <typename T>
+class MadeWhenNeeded final : public Interlude {
+ public:
+  explicit MadeWhenNeeded(std::function<std::unique_ptr<T>()> make) : make_(std::move(make)) {}
+  T& operator*() {
+    if (made_ == nullptr) made_ = make_();
+    return *made_;
+  }
+  T* operator->() { return &**this; }
+  bool Made() const { return made_ != nullptr; }
+
+  bool Standing() const override { return made_ != nullptr && made_->Standing(); }
+  bool Busy() const override { return made_ != nullptr && made_->Busy(); }
+  const Screen& Step(const HostEvents& events, RunHost& host, const Screen& last, bool& fresh) override {
+    return (**this).Step(events, host, last, fresh);
+  }
+
+ private:
+  std::function<std::unique_ptr<T>()> make_;
+  std::unique_ptr<T> made_;
+};
+
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
@@ -415,7 +441,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pomute: cannot open the window: %s\n", error.c_str());
       return 1;
     }
-    sound.OpenDevice();
+    // Opened once the first picture is on the screen.
+    sound.OpenDeviceSoon();
     if (scripted) setup.Script = std::move(script);
     setup.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
     // The options screen changes them in place, each change written at once.
@@ -477,12 +504,15 @@ int main(int argc, char** argv) {
   TableKeeper tables(run.Player(), folders.Save, run.Tape(),
                      cl->Headless ? std::string(DefaultPlayerName) : settings.Stored().TableName);
   run.Follow(&tables);
-  NameEntry names(tables, run.TheOverlay().Speaks(), run.TheOverlay().Font());
-  if (!cl->Headless) {
-    tables.AskNamesThrough([&names](PendingEntry pending) { names.Ask(std::move(pending)); });
-    names.TellNamesTo([&settings](const std::string& name) {
+  MadeWhenNeeded<NameEntry> names([&] {
+    auto made = std::make_unique<NameEntry>(tables, run.TheOverlay().Speaks(), run.TheOverlay().Font());
+    made->TellNamesTo([&settings](const std::string& name) {
       settings.Change([&name](Settings& s) { s.TableName = name; });
     });
+    return made;
+  });
+  if (!cl->Headless) {
+    tables.AskNamesThrough([&names](PendingEntry pending) { names->Ask(std::move(pending)); });
     run.StandBetweenFrames(&names);
   }
 #ifdef POMUTE_ONLINE
@@ -504,27 +534,40 @@ int main(int argc, char** argv) {
     run.StandBetweenFrames(offer.get());
   }
 #endif
-  TablesScreen tablesScreen(folders.Program, folders.Save, run.TheOverlay().Speaks(), run.TheOverlay().Font());
-  if (!cl->Headless && !scripted) run.StandBetweenFrames(&tablesScreen);
 #ifdef POMUTE_ONLINE
-  // The tables screen's online boards, read from the server the settings name.
   std::unique_ptr<BoardReads> boardReads;
-  if (!cl->Headless && !scripted && !stored.Server.empty()) {
-    boardReads = std::make_unique<BoardReads>(stored.Server);
-    tablesScreen.UseBoards(boardReads.get());
-  }
 #endif
+  MadeWhenNeeded<TablesScreen> tablesScreen([&] {
+    auto made = std::make_unique<TablesScreen>(folders.Program, folders.Save, run.TheOverlay().Speaks(),
+                                               run.TheOverlay().Font());
+#ifdef POMUTE_ONLINE
+    // The online boards beside the tables, read from the server the settings name.
+    if (!stored.Server.empty()) {
+      boardReads = std::make_unique<BoardReads>(stored.Server);
+      made->UseBoards(boardReads.get());
+    }
+#endif
+    return made;
+  });
+  if (!cl->Headless && !scripted) run.StandBetweenFrames(&tablesScreen);
 
   FrameTimes times;
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
   Game& game = run.Player();
+  bool deviceToOpen = !cl->Headless;
   while (!run.Ended() && (frameLimit < 0 || game.FrameCount < frameLimit)) {
     if (StopSignal() != 0) break;
+    // The first frame is on the screen: the sound device now, the first
+    // frame's sound played first.
+    if (deviceToOpen && game.FrameCount > 0) {
+      sound.OpenDevice();
+      deviceToOpen = false;
+    }
     if (run.Step(cl->Stats ? &times : nullptr) == RunStep::Paused) host->WaitForInput(100);
     // The title's menu opens the score tables over the title.
     if (run.TakeTablesAsked() && !cl->Headless && !scripted)
-      tablesScreen.Open(TitleRowMode(run.Player().State.Title.Cursor));
+      tablesScreen->Open(TitleRowMode(run.Player().State.Title.Cursor));
     // The title's menu lends the window to the board editor; the title
     // stands as it was when the editor is closed.
     if (run.TakeEditorAsked() && !cl->Headless) {
@@ -541,7 +584,7 @@ int main(int argc, char** argv) {
   }
   // A window closed (or stopped) while a name was asked keeps the game,
   // under the name offered.
-  names.SaveWaiting();
+  if (names.Made()) names->SaveWaiting();
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double cpu = CpuSeconds() - cpuStart;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gfx/screen.h"
 #include "platform/gamepad_mappings.h"
 #include "platform/sdl_platform.h"
 #include "test_support.h"
@@ -123,6 +124,9 @@ TEST_F(VirtualPad, TheWindowReadsItsSouthButtonAsButtonOne) {
   std::string error;
   auto window = CreateSdlPlatform(options, error);
   ASSERT_NE(window, nullptr) << error;
+  // The window looks for pads once its first picture is shown.
+  const Screen picture;
+  window->Present(picture);
 
   SDL_Joystick* wires = SDL_JoystickOpen(index);
   ASSERT_NE(wires, nullptr) << SDL_GetError();

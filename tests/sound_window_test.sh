@@ -5,7 +5,10 @@
 # first sound, the music being off) and serve with a swing; in the stream
 # the swing's cue must start within 50 ms of where its frame, counted from
 # the choice's frame in the game's own recording, puts it. A pause and its
-# end, between frames, are heard too. Then, with the dummy driver and with
+# end, between frames, are heard too. The device opens only once the first
+# picture is on the screen, and the first frame's sound (the title's music)
+# still comes first in the stream, sample for sample as a headless run
+# writes it. Then, with the dummy driver and with
 # a driver that does not exist, the game plays silent without a word on
 # stderr.
 #
@@ -123,6 +126,35 @@ if abs(heard_ms - apart_ms) > 150:
     sys.exit("  more than 150 ms off")
 PY
 
+# --- The first frame's sound, made before the device opened, is the first
+# heard: after the device's lead of silence, the same samples as the
+# headless run's first frame.
+(cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/first.raw" exec timeout 60 "$game" \
+  --frames 20 --seed 5) >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+finish
+(cd "$work" && exec timeout 60 "$game" --headless --frames 20 --seed 5 --audio-out "$work/first.wav") \
+  >"$work/game.out" 2>"$work/game.err" || fail "the headless run could not write its sound"
+"$python" - "$work/first.raw" "$work/first.wav" <<'PY' || fail "the first frame's sound is not the first heard"
+import struct, sys
+
+def samples(data):
+    return struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2])
+
+stream = samples(open(sys.argv[1], "rb").read())
+wav = open(sys.argv[2], "rb").read()
+written = samples(wav[wav.find(b"data") + 8:])
+lead, per_frame = 480, 816
+first = written[:per_frame]
+if not any(first):
+    sys.exit("  the headless run's first frame is silent: nothing to compare")
+if any(stream[:lead]):
+    sys.exit("  the stream does not start with the device's lead of silence")
+if stream[lead:lead + per_frame] != first:
+    sys.exit("  after the lead the stream does not hold the first frame's sound")
+print("  the first frame's sound is the first heard, after the lead")
+PY
+
 # --- No device to speak of: silent, and nothing said.
 for driver in dummy no-such-driver; do
   (cd "$work" && SDL_AUDIODRIVER=$driver exec timeout 30 "$game" --frames 30) >"$work/game.out" 2>"$work/game.err" &
@@ -130,4 +162,4 @@ for driver in dummy no-such-driver; do
   finish
   [[ ! -s $work/game.err ]] || fail "with SDL_AUDIODRIVER=$driver the game said something"
 done
-echo "PASS: the swing's cue came on time from the disk driver, the pause and the resume were heard; no device meant silence without a word"
+echo "PASS: the swing's cue came on time from the disk driver, the pause and the resume were heard, the first frame's sound came first; no device meant silence without a word"

@@ -16,7 +16,15 @@ void FrameSound::Load(const std::filesystem::path& programDir, std::string& warn
   if (!sound_.Load(programDir, warning)) warning += "; the game plays without sound";
 }
 
-void FrameSound::OpenDevice() { device_ = SdlAudioDevice::Open(); }
+// The device's queue starts over past this many samples; no more are kept.
+constexpr size_t MostKept = 6 * SamplesPerFrame;
+
+void FrameSound::OpenDevice() {
+  device_ = SdlAudioDevice::Open();
+  deviceSoon_ = false;
+  if (device_ != nullptr && !early_.empty()) device_->Queue(early_.data(), static_cast<int>(early_.size()));
+  early_ = {};
+}
 
 bool FrameSound::WriteTo(const std::filesystem::path& wav, std::string& error) {
   wav_ = std::make_unique<WavWriter>();
@@ -26,11 +34,16 @@ bool FrameSound::WriteTo(const std::filesystem::path& wav, std::string& error) {
 }
 
 void FrameSound::AfterFrame(const Game& game) {
-  if (device_ == nullptr && wav_ == nullptr) return;
+  const bool heard = device_ != nullptr || deviceSoon_;
+  if (!heard && wav_ == nullptr) return;
   std::array<int16_t, SamplesPerFrame> block{};
   // Muted for the whole run: the file gets its silence without synthesis.
-  if (!(settings_.Muted && device_ == nullptr)) sound_.Frame(game.Events, game.State.GameMode, block.data());
-  if (device_ != nullptr) device_->Queue(block.data(), SamplesPerFrame);
+  if (!(settings_.Muted && !heard)) sound_.Frame(game.Events, game.State.GameMode, block.data());
+  if (device_ != nullptr) {
+    device_->Queue(block.data(), SamplesPerFrame);
+  } else if (deviceSoon_ && early_.size() + SamplesPerFrame <= MostKept) {
+    early_.insert(early_.end(), block.begin(), block.end());
+  }
   if (wav_ != nullptr) wav_->Append(block.data(), SamplesPerFrame);
 }
 

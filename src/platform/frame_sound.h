@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/game_sound.h"
 #include "audio/wav_file.h"
@@ -22,8 +23,13 @@ class FrameSound final : public PauseListener {
   // Reads the music and the cues. A missing or broken file is reported in
   // `warning` (one line); the game then plays on silent.
   void Load(const std::filesystem::path& programDir, std::string& warning);
-  // The window's device; without one the window is silent.
+  // The window's device; without one the window is silent. The sound of
+  // the frames run since OpenDeviceSoon is played first.
   void OpenDevice();
+  // The window's device is opened later (once the first picture is on the
+  // screen, which need not wait for it): until then each frame's sound is
+  // made as for the device and kept for it.
+  void OpenDeviceSoon() { deviceSoon_ = true; }
   // A WAV file for a headless run. False (with error) when it cannot be made.
   bool WriteTo(const std::filesystem::path& wav, std::string& error);
 
@@ -41,6 +47,8 @@ class FrameSound final : public PauseListener {
   SoundSettings& settings_;
   GameSound sound_;
   std::unique_ptr<SdlAudioDevice> device_;
+  bool deviceSoon_ = false;
+  std::vector<int16_t> early_;  // the frames' sound kept for the device to come
   std::unique_ptr<WavWriter> wav_;
 };
 

@@ -121,9 +121,6 @@ class SdlPlatform final : public RunHost {
       error = "no display; use --headless for runs without one";
       return false;
     }
-    // Without joysticks the game still plays from the keyboard.
-    joysticksReady_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
-
     // No larger than the display's room for windows: a window off the
     // screen would hide part of the picture. Unless a scale was chosen,
     // the largest that fits with room to spare.
@@ -178,12 +175,14 @@ class SdlPlatform final : public RunHost {
     focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     counterStart_ = SDL_GetPerformanceCounter();
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
-    if (joysticksReady_) LoadGamepadMappings(options.MappingFiles);
-    OpenFirstDevice();
+    mappingFiles_ = options.MappingFiles;
     return true;
   }
 
   bool BeginFrame() override {
+    // The pads are looked for once the first picture is on the screen:
+    // the window need not wait for it.
+    if (shown_ && !padsLookedFor_) StartPads();
     SDL_Event event;
     bool running = true;
     while (SDL_PollEvent(&event) != 0) running = HandleEvent(event) && running;
@@ -581,6 +580,15 @@ class SdlPlatform final : public RunHost {
     return FillsFullscreen(w, h, fullscreenSize_);
   }
 
+  void StartPads() {
+    padsLookedFor_ = true;
+    // Without joysticks the game still plays from the keyboard.
+    joysticksReady_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
+    if (!joysticksReady_) return;
+    LoadGamepadMappings(mappingFiles_);
+    OpenFirstDevice();
+  }
+
   // Opens the first joystick there is, as a game controller when SDL knows
   // its layout. Leaves nothing open when there is none.
   void OpenFirstDevice() {
@@ -615,7 +623,9 @@ class SdlPlatform final : public RunHost {
     joystickId_ = -1;
   }
 
+  bool padsLookedFor_ = false;
   bool joysticksReady_ = false;
+  std::vector<std::filesystem::path> mappingFiles_;  // the pads' layouts SDL is told of
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;      // with a renderer: the picture it draws

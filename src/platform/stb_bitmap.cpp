@@ -16,9 +16,11 @@ bool LoadBmpWithStb(const std::filesystem::path& path, Surface& out, std::string
   // other at start-up, and memory the process already holds costs far
   // less to fill than memory new to it.
   // Room from the start for a whole screen's picture, the largest sheet,
-  // so the buffer is not made again as the sheets grow.
+  // and the one byte more that the reading asks room for (to see the file
+  // did not grow), so the buffer is not made again as the sheets grow: a
+  // string asked for a little more than it holds doubles.
   thread_local std::string bytes;
-  constexpr size_t kWholeScreenFile = 54 + size_t{768} * 512 * 3;
+  constexpr size_t kWholeScreenFile = 54 + size_t{768} * 512 * 3 + 1;
   if (bytes.capacity() < kWholeScreenFile) bytes.reserve(kWholeScreenFile);
   const bool read = ReadDataFile(path, DataFileRules{kMaxBmpFileBytes}, bytes, error);
   return read && DecodeBmpWithStb(bytes, out, error);
