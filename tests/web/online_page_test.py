@@ -105,6 +105,7 @@ def main():
     process, port = start_server(server, data, site, work)
     url = f"http://127.0.0.1:{port}/index.html?demo-idle=0&lang=en&seed=12"
     browser = None
+    passed = False
     try:
         browser, page = open_page(work, profile, url)
         page.call("Page.navigate", url=url)
@@ -158,6 +159,7 @@ def main():
         wait_for("back at the board", lambda: not online(page)["Tables"]["Watching"], 10)
         print("ok: the online board lists the game and plays its recording")
         check(not page.console_errors, f"the page's console had errors: {page.console_errors}")
+        passed = True
         return 0
     except Failure as failure:
         print(f"FAIL: {failure} (logs in {work})", file=sys.stderr)
@@ -167,6 +169,8 @@ def main():
             close_chromium(browser)
         stop_server(process)
         shutil.rmtree(profile, ignore_errors=True)
+        if passed:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
