@@ -380,7 +380,7 @@ def suite(database, label):
     server = Server(database)
     later_games_are_ranked(server)
     _, health = server.get_json("/api/health")
-    check(health["schema"] == 2 and health["entries"] >= 6, label + ": the boards kept: %s" % health)
+    check(health["schema"] == 3 and health["entries"] >= 6, label + ": the boards kept: %s" % health)
     server.stop()
     limits_hold(database)
     load_survives_sigkill(database)
@@ -403,19 +403,26 @@ def an_old_database_is_brought_up_to_date():
         CREATE INDEX entries_by_mode_and_daily ON entries (mode, daily);
     """)
     db.execute("INSERT INTO names VALUES ('old hand', 'pbkdf2-sha256$1$00$00', 1700000000)")
-    for score, recording in ((10, "1 -\n"), (30, GAMES[3]["recording"]), (20, "2 -\n")):
+    # Games of long ago, and one of today, whose day and week are ranked too.
+    now = int(time.time())
+    for score, recording, when in ((10, "1 -\n", 1700000000), (30, GAMES[3]["recording"], 1700000000),
+                                   (20, "2 -\n", 1700000000), (5, "3 -\n", now)):
         db.execute("INSERT INTO entries (mode, name, score, stage, frames, result, seed, daily, fingerprint, "
                    "created_at, recording) VALUES ('baseball', 'old hand', ?, 0, 100, 'won', 3, NULL, ?, "
-                   "1700000000, ?)", (score, FINGERPRINT, recording))
+                   "?, ?)", (score, FINGERPRINT, when, recording))
     db.commit()
     db.close()
     server = Server(path)
     try:
         _, health = server.get_json("/api/health")
-        check(health["schema"] == 2 and health["entries"] == 3, "the old database brought up to date: %s" % health)
+        check(health["schema"] == 3 and health["entries"] == 4, "the old database brought up to date: %s" % health)
         _, board = server.get_json("/api/boards/baseball")
         check([(e["name"], e["score"], e["id"]) for e in board["entries"]] == [("old hand", 30, "2")],
               "its best kept on the board: %s" % board)
+        for period in ("week", "day"):
+            _, board = server.get_json("/api/boards/baseball?period=" + period)
+            check([(e["name"], e["score"], e["id"]) for e in board["entries"]] == [("old hand", 5, "4")],
+                  "today's game on the %s board: %s" % (period, board))
         status, body, _ = server.get("/api/entries/2/recording")
         check(status == 200 and body.decode() == GAMES[3]["recording"], "its recordings kept")
         status, answer, _ = submit_game(server, GAMES[3], "new hand")

@@ -2,11 +2,13 @@
 """The score board under load: clients submitting real games while others
 read the boards, then a count that every accepted game is on its board.
 
-  bench/server/load.py BUILD [--database URL] [--seconds N] [--clients N] [--reads N] [--pace S]
+  bench/server/load.py BUILD [--database URL | --postgres] [--seconds N] [--clients N] [--reads N] [--pace S]
 
 BUILD holds pomute-server, pomute-autoplay and the game's data (build-test).
 Without --database it uses a SQLite file in a scratch folder; with
---database postgresql://… a database that must exist and be empty. The
+--database postgresql://… a database that must exist and be empty; with
+--postgres a PostgreSQL cluster of its own (Debian's postgresql) started in
+the scratch folder and stopped at the end. The
 bot's games are recorded first (seeds 1 to 8 of three short modes), then
 each client submits them over and over under names of its own, and the
 readers ask for boards at the rate asked (100 a second by default), each
@@ -17,6 +19,7 @@ import http.client
 import json
 import multiprocessing
 import os
+import pwd
 import shutil
 import socket
 import subprocess
@@ -43,6 +46,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--database")
+    parser.add_argument("--postgres", action="store_true",
+                        help="start a PostgreSQL cluster of its own in the scratch folder and use it")
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--clients", type=int, default=8)
     parser.add_argument("--reads", type=float, default=100, help="board reads a second, all readers together")
@@ -52,10 +57,46 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     scratch = tempfile.mkdtemp(prefix="pomute-load-")
+    os.chmod(scratch, 0o755)
+    stop = None
     try:
+        if args.postgres:
+            args.database, stop = start_postgres(scratch)
         return run(args, build, scratch)
     finally:
+        if stop:
+            stop()
         shutil.rmtree(scratch, ignore_errors=True)
+
+
+def start_postgres(scratch):
+    """A cluster of its own, as an unprivileged user when run as root; its
+    address and how to stop it."""
+    bins = sorted(os.listdir("/usr/lib/postgresql")) if os.path.isdir("/usr/lib/postgresql") else []
+    if not bins:
+        sys.exit("--postgres needs Debian's postgresql")
+    bindir = "/usr/lib/postgresql/%s/bin" % bins[-1]
+    run_as = []
+    folder = os.path.join(scratch, "pg")
+    os.makedirs(os.path.join(folder, "sock"))
+    if os.geteuid() == 0:
+        pwd.getpwnam("postgres")
+        run_as = ["runuser", "-u", "postgres", "--"]
+        shutil.chown(folder, "postgres")
+        shutil.chown(os.path.join(folder, "sock"), "postgres")
+    port = free_port()
+    quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+    subprocess.run(run_as + [bindir + "/initdb", "-D", folder + "/data", "-A", "trust", "-U", "postgres"],
+                   check=True, **quiet)
+    subprocess.run(run_as + [bindir + "/pg_ctl", "-D", folder + "/data", "-l", folder + "/pg.log", "-w", "-o",
+                             "-p %d -k %s/sock -c listen_addresses=127.0.0.1" % (port, folder), "start"],
+                   check=True, **quiet)
+    subprocess.run(run_as + [bindir + "/createdb", "-h", "127.0.0.1", "-p", str(port), "-U", "postgres", "boards"],
+                   check=True, **quiet)
+
+    def stop():
+        subprocess.run(run_as + [bindir + "/pg_ctl", "-D", folder + "/data", "-m", "fast", "-w", "stop"], **quiet)
+    return "postgresql://postgres@127.0.0.1:%d/boards" % port, stop
 
 
 def run(args, build, scratch):
@@ -200,14 +241,18 @@ def load(args, port, games, server):
         p.join()
     wall = time.perf_counter() - started
 
-    # Every accepted game on its board: each name played once, so each
-    # stands there with that game, found by asking for the board around it.
+    # Every accepted game on its boards (all time, the week's, the day's):
+    # each name played once, so each stands there with that game, found by
+    # asking for the board around it.
     missing = 0
     for mode, name, _, answer in accepted:
-        _, body = c.request("GET", "/api/boards/%s?limit=1&around=%s" % (mode, name.replace(" ", "%20")))
-        entries = json.loads(body)["entries"]
-        if not entries or entries[0]["name"] != name or entries[0]["id"] != answer["id"]:
-            missing += 1
+        for period in ("all", "week", "day"):
+            _, body = c.request("GET", "/api/boards/%s?period=%s&limit=1&around=%s" % (
+                mode, period, name.replace(" ", "%20")))
+            entries = json.loads(body)["entries"]
+            if not entries or entries[0]["name"] != name or entries[0]["id"] != answer["id"]:
+                missing += 1
+                break
     print("database: %s" % ("PostgreSQL" if (args.database or "").startswith("postgres") else "SQLite"))
     print("%.1f s, %d clients submitting (%s), %.0f board reads a second asked" % (
         wall, args.clients, "%.2f s between games" % args.pace if args.pace else "flat out", args.reads))

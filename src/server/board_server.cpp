@@ -1,9 +1,12 @@
 #include "server/board_server.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
@@ -50,8 +53,6 @@ std::string IsoTime(int64_t seconds) {
   return text;
 }
 
-int64_t StartOfDay(int64_t seconds) { return seconds - (seconds % 86400 + 86400) % 86400; }
-
 // Per client address, over the last minute: the submissions and the
 // board reads. A sliding minute, so that no burst fits across the turn of
 // a clock minute.
@@ -97,30 +98,39 @@ class RateLimiter {
   std::map<std::string, Seen> seen_;
 };
 
-// The replays: at most `workers` at once, at most `queue` waiting.
-class ReplaySlots {
+// The replays, played on worker threads of their own: at most `workers`
+// at once, at most `queue` waiting. The workers run at a lower priority
+// than the threads answering requests, so that a board read never waits
+// for a core behind the replays (which are all of a busy server's work):
+// the replays take what the reads leave.
+class ReplayWorkers {
  public:
-  ReplaySlots(int workers, int queue) : workers_(workers), queue_(queue) {}
-
-  bool Enter() {
-    std::unique_lock<std::mutex> hold(lock_);
-    if (running_ >= workers_ && waiting_ >= queue_) return false;
-    ++waiting_;
-    free_.wait(hold, [&] { return running_ < workers_; });
-    --waiting_;
-    ++running_;
-    return true;
+  ReplayWorkers(const Replayer& replayer, int workers, int queue) : replayer_(replayer), queue_(queue) {
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   }
-  void Leave() {
+  ~ReplayWorkers() {
     {
       std::lock_guard<std::mutex> hold(lock_);
-      --running_;
+      stopping_ = true;
     }
-    free_.notify_one();
+    work_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+
+  // Plays game `game` of `recording` on a worker and waits for its end;
+  // false (unplayed) when the queue is full.
+  bool Play(const std::string& recording, const ReplayLimits& limits, int64_t game, ReplayResult& result) {
+    Job job{&recording, &limits, game, &result};
+    std::unique_lock<std::mutex> hold(lock_);
+    if (static_cast<int>(jobs_.size()) >= idle_ + queue_) return false;
+    jobs_.push_back(&job);
+    work_.notify_one();
+    done_.wait(hold, [&] { return job.Done; });
+    return true;
   }
   int Waiting() {
     std::lock_guard<std::mutex> hold(lock_);
-    return waiting_;
+    return static_cast<int>(jobs_.size());
   }
   int Running() {
     std::lock_guard<std::mutex> hold(lock_);
@@ -128,10 +138,48 @@ class ReplaySlots {
   }
 
  private:
-  const int workers_, queue_;
+  struct Job {
+    const std::string* Recording;
+    const ReplayLimits* Limits;
+    int64_t Game;
+    ReplayResult* Result;
+    bool Done = false;
+  };
+
+  void Work() {
+    // Lower this thread alone (on Linux a thread's nice value is its own),
+    // from where the server runs: never higher than it.
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(19, nice + ReplayNice));
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+      ++idle_;
+      work_.wait(hold, [&] { return stopping_ || !jobs_.empty(); });
+      --idle_;
+      if (jobs_.empty()) return;
+      Job* job = jobs_.front();
+      jobs_.pop_front();
+      ++running_;
+      hold.unlock();
+      *job->Result = replayer_.Play(*job->Recording, *job->Limits, job->Game);
+      hold.lock();
+      --running_;
+      job->Done = true;
+      done_.notify_all();
+    }
+  }
+
+  static constexpr int ReplayNice = 10;
+  const Replayer& replayer_;
+  const int queue_;
   std::mutex lock_;
-  std::condition_variable free_;
-  int running_ = 0, waiting_ = 0;
+  std::condition_variable work_, done_;
+  std::deque<Job*> jobs_;
+  int idle_ = 0, running_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
 };
 
 // The counters /metrics shows, in Prometheus's text format.
@@ -245,7 +293,7 @@ class BoardServer {
         store_(store),
         refused_(std::move(refused)),
         limiter_(options.LimitSubmissions, options.LimitReads),
-        slots_(options.Workers, options.Queue) {}
+        replays_(replayer, options.Workers, options.Queue) {}
 
   void Route(httplib::Server& http) {
     http.set_payload_max_length(MaxBodyBytes);
@@ -260,7 +308,7 @@ class BoardServer {
     });
     http.Get("/api/health", [this](const httplib::Request&, httplib::Response& r) { Health(r); });
     http.Get("/metrics", [this](const httplib::Request&, httplib::Response& r) {
-      r.set_content(metrics_.Text(slots_.Waiting(), slots_.Running()), "text/plain; version=0.0.4");
+      r.set_content(metrics_.Text(replays_.Waiting(), replays_.Running()), "text/plain; version=0.0.4");
     });
     http.Options(R"(/api/.*)", [this](const httplib::Request& q, httplib::Response& r) {
       r.status = AllowedOrigin(q) ? 204 : 403;
@@ -350,7 +398,9 @@ class BoardServer {
     }
     const std::string hash = stored ? *stored : HashSecret(s.Secret);
 
-    if (!slots_.Enter()) {
+    ReplayLimits limits;
+    ReplayResult played;
+    if (!replays_.Play(s.Recording, limits, s.Game, played)) {
       metrics_.Refused("queue full");
       r.status = 503;
       r.set_header("Retry-After", "5");
@@ -358,9 +408,6 @@ class BoardServer {
                     "application/json");
       return;
     }
-    ReplayLimits limits;
-    const ReplayResult played = replayer_.Play(s.Recording, limits, s.Game);
-    slots_.Leave();
     metrics_.Replayed(played.CpuSeconds);
 
     switch (played.End) {
@@ -416,15 +463,15 @@ class BoardServer {
     }
     metrics_.Accepted(s.Mode);
     json rank = json::object();
-    const std::pair<const char*, int64_t> periods[] = {{"all", 0}, {"week", now - 7 * 86400}, {"day", StartOfDay(now)}};
-    for (const auto& [period, since] : periods) {
+    const std::pair<const char*, Period> periods[] = {{"all", Period::All}, {"week", Period::Week}, {"day", Period::Day}};
+    for (const auto& [period, span] : periods) {
       int64_t place = 0;
-      if (!store_.RankOf(BoardQuery{s.Mode, since, std::nullopt}, s.Name, place, error)) return Unavailable(r, error);
+      if (!store_.RankOf(BoardQuery{s.Mode, span, now, std::nullopt}, s.Name, place, error)) return Unavailable(r, error);
       rank[period] = place;
     }
     if (s.Daily) {
       int64_t place = 0;
-      if (!store_.RankOf(BoardQuery{s.Mode, 0, s.Daily}, s.Name, place, error)) return Unavailable(r, error);
+      if (!store_.RankOf(BoardQuery{s.Mode, Period::All, now, s.Daily}, s.Name, place, error)) return Unavailable(r, error);
       rank["daily"] = place;
     }
     r.set_content(Dump({{"accepted", true}, {"id", std::to_string(id)}, {"score", played.Score}, {"rank", rank}}),
@@ -457,11 +504,11 @@ class BoardServer {
     if (ModeOfName(mode) < 0) return bad("no such mode");
     const std::string period = q.has_param("period") ? q.get_param_value("period") : "all";
     const int64_t now = Now();
-    BoardQuery query{mode, 0, std::nullopt};
+    BoardQuery query{mode, Period::All, now, std::nullopt};
     if (period == "week") {
-      query.Since = now - 7 * 86400;
+      query.Span = Period::Week;
     } else if (period == "day") {
-      query.Since = StartOfDay(now);
+      query.Span = Period::Day;
     } else if (period != "all") {
       return bad("period is all, week or day");
     }
@@ -548,7 +595,7 @@ class BoardServer {
   ScoreStore& store_;
   std::vector<std::string> refused_;
   RateLimiter limiter_;
-  ReplaySlots slots_;
+  ReplayWorkers replays_;
   Metrics metrics_;
 };
 

@@ -6,9 +6,36 @@
 
 namespace pomute::server {
 
+int64_t StartOfDay(int64_t seconds) { return seconds - (seconds % 86400 + 86400) % 86400; }
+
+// 1970-01-01 was a Thursday, three days after a Monday.
+int64_t StartOfWeek(int64_t seconds) {
+  const int64_t day = StartOfDay(seconds) / 86400;
+  return (day - ((day + 3) % 7 + 7) % 7) * 86400;
+}
+
 namespace {
 
 int64_t Number(const std::optional<std::string>& text) { return text ? std::strtoll(text->c_str(), nullptr, 10) : 0; }
+
+// The names of the periods a game is kept in besides all time.
+std::string DayPeriod(int64_t seconds) { return "day " + std::to_string(StartOfDay(seconds) / 86400); }
+std::string WeekPeriod(int64_t seconds) { return "week " + std::to_string(StartOfWeek(seconds) / 86400); }
+std::string DailyPeriod(const std::string& date) { return "daily " + date; }
+
+// Each name's best of each period, from the games kept (the same words in
+// both dialects).
+#define POMUTE_TIE "CASE WHEN mode = 'scroller' THEN frames ELSE 0 END"
+constexpr char kFillPeriodBests[] =
+    "INSERT INTO period_bests (mode, period, name, entry_id, score, tie) SELECT mode, period, name, id, score, tie "
+    "FROM (SELECT mode, period, name, id, score, tie, ROW_NUMBER() OVER (PARTITION BY mode, period, name "
+    "ORDER BY score DESC, tie, id) AS n FROM ("
+    "SELECT mode, 'day ' || (created_at / 86400) AS period, name, id, score, " POMUTE_TIE " AS tie FROM entries "
+    "UNION ALL SELECT mode, 'week ' || (created_at / 86400 - (created_at / 86400 + 3) % 7), name, id, score, "
+    POMUTE_TIE " FROM entries "
+    "UNION ALL SELECT mode, 'daily ' || daily, name, id, score, " POMUTE_TIE " FROM entries WHERE daily IS NOT NULL"
+    ") periods) best WHERE n = 1";
+#undef POMUTE_TIE
 
 // The steps of the schema, in both dialects; step i brings version i to i + 1.
 struct Step {
@@ -58,6 +85,22 @@ const std::vector<std::vector<Step>>& Steps() {
            "FROM entries) best WHERE n = 1"},
           {"CREATE INDEX entries_for_boards ON entries (mode, created_at, name, score, frames, id)",
            "CREATE INDEX entries_for_boards ON entries (mode, created_at, name, score, frames, id)"},
+      },
+      {
+          // Each name's best of each day, each week and each daily game's
+          // date kept as it comes too, so that every board is read from an
+          // index, however many games its period holds. The periods are
+          // named "day N" and "week N" (N the number of the day, or of the
+          // week's Monday, since 1970) and "daily YYYY-MM-DD".
+          {"CREATE TABLE period_bests (mode TEXT NOT NULL, period TEXT NOT NULL, name TEXT NOT NULL, "
+           "entry_id INTEGER NOT NULL REFERENCES entries(id), score INTEGER NOT NULL, tie INTEGER NOT NULL, "
+           "PRIMARY KEY (mode, period, name))",
+           "CREATE TABLE period_bests (mode TEXT NOT NULL, period TEXT NOT NULL, name TEXT NOT NULL, "
+           "entry_id BIGINT NOT NULL REFERENCES entries(id), score BIGINT NOT NULL, tie BIGINT NOT NULL, "
+           "PRIMARY KEY (mode, period, name))"},
+          {"CREATE INDEX period_bests_by_rank ON period_bests (mode, period, score DESC, tie, entry_id)",
+           "CREATE INDEX period_bests_by_rank ON period_bests (mode, period, score DESC, tie, entry_id)"},
+          {kFillPeriodBests, kFillPeriodBests},
       },
   };
   return steps;
@@ -133,6 +176,11 @@ std::optional<std::string> ScoreStore::SecretOf(const std::string& name, std::st
   return rows[0][0];
 }
 
+// Whether the game being kept beats the one kept in `table`.
+#define BETTER(table)                                                                                 \
+  "excluded.score > " table ".score OR (excluded.score = " table ".score AND (excluded.tie < " table \
+  ".tie OR (excluded.tie = " table ".tie AND excluded.entry_id < " table ".entry_id)))"
+
 AddOutcome ScoreStore::Add(const NewEntry& entry, const std::string& secret, const std::string& secretHash,
                            int64_t& id, std::string& error) {
   std::lock_guard<std::mutex> hold(lock_);
@@ -171,12 +219,31 @@ AddOutcome ScoreStore::Add(const NewEntry& entry, const std::string& secret, con
     id = Number(rows[0][0]);
     // The name's best of all time becomes this game when it beats it.
     const int64_t tie = entry.Mode == "scroller" ? entry.Frames : 0;
+    // (An equal game stands in for an earlier one only when its number is
+    // smaller: another server's, which committed later.)
     if (!db_->Query("INSERT INTO recordings (entry_id, recording) VALUES (?, ?)", {id, entry.Recording}, rows, error) ||
         !db_->Query("INSERT INTO bests (mode, name, entry_id, score, tie) VALUES (?, ?, ?, ?, ?) "
                     "ON CONFLICT (mode, name) DO UPDATE SET entry_id = excluded.entry_id, score = excluded.score, "
-                    "tie = excluded.tie WHERE excluded.score > bests.score OR "
-                    "(excluded.score = bests.score AND excluded.tie < bests.tie)",
+                    "tie = excluded.tie WHERE " BETTER("bests"),
                     {entry.Mode, entry.Name, id, entry.Score, tie}, rows, error)) {
+      db_->Rollback();
+      return AddOutcome::Failed;
+    }
+    // And so its best of the day, of the week and of the daily game's date.
+    // In one statement: a round trip to PostgreSQL costs more than the rows.
+    std::vector<std::string> periods = {DayPeriod(entry.CreatedAt), WeekPeriod(entry.CreatedAt)};
+    if (entry.Daily) periods.push_back(DailyPeriod(*entry.Daily));
+    std::string sql = "INSERT INTO period_bests (mode, period, name, entry_id, score, tie) VALUES ";
+    std::vector<SqlValue> kept;
+    for (const std::string& period : periods) {
+      sql += kept.empty() ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+      for (const SqlValue& v : {SqlValue(entry.Mode), SqlValue(period), SqlValue(entry.Name), SqlValue(id),
+                                SqlValue(entry.Score), SqlValue(tie)})
+        kept.push_back(v);
+    }
+    sql += " ON CONFLICT (mode, period, name) DO UPDATE SET entry_id = excluded.entry_id, score = excluded.score, "
+           "tie = excluded.tie WHERE " BETTER("period_bests");
+    if (!db_->Query(sql, kept, rows, error)) {
       db_->Rollback();
       return AddOutcome::Failed;
     }
@@ -187,12 +254,16 @@ AddOutcome ScoreStore::Add(const NewEntry& entry, const std::string& secret, con
   return AddOutcome::Failed;
 }
 
+#undef BETTER
+
 std::string ScoreStore::Ranked(const BoardQuery& query, std::vector<SqlValue>& params) const {
   // The side-scroller's ties (a goal reached by many) go to the quicker
   // game; every board's remaining ties to the earlier one.
   const std::string order = query.Mode == "scroller" ? "score DESC, frames ASC, id ASC" : "score DESC, id ASC";
+  const int64_t since =
+      query.Span == Period::Week ? StartOfWeek(query.At) : query.Span == Period::Day ? StartOfDay(query.At) : 0;
   std::string where = "mode = ? AND created_at >= ?";
-  params = {query.Mode, query.Since};
+  params = {query.Mode, since};
   if (query.Daily) {
     where += " AND daily = ?";
     params.emplace_back(*query.Daily);
@@ -204,22 +275,41 @@ std::string ScoreStore::Ranked(const BoardQuery& query, std::vector<SqlValue>& p
 
 namespace {
 
-bool AllTime(const BoardQuery& query) { return query.Since == 0 && !query.Daily; }
-
 // The entries' columns, read through the bests.
 constexpr char kBestColumns[] =
     "e.id, e.mode, e.name, e.score, e.stage, e.frames, e.result, e.seed, e.daily, e.created_at";
 
 }  // namespace
 
+bool ScoreStore::Kept(const BoardQuery& query, std::string& table, std::string& where,
+                      std::vector<SqlValue>& params) const {
+  // A day's games within a week or a day are ranked from the games themselves.
+  if (query.Daily && query.Span != Period::All) return false;
+  if (query.Span == Period::All && !query.Daily) {
+    table = "bests";
+    where = "b.mode = ?";
+    params = {query.Mode};
+    return true;
+  }
+  table = "period_bests";
+  where = "b.mode = ? AND b.period = ?";
+  params = {query.Mode, query.Daily                   ? DailyPeriod(*query.Daily)
+                        : query.Span == Period::Week ? WeekPeriod(query.At)
+                                                     : DayPeriod(query.At)};
+  return true;
+}
+
 bool ScoreStore::Board(const BoardQuery& query, int64_t offset, int64_t limit, std::vector<Entry>& entries,
                        std::string& error) {
-  if (AllTime(query)) {
+  std::string table, where;
+  std::vector<SqlValue> params;
+  if (Kept(query, table, where, params)) {
+    params.emplace_back(limit);
+    params.emplace_back(offset);
     std::vector<SqlRow> rows;
-    if (!Read(std::string("SELECT ") + kBestColumns +
-                  " FROM bests b JOIN entries e ON e.id = b.entry_id WHERE b.mode = ? "
-                  "ORDER BY b.score DESC, b.tie, b.entry_id LIMIT ? OFFSET ?",
-              {query.Mode, limit, offset}, rows, error))
+    if (!Read(std::string("SELECT ") + kBestColumns + " FROM " + table + " b JOIN entries e ON e.id = b.entry_id WHERE " +
+                  where + " ORDER BY b.score DESC, b.tie, b.entry_id LIMIT ? OFFSET ?",
+              params, rows, error))
       return false;
     entries.clear();
     for (const auto& row : rows) {
@@ -228,7 +318,6 @@ bool ScoreStore::Board(const BoardQuery& query, int64_t offset, int64_t limit, s
     }
     return true;
   }
-  std::vector<SqlValue> params;
   const std::string sql =
       Ranked(query, params) + "SELECT " + kColumns + ", place FROM ranked WHERE place > ? ORDER BY place LIMIT ?";
   params.emplace_back(offset);
@@ -241,24 +330,29 @@ bool ScoreStore::Board(const BoardQuery& query, int64_t offset, int64_t limit, s
 }
 
 bool ScoreStore::RankOf(const BoardQuery& query, const std::string& name, int64_t& rank, std::string& error) {
-  if (AllTime(query)) {
+  std::string table, where;
+  std::vector<SqlValue> params;
+  if (Kept(query, table, where, params)) {
+    std::vector<SqlValue> mine = params;
+    mine.emplace_back(name);
     std::vector<SqlRow> rows;
-    if (!Read("SELECT score, tie, entry_id FROM bests WHERE mode = ? AND name = ?", {query.Mode, name}, rows, error))
+    if (!Read("SELECT b.score, b.tie, b.entry_id FROM " + table + " b WHERE " + where + " AND b.name = ?", mine, rows,
+              error))
       return false;
     if (rows.empty()) {
       rank = 0;
       return true;
     }
     const int64_t score = Number(rows[0][0]), tie = Number(rows[0][1]), id = Number(rows[0][2]);
-    if (!Read("SELECT COUNT(*) FROM bests WHERE mode = ? AND (score > ? OR (score = ? AND (tie < ? OR "
-              "(tie = ? AND entry_id < ?))))",
-              {query.Mode, score, score, tie, tie, id}, rows, error) ||
+    for (const int64_t v : {score, score, tie, tie, id}) params.emplace_back(v);
+    if (!Read("SELECT COUNT(*) FROM " + table + " b WHERE " + where +
+                  " AND (b.score > ? OR (b.score = ? AND (b.tie < ? OR (b.tie = ? AND b.entry_id < ?))))",
+              params, rows, error) ||
         rows.empty())
       return false;
     rank = Number(rows[0][0]) + 1;
     return true;
   }
-  std::vector<SqlValue> params;
   const std::string sql = Ranked(query, params) + "SELECT place FROM ranked WHERE name = ?";
   params.emplace_back(name);
   std::vector<SqlRow> rows;

@@ -18,7 +18,7 @@
 namespace pomute::server {
 
 // The schema this server writes.
-constexpr int SchemaVersion = 2;
+constexpr int SchemaVersion = 3;
 
 struct NewEntry {
   std::string Mode, Name;
@@ -42,12 +42,21 @@ struct Entry {
   int64_t Rank = 0;  // on the board it was read from; 0 otherwise
 };
 
+// The span of time a board holds, counted in UTC: all time, the week
+// (from Monday 00:00) or the day (from 00:00) of a given time.
+enum class Period { All, Week, Day };
+
 // Which games a board holds.
 struct BoardQuery {
   std::string Mode;
-  int64_t Since = 0;                 // created at or after (0: all time)
+  Period Span = Period::All;
+  int64_t At = 0;                    // the time whose week or day is meant
   std::optional<std::string> Daily;  // only the day's games of this date
 };
+
+// Where the week and the day of `seconds` (since 1970, UTC) begin.
+int64_t StartOfWeek(int64_t seconds);
+int64_t StartOfDay(int64_t seconds);
 
 enum class AddOutcome { Added, NameTaken, Failed };
 
@@ -84,6 +93,10 @@ class ScoreStore {
 
  private:
   std::string Ranked(const BoardQuery& query, std::vector<SqlValue>& params) const;
+  // A board kept in a table of each name's best (all of them but a day's
+  // games within a week or a day): its table and the condition, with its
+  // parameters, that picks it there.
+  bool Kept(const BoardQuery& query, std::string& table, std::string& where, std::vector<SqlValue>& params) const;
   // One read on a reader of the pool (or on the writer when there is none).
   bool Read(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>& rows,
             std::string& error);
