@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,7 @@
 #include "shell/title.h"
 #ifdef POMUTE_ONLINE
 #include "online/board_reads.h"
+#include "online/daily_seed.h"
 #include "online/online_client.h"
 #include "online/online_offer.h"
 #endif
@@ -314,7 +316,10 @@ class MadeWhenNeeded final : public Interlude {
  public:
   explicit MadeWhenNeeded(std::function<std::unique_ptr<T>()> make) : make_(std::move(make)) {}
   T& operator*() {
-    if (made_ == nullptr) made_ = make_();
+    if (made_ == nullptr) {
+      made_ = make_();
+      made_->NameKeys(labels_);
+    }
     return *made_;
   }
   T* operator->() { return &**this; }
@@ -322,6 +327,10 @@ class MadeWhenNeeded final : public Interlude {
 
   bool Standing() const override { return made_ != nullptr && made_->Standing(); }
   bool Busy() const override { return made_ != nullptr && made_->Busy(); }
+  void NameKeys(const KeyLabels& labels) override {
+    labels_ = labels;
+    if (made_ != nullptr) made_->NameKeys(labels);
+  }
   const Screen& Step(const HostEvents& events, RunHost& host, const Screen& last, bool& fresh) override {
     return (**this).Step(events, host, last, fresh);
   }
@@ -329,6 +338,7 @@ class MadeWhenNeeded final : public Interlude {
  private:
   std::function<std::unique_ptr<T>()> make_;
   std::unique_ptr<T> made_;
+  KeyLabels labels_;  // the keys its texts name, for it once made
 };
 
 void PrintHelp(const GameFolders& folders) {
@@ -530,8 +540,17 @@ int main(int argc, char** argv) {
     offer = std::make_unique<OnlineOffer>(run.Player(), run.Tape(), *online,
                                           [&tables] { return tables.DefaultName(); }, run.TheOverlay().Speaks(),
                                           run.TheOverlay().Font());
+    offer->DailyDateBy([&run] { return run.DailyDate(); });
     run.Follow(offer.get());
     run.StandBetweenFrames(offer.get());
+  }
+  // The title's daily key plays the day's game of the board, on the seed
+  // fetched now in the background.
+  std::unique_ptr<DailySeedFetch> dailySeed;
+  std::unique_ptr<DailyKey> dailyKey;
+  if (!cl->Headless && !scripted && !stored.Server.empty()) {
+    dailySeed = std::make_unique<DailySeedFetch>([server = stored.Server] { return FetchDailySeed(server); });
+    dailyKey = std::make_unique<DailyKey>(run, *dailySeed, [] { return UtcDate(std::time(nullptr)); });
   }
 #endif
 #ifdef POMUTE_ONLINE
@@ -565,6 +584,9 @@ int main(int argc, char** argv) {
       deviceToOpen = false;
     }
     if (run.Step(cl->Stats ? &times : nullptr) == RunStep::Paused) host->WaitForInput(100);
+#ifdef POMUTE_ONLINE
+    if (dailyKey) dailyKey->AfterStep();
+#endif
     // The title's menu opens the score tables over the title.
     if (run.TakeTablesAsked() && !cl->Headless && !scripted)
       tablesScreen->Open(TitleRowMode(run.Player().State.Title.Cursor));

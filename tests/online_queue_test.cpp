@@ -6,10 +6,13 @@
 #include <stdlib.h>
 
 #include <deque>
+#include <map>
 #include <fstream>
 #include <sstream>
 
+#include "online/daily_seed.h"
 #include "online/submission_queue.h"
+#include "platform/headless_platform.h"
 
 namespace pomute {
 namespace {
@@ -147,6 +150,162 @@ TEST(SubmissionQueue, ReadsTheServersAnswers) {
   EXPECT_EQ(taken.RankAll, 3);
   EXPECT_EQ(taken.RankWeek, 2);
   EXPECT_EQ(taken.RankDay, 1);
+  EXPECT_EQ(taken.RankDaily, 0) << "no day's game";
+  EXPECT_EQ(ReadAnswer(200, R"({"accepted":true,"rank":{"all":9,"daily":2}})").RankDaily, 2);
+}
+
+}  // namespace
+}  // namespace pomute
+
+namespace pomute {
+namespace {
+
+TEST(DailySeed, ReadsTheBoardsAnswerOrSaysWhatIsWrongInOneLine) {
+  struct Case {
+    long Status;
+    std::string Body;
+    std::string Error;  // empty: the day's seed
+  };
+  const std::vector<Case> cases = {
+      {200, R"({"date":"2027-03-04","seed":4294967295})", ""},
+      {0, "", "the board cannot be reached"},
+      {503, R"({"date":"2027-03-04","seed":1})", "the board answers 503"},
+      {200, "<html>", "the board's answer is not JSON"},
+      {200, R"({"seed":1})", "the board's answer has no date"},
+      {200, R"({"date":"4 March","seed":1})", "the board's answer has no date"},
+      {200, R"({"date":"2027-03-04"})", "the board's answer has no seed"},
+      {200, R"({"date":"2027-03-04","seed":-1})", "the board's answer has no seed"},
+      {200, R"({"date":"2027-03-04","seed":4294967296})", "the board's answer has no seed"},
+      {200, R"({"date":"2027-03-04","seed":"7"})", "the board's answer has no seed"},
+  };
+  for (const Case& c : cases) {
+    const DailyAnswer a = ReadDailyAnswer(c.Status, c.Body);
+    EXPECT_EQ(a.Got, c.Error.empty()) << c.Body;
+    EXPECT_EQ(a.Error, c.Error) << c.Body;
+  }
+  const DailyAnswer day = ReadDailyAnswer(200, cases[0].Body);
+  EXPECT_EQ(day.Date, "2027-03-04");
+  EXPECT_EQ(day.Seed, 4294967295u);
+}
+
+TEST(DailySeed, TheDateIsTheUtcDayOfTheSecond) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {0, "1970-01-01"},           {86399, "1970-01-01"},          {86400, "1970-01-02"},
+      {-1, "1969-12-31"},          {951782400, "2000-02-29"},      {1798761599, "2026-12-31"},
+      {1798761600, "2027-01-01"},  {4107542400, "2100-03-01"},
+  };
+  for (const auto& [seconds, date] : cases) EXPECT_EQ(UtcDate(seconds), date) << seconds;
+}
+
+// A host the test presses the title's keys on.
+class KeyHost final : public RunHost {
+ public:
+  HostEvents Pending;
+  std::map<int, bool> Keys;  // virtual keys held
+  int32_t Now = 0;
+  bool BeginFrame() override { return true; }
+  int32_t Clock() override { return Now; }
+  double PreciseClock() override { return Now; }
+  void Sleep(int32_t microseconds) override { Now += std::max(1, microseconds / 1000); }
+  int16_t KeyState(int vk) override { return Keys[vk] ? INT16_MIN : 0; }
+  JoystickReading QueryJoystick(int) override { return JoystickReading{167, 0, 0, 0}; }
+  bool LoadBitmap(const std::filesystem::path& path, Surface& out, std::string& error) override {
+    return inner_.LoadBitmap(path, out, error);
+  }
+  void Present(const Screen&) override {}
+  HostEvents TakeEvents() override { return std::exchange(Pending, HostEvents{}); }
+
+ private:
+  HeadlessPlatform inner_;
+};
+
+// The daily key in the window: at once on the day's seed known, after a
+// fetch (said to wait) on a seed of another day, and saying why when the
+// board gives none.
+TEST(DailySeed, TheDailyKeyStartsTheDaysGameOnTheSeedOrSaysWhyNot) {
+  ScratchDir dir;
+  KeyHost host;
+  SoundSettings silent;
+  pomute::Run run(host);
+  RunSetup setup;
+  setup.ProgramDir = POMUTE_DATA_DIR;
+  setup.SaveDir = dir.Path();
+  setup.Seed = 7;
+  setup.Sound = &silent;
+  std::string error;
+  ASSERT_EQ(run.Start(std::move(setup), error), 0) << error;
+
+  std::mutex lock;
+  std::deque<DailyAnswer> answers = {ReadDailyAnswer(200, R"({"date":"2027-03-04","seed":11})"),
+                                     ReadDailyAnswer(200, R"({"date":"2027-03-05","seed":12})"),
+                                     ReadDailyAnswer(0, "")};
+  int fetched = 0;
+  DailySeedFetch fetch([&] {
+    std::lock_guard<std::mutex> hold(lock);
+    ++fetched;
+    DailyAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+  });
+  std::string today = "2027-03-04";
+  DailyKey key(run, fetch, [&] { return today; });
+  const auto step = [&] {
+    ASSERT_EQ(run.Step(), RunStep::Ran);
+    key.AfterStep();
+  };
+  // Until the fetch made at start has come.
+  for (int i = 0; i < 400 && !key.Known(); ++i) {
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(key.Known());
+  const auto press = [&] {
+    host.Pending.Press(GameKey::Daily);
+    step();
+  };
+  // The day's game starts, and is left for the title from the menu.
+  const auto leave = [&] {
+    for (int i = 0; i < 10; ++i) step();
+    ASSERT_EQ(run.Player().State.GameMode, ModeStages);
+    for (const int vk : {VkEscape, VkDown, VkZ}) {
+      host.Keys[vk] = true;
+      step();
+      host.Keys.clear();
+      step();
+    }
+    for (int i = 0; i < 10; ++i) step();
+    ASSERT_EQ(run.Player().State.GameMode, ModeTitle);
+  };
+  press();
+  EXPECT_EQ(run.DailyDate(), "2027-03-04");
+  EXPECT_EQ(run.Tape()->Seed(), 11u);
+  EXPECT_EQ(run.TheOverlay().TitleNote(), "");
+  leave();
+
+  // The next day: fetched again, waited for, then played.
+  today = "2027-03-05";
+  press();
+  EXPECT_EQ(run.TheOverlay().TitleNote(), Say(Words::DailyWaiting, Language::Japanese));
+  for (int i = 0; i < 400 && run.DailyDate() != today; ++i) {
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(run.DailyDate(), "2027-03-05");
+  EXPECT_EQ(run.Tape()->Seed(), 12u);
+  leave();
+
+  // No seed to be had: the title says why, and the game is as it was.
+  today = "2027-03-06";
+  press();
+  const std::string failed = std::string(Say(Words::DailyFailed, Language::Japanese)) + "the board cannot be reached";
+  for (int i = 0; i < 400 && run.TheOverlay().TitleNote() != failed; ++i) {
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(run.TheOverlay().TitleNote(), failed);
+  EXPECT_EQ(run.Tape()->Seed(), 12u);
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_EQ(fetched, 3);
 }
 
 }  // namespace

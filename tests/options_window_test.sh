@@ -56,7 +56,7 @@ shows bound.xwd "Space" "the bunt key's row"
 tap Escape Escape  # back to the menu, and to the title
 sleep 0.3
 grab title.xwd
-shows title.xwd "Space バント・決定" "the title's line of keys"
+shows title.xwd "Space 決定" "the title's line of keys"
 tap space          # the new bunt key starts the normal stages
 sleep 1
 tap F1             # the help stands until the frames run out

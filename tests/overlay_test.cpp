@@ -403,14 +403,16 @@ TEST_F(OverlayFixture, PutsTheKeysThatResumeOrLeaveUnderThePausedMarker) {
 }
 
 // Every text that names a key names the one bound: the title's line of
-// keys, the help, the pause marker's keys; a pad's buttons while a pad is
-// the input.
+// keys (the title's own keys for the tables and the daily game too), the
+// help, the pause marker's keys; a pad's buttons while a pad is the input.
 TEST_F(OverlayFixture, TheTextsNameTheKeysBoundOrThePadsButtons) {
   KeyLabels rebound;
   rebound.Keys.Of(GameKey::Button1) = {"Space", "Z"};
   rebound.Keys.Of(GameKey::Pause) = {"return"};
   rebound.Keys.Of(GameKey::Left) = {"a"};
   rebound.Keys.Of(GameKey::Right) = {"D"};
+  rebound.Keys.Of(GameKey::Tables) = {"F5"};
+  rebound.Keys.Of(GameKey::Daily) = {"y"};
   KeyLabels pad;
   pad.PadIsInput = true;
   pad.Pad.Of(PadKey::Button1) = "x";
@@ -418,16 +420,21 @@ TEST_F(OverlayFixture, TheTextsNameTheKeysBoundOrThePadsButtons) {
     const char* Name;
     KeyLabels Labels;
     Language Speaks;
-    const char* KeyLine;  // a part of the title's line of keys
+    const char* KeyLine;  // parts of the title's line of keys
+    const char* TablesKey;
+    const char* DailyKey;
     const char* Help;     // a line of a stage game's help
     const char* PauseNote;
   };
   const Case cases[] = {
-      {"the defaults", {}, Language::Japanese, "Z バント・決定", "↓+X 速いスイング", "P で再開 / Esc でタイトルへ"},
-      {"rebound", rebound, Language::Japanese, "Space バント・決定", "A/D 打者を動かす", "Return で再開 / Esc でタイトルへ"},
-      {"rebound, in English", rebound, Language::English, "A/D/Up/Down move", "Down+X fast swing  Up+Space rise",
-       "Return resumes / Esc to the title"},
-      {"a pad", pad, Language::English, "D-pad move   X bunt/choose   B swing/jump   Start pause", "X bunt: sends",
+      {"the defaults", {}, Language::Japanese, "Z 決定", "T ランキング", "G 今日のゲーム", "↓+X 速いスイング",
+       "P で再開 / Esc でタイトルへ"},
+      {"rebound", rebound, Language::Japanese, "Space 決定", "F5 ランキング", "Y 今日のゲーム", "A/D 打者を動かす",
+       "Return で再開 / Esc でタイトルへ"},
+      {"rebound, in English", rebound, Language::English, "A/D/Up/Down move", "F5 top ten", "Y daily game",
+       "Down+X fast swing  Up+Space rise", "Return resumes / Esc to the title"},
+      // The title's own keys are the keyboard's, pad or not.
+      {"a pad", pad, Language::English, "X start", "T top ten", "G daily game", "X bunt: sends",
        "Start resumes / Esc to the title"},
   };
   for (const Case& c : cases) {
@@ -437,7 +444,7 @@ TEST_F(OverlayFixture, TheTextsNameTheKeysBoundOrThePadsButtons) {
     game.State = GameState{};
     machine.Keys.clear();
     Frame(overlay);
-    EXPECT_TRUE(Shows(c.KeyLine, InkWhite, 1, {0, 0, 768, 32}));
+    for (const char* part : {c.KeyLine, c.TablesKey, c.DailyKey}) EXPECT_TRUE(Shows(part, InkWhite, 1, {0, 0, 768, 32})) << part;
     Surface paused(Screen::Width, Screen::Height, Rgb(0, 80, 0));
     LayOver(paused, overlay.PauseNote());
     EXPECT_TRUE(testing::FindText(paused, 768, 512, c.PauseNote, InkWhite, 1, {0, 0, 512, 512}));
@@ -493,7 +500,7 @@ TEST_F(OverlayFixture, TheTitleNamesTheStageXContinuesFromBesideItsRowAndInTheKe
     const bool english = language == Language::English;
     const std::string normalTag = english ? "continue 3" : "つづき 3";
     const std::string extraTag = english ? "continue 2" : "つづき 2";
-    const std::string keysFromThree = english ? "X continue from stage 3" : "X ステージ 3 からつづける";
+    const std::string keysFromThree = english ? "X from stage 3" : "X ステージ 3 から";
     const LayerBox keyLine{0, 0, 768, 32};
     const auto underRow = [&](int16_t row) {
       return LayerBox{TitleLabelEnd(row, language), TitleCursorY(row) + 30, 200, 30};

@@ -13,6 +13,8 @@
 #include "overlay/menu_items.h"
 #include "run/run.h"
 #include "shell/state_dump.h"
+#include "tables/entry_replay.h"
+#include "tables/game_watch.h"
 #include "test_support.h"
 
 namespace pomute {
@@ -822,6 +824,170 @@ TEST_F(BoardSetRun, ARecordingNotesTheSetChosenAndItsReplayChoosesItOnTheSameFra
   EXPECT_EQ(step, RunStep::Ended);
   EXPECT_NE(lost.Player().FatalError.find("'one'"), std::string::npos) << lost.Player().FatalError;
   EXPECT_LT(lost.Player().FrameCount, frames);
+}
+
+}  // namespace
+}  // namespace pomute
+
+namespace pomute {
+namespace {
+
+// The title's own keys ask the host for what they open, once a press, on
+// the title of the player's own game alone.
+TEST_F(RunTest, TheTitlesOwnKeysAskOnceOnTheTitleAlone) {
+  struct Case {
+    const char* Name;
+    GameKey Key;
+    bool (pomute::Run::*Asked)();
+  };
+  const Case cases[] = {
+      {"the editor", GameKey::Editor, &pomute::Run::TakeEditorAsked},
+      {"the score tables", GameKey::Tables, &pomute::Run::TakeTablesAsked},
+      {"the day's game", GameKey::Daily, &pomute::Run::TakeDailyAsked},
+  };
+  Start(Options());
+  run.OfferDailyGames(true);
+  Frames(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    host.Press(c.Key);
+    Frames(1);
+    EXPECT_TRUE((run.*c.Asked)());
+    EXPECT_FALSE((run.*c.Asked)()) << "asked once";
+  }
+  EXPECT_EQ(run.TheOverlay().TitleNote(), "");
+  IntoAGame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    host.Press(c.Key);
+    Frames(2);
+    EXPECT_FALSE((run.*c.Asked)()) << "a game under way";
+  }
+}
+
+TEST_F(RunTest, TheDailyKeyWithoutTheOnlineBoardSaysItNeedsIt) {
+  Start(Options());
+  Frames(2);
+  host.Press(GameKey::Daily);
+  Frames(1);
+  EXPECT_FALSE(run.TakeDailyAsked());
+  EXPECT_EQ(run.TheOverlay().TitleNote(), Say(Words::DailyNeedsBoard, Language::Japanese));
+  // For a few seconds, then the title is as it was.
+  Frames(TitleNoteFrames);
+  EXPECT_EQ(run.TheOverlay().TitleNote(), "");
+}
+
+// Follows the player's game to the end of its first game.
+struct GameEnd final : FrameFollower {
+  explicit GameEnd(const Game& player) : Player(player) {}
+  void AfterFrame(const Game& game) override {
+    if (&game != &Player || Ended) return;
+    Ended = Watch.AfterFrame(game);
+    if (Ended) DailyAtEnd = Date ? Date() : "";
+  }
+  const Game& Player;
+  GameWatch Watch;
+  std::optional<FinishedGame> Ended;
+  std::function<std::string()> Date;
+  std::string DailyAtEnd;
+};
+
+// The day's game starts afresh on the day's seed with the shipped boards,
+// plays the mode under the cursor, and its tape replays it from the title
+// to the same end; once it is over the title offers the player's stages.
+TEST_F(BoardSetRun, TheDaysGameStartsAfreshOnItsSeedAndItsTapeReplaysIt) {
+  WriteFile(dir.Path() / "user_data" / "つづき.txt", "stages 13\r\nhighest stages 13\r\n");
+  RunSetup setup = WithSets();
+  setup.SetInPlay = 1;
+  setup.Reached = ReadStagesReached(dir.Path());
+  setup.Highest = ReadHighestStages(dir.Path());
+  Start(std::move(setup));
+  GameEnd end(run.Player());
+  end.Date = [this] { return run.DailyDate(); };
+  run.Follow(&end);
+  Frames(40);
+  host.Keys[VkDown] = true;  // the block count's row
+  Frames(1);
+  host.Keys.clear();
+  Frames(5);
+  ASSERT_EQ(run.Player().State.Title.Cursor, 1);
+
+  std::string why;
+  const uint32_t seed = 4242;
+  ASSERT_TRUE(run.StartDailyGame(seed, "2027-03-04", why)) << why;
+  EXPECT_EQ(run.DailyDate(), "2027-03-04");
+  EXPECT_EQ(run.SetName(), "") << "the shipped boards";
+  EXPECT_EQ(run.Player().Highest, StagesReached{}) << "no stage to choose";
+  EXPECT_EQ(run.Player().Reached, StagesReached{}) << "none to continue from";
+  // The state is start-up's on that seed, but for the frame limiter's pace.
+  {
+    FakeHost freshHost;
+    pomute::Run fresh(freshHost);
+    RunSetup freshSetup = Options();
+    freshSetup.Seed = seed;
+    std::string error;
+    ASSERT_EQ(fresh.Start(std::move(freshSetup), error), 0) << error;
+    nlohmann::json restarted = DumpState(run.Player()), started = DumpState(fresh.Player());
+    restarted.erase("FrameLimiter");
+    started.erase("FrameLimiter");
+    EXPECT_EQ(restarted, started);
+  }
+  ASSERT_NE(run.Tape(), nullptr);
+  EXPECT_EQ(run.Tape()->Frames(), 0);
+  EXPECT_EQ(run.Tape()->Seed(), seed);
+
+  // The handed keys choose the row and start it; then a player of sorts.
+  Frames(4);
+  ASSERT_EQ(run.Player().State.GameMode, ModeBlockCount);
+  for (int f = 0; f < 40000 && !end.Ended; ++f) {
+    // Under the ball, bunting as it comes down.
+    const GameState& s = run.Player().State;
+    const double middle = (s.Player.X + s.Player.Right) / 2.0;
+    host.Keys[VkLeft] = s.Ball.X < middle - 12;
+    host.Keys[VkRight] = s.Ball.X > middle + 12;
+    host.Keys[VkZ] = f % 4 < 2;
+    Frames(1);
+  }
+  host.Keys.clear();
+  ASSERT_TRUE(end.Ended) << "the day's game never ended";
+  EXPECT_EQ(end.DailyAtEnd, "2027-03-04") << "its end still carries the date";
+  EXPECT_EQ(run.DailyDate(), "") << "and the next game does not";
+  EXPECT_EQ(ContinueStage(run.Player().Highest, ModeStages), 13) << "the player's stages again";
+
+  const std::string tape = run.Tape()->Text();
+  EXPECT_EQ(tape.rfind("# pomute ", 0), 0u);
+  EXPECT_NE(tape.find("--seed 4242 --input"), std::string::npos) << tape.substr(0, 300);
+  EXPECT_NE(tape.find("\n# daily game of 2027-03-04\n"), std::string::npos);
+  EXPECT_EQ(tape.find("# board set:"), std::string::npos);
+  std::string error;
+  const auto replayed = ReplayRecording(POMUTE_DATA_DIR, dir.Path() / "elsewhere", tape, seed, error);
+  ASSERT_TRUE(replayed) << error;
+  EXPECT_EQ(*replayed, *end.Ended);
+  EXPECT_EQ(replayed->Mode, ModeBlockCount);
+}
+
+TEST_F(RunTest, TheDaysGameStartsOnlyOnThePlayersTitleAndNeverIntoARecordingsFile) {
+  RunSetup setup = Options();
+  setup.RecordFile = dir.Path() / "recording.txt";
+  Start(std::move(setup));
+  Frames(2);
+  std::string why;
+  EXPECT_FALSE(run.StartDailyGame(1, "2027-03-04", why));
+  EXPECT_EQ(why, Say(Words::DailyRecording, Language::Japanese));
+  EXPECT_EQ(run.DailyDate(), "");
+
+  FakeHost otherHost;
+  pomute::Run other(otherHost);
+  std::string error;
+  ASSERT_EQ(other.Start(Options(), error), 0) << error;
+  other.Step();
+  otherHost.Keys[VkZ] = true;
+  other.Step();
+  otherHost.Keys.clear();
+  for (int i = 0; i < 3; ++i) other.Step();
+  ASSERT_EQ(other.Player().State.GameMode, ModeStages);
+  EXPECT_FALSE(other.StartDailyGame(1, "2027-03-04", why)) << "a game under way goes on";
+  EXPECT_EQ(why, "");
 }
 
 }  // namespace

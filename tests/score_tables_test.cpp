@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "end_to_end.h"
+#include "overlay/painter.h"
+#include "overlay_support.h"
 #include "platform/headless_platform.h"
 #include "run/run.h"
 #include "shell/stages_reached.h"
@@ -490,6 +492,59 @@ TEST_F(TablesOverTheTitle, ModesTurnAGameIsWatchedToItsEndAndABrokenOneSaysSo) {
   EXPECT_EQ(screen->Note(), SayTable(TableWords::Differs, Language::Japanese));
   Press({K::Menu});
   EXPECT_FALSE(screen->Standing());
+}
+
+}  // namespace
+}  // namespace pomute
+
+namespace pomute {
+namespace {
+
+// The name entry and the tables name the keys the player bound, as the run
+// tells them before each look; the tables, which read the keyboard alone,
+// never name the pad's buttons.
+TEST_F(Names, TheNameEntryAndTheTablesNameTheKeysBound) {
+  KeyLabels rebound;
+  rebound.Keys.Of(GameKey::Up) = {"W"};
+  rebound.Keys.Of(GameKey::Down) = {"S"};
+  rebound.Keys.Of(GameKey::Button1) = {"Space"};
+  rebound.Keys.Of(GameKey::Menu) = {"Escape", "Q"};
+  rebound.Keys.Of(GameKey::Pause) = {"Return"};
+  KeyLabels pad = rebound;
+  pad.PadIsInput = true;
+  struct Case {
+    const char* Name;
+    KeyLabels Labels;
+    const char* Entry;  // the entry's line of keys
+    const char* Table;  // the table's
+  };
+  const Case cases[] = {
+      {"the defaults", {}, "Up/down letter  Left/right move  Z done  X erase  Esc keep",
+       "Left/right mode  Up/down choose  Z watch  Esc back"},
+      {"rebound", rebound, "W/S letter  Left/right move  Space done  X erase  Esc keep",
+       "Left/right mode  W/S choose  Space watch  Esc back"},
+      {"a pad", pad, "D-pad letter  D-pad move  A done  B erase  Esc keep",
+       "Left/right mode  W/S choose  Space watch  Esc back"},
+  };
+  TablesScreen tables(data, data, Language::English, font);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    entry->NameKeys(c.Labels);
+    Ask(30);
+    HostEvents none;
+    bool fresh = false;
+    const Screen& asked = entry->Step(none, host, last, fresh);
+    EXPECT_TRUE(testing::FindText(asked.BackBuffer, 768, 512, c.Entry, InkWhite, 1, {0, 0, 768, 512}));
+    entry->SaveWaiting();
+
+    tables.NameKeys(c.Labels);
+    tables.Open(ModeBlockCount);
+    const Screen& shown = tables.Step(none, host, last, fresh);
+    EXPECT_TRUE(testing::FindText(shown.BackBuffer, 768, 512, c.Table, InkWhite, 1, {0, 0, 768, 512}));
+    HostEvents back;
+    back.Press(GameKey::Menu);
+    tables.Step(back, host, last, fresh);
+  }
 }
 
 }  // namespace

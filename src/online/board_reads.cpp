@@ -1,54 +1,16 @@
 #include "online/board_reads.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
+
+#include "online/online_client.h"
 
 namespace pomute {
 namespace {
 
-// A board or a recording: the server sends at most 1 MiB of recording.
+// A board, or a recording: the server takes at most 1 MiB of one.
 constexpr size_t kMaxAnswerBytes = 2 * 1024 * 1024;
 
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-  auto& text = *static_cast<std::string*>(out);
-  const size_t n = size * count;
-  if (text.size() + n > kMaxAnswerBytes) return 0;
-  text.append(data, n);
-  return n;
-}
-
-// A window closed meanwhile does not wait for the server.
-int Cancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
-}
-
 }  // namespace
-
-long GetFromBoard(const std::string& server, const std::string& path, std::string& body,
-                  const std::atomic<bool>* cancel) {
-  body.clear();
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) return 0;
-  const std::string url = server + path;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  if (cancel != nullptr) {
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Cancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  }
-  long status = 0;
-  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
-  if (status == 0) body.clear();
-  return status;
-}
 
 BoardReads::BoardReads(std::string server) : server_(std::move(server)) {
   while (!server_.empty() && server_.back() == '/') server_.pop_back();
@@ -103,7 +65,8 @@ void BoardReads::Loop() {
       fetching_ = next.first;
     }
     std::string body;
-    const long status = GetFromBoard(server_, next.second, body, &stop_);
+    const long status = HttpRequest(server_ + next.second, nullptr, kMaxAnswerBytes, body);
+    if (status == 0) body.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     if (fetching_ == next.first) answers_[next.first] = {status, std::move(body)};
     fetching_ = 0;

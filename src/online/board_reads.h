@@ -3,7 +3,6 @@
 // ever looks at what has come back.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -15,11 +14,6 @@
 #include "tables/online_boards.h"
 
 namespace pomute {
-
-// GETs `server` + `path` with libcurl (10 s at most, given up once
-// `cancel` is set); the HTTP status (0 when there is no answer) and the body.
-long GetFromBoard(const std::string& server, const std::string& path, std::string& body,
-                  const std::atomic<bool>* cancel = nullptr);
 
 class BoardReads final : public BoardSource {
  public:
@@ -38,7 +32,7 @@ class BoardReads final : public BoardSource {
   std::string server_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::atomic<bool> stop_{false};
+  bool stop_ = false;
   int next_ = 1;
   std::deque<std::pair<int, std::string>> asked_;        // waiting to be fetched
   std::map<int, std::pair<long, std::string>> answers_;  // come back, not yet taken

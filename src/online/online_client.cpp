@@ -13,36 +13,50 @@ constexpr auto kRetryAfter = std::chrono::seconds(30);
 // A body larger than the server takes is not read to its end.
 constexpr size_t kMaxAnswerBytes = 64 * 1024;
 
+struct Answer {
+  std::string& Text;
+  size_t MaxBytes;
+};
+
 size_t Collect(char* data, size_t size, size_t count, void* out) {
-  auto& text = *static_cast<std::string*>(out);
+  auto& answer = *static_cast<Answer*>(out);
   const size_t n = size * count;
-  if (text.size() + n > kMaxAnswerBytes) return 0;
-  text.append(data, n);
+  if (answer.Text.size() + n > answer.MaxBytes) return 0;
+  answer.Text.append(data, n);
   return n;
 }
 
 }  // namespace
 
-SendAnswer PostSubmission(const std::string& server, const std::string& body) {
+long HttpRequest(const std::string& url, const std::string* body, size_t maxBytes, std::string& answer) {
+  answer.clear();
   CURL* curl = curl_easy_init();
-  if (curl == nullptr) return ReadAnswer(0, "");
-  const std::string url = server + "/api/submissions";
-  std::string answer;
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+  if (curl == nullptr) return 0;
+  Answer collected{answer, maxBytes};
+  curl_slist* headers = nullptr;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  if (body != nullptr) {
+    headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+  }
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   long status = 0;
   if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_slist_free_all(headers);
+  if (headers != nullptr) curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
+  return status;
+}
+
+SendAnswer PostSubmission(const std::string& server, const std::string& body) {
+  std::string answer;
+  const long status = HttpRequest(server + "/api/submissions", &body, kMaxAnswerBytes, answer);
   return ReadAnswer(status, answer);
 }
 

@@ -17,6 +17,11 @@
 
 namespace pomute {
 
+// One request with libcurl (10 s at most, 5 to connect): a POST of `body`
+// as JSON when there is one, else a GET. Returns the HTTP status (0: no
+// answer, or one longer than `maxBytes`), the answer's body in `answer`.
+long HttpRequest(const std::string& url, const std::string* body, size_t maxBytes, std::string& answer);
+
 // POSTs `body` to `server`/api/submissions with libcurl (10 s at most).
 SendAnswer PostSubmission(const std::string& server, const std::string& body);
 

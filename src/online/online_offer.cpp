@@ -47,6 +47,10 @@ OnlineOffer::OnlineOffer(const Game& player, const InputTape* tape, GameSender& 
     : player_(player), tape_(tape), client_(client), name_(std::move(name)), language_(language), font_(font) {}
 
 void OnlineOffer::AfterFrame(const Game& game) {
+  if (tape_ != nullptr && tape_->Restarts() != tapeRestarts_) {
+    tapeRestarts_ = tape_->Restarts();
+    ended_ = false;
+  }
   if (&game != &player_ || ended_ || !game.Events.Has(GameEvent::GameEnded)) return;
   ended_ = true;
   if (!game.WritesRecords || game.IsDemo || tape_ == nullptr) return;
@@ -56,7 +60,7 @@ void OnlineOffer::AfterFrame(const Game& game) {
     if (e.Kind != GameEvent::GameEnded) continue;
     const char* mode = BoardModeName(static_cast<int16_t>(e.Extra));
     if (e.Value <= 0 || *mode == '\0') return;
-    game_ = Submission{mode, "", tape_->Text(), e.Value, ""};
+    game_ = Submission{mode, "", tape_->Text(), e.Value, dailyDate_ ? dailyDate_() : ""};
     state_ = State::Offered;
     return;
   }
@@ -113,6 +117,8 @@ void OnlineOffer::Draw(const Screen& last) {
     case State::Answered:
       if (answer_->What == SendAnswer::Kind::Accepted) {
         first = WithNumbers(Say(Words::OnlineRank, language_), {answer_->RankAll, answer_->RankWeek, answer_->RankDay});
+        if (answer_->RankDaily > 0)
+          first = WithNumbers(Say(Words::OnlineRankDaily, language_), {answer_->RankDaily}) + "   " + first;
       } else if (answer_->What == SendAnswer::Kind::Refused) {
         first = std::string(Say(Words::OnlineRefused, language_)) + answer_->Reason.substr(0, 60);
       } else {

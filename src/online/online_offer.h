@@ -33,6 +33,10 @@ class OnlineOffer final : public FrameFollower, public Interlude {
   OnlineOffer(const Game& player, const InputTape* tape, GameSender& client, std::function<std::string()> name,
               Language language, const BitmapFont& font);
 
+  // The date of the day's game under way (empty: none), asked as a game
+  // ends: its submission carries it, for the day's board.
+  void DailyDateBy(std::function<std::string()> date) { dailyDate_ = std::move(date); }
+
   void AfterFrame(const Game& game) override;
   bool Standing() const override { return state_ != State::None; }
   bool Busy() const override { return state_ == State::Sending; }
@@ -49,6 +53,8 @@ class OnlineOffer final : public FrameFollower, public Interlude {
   Language language_;
   const BitmapFont& font_;
   bool ended_ = false;  // the run's first game has ended
+  int tapeRestarts_ = 0;  // the tape started afresh (the day's game): its first game is the next
+  std::function<std::string()> dailyDate_;
   bool drawn_ = false;  // the plate shows what state_ says
   State state_ = State::None;
   Submission game_;

@@ -43,6 +43,7 @@ SendAnswer ReadAnswer(long status, const std::string& body) {
       a.RankAll = rank("all");
       a.RankWeek = rank("week");
       a.RankDay = rank("day");
+      a.RankDaily = rank("daily");
     }
     return a;
   }

@@ -34,6 +34,7 @@ struct SendAnswer {
   std::string Id;
   int64_t Score = 0;
   int64_t RankAll = 0, RankWeek = 0, RankDay = 0;
+  int64_t RankDaily = 0;  // the day's game: its place on the day's board
 };
 
 // Reads an HTTP answer: 200 with "accepted" true is taken, a 4xx the server

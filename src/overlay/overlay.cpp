@@ -76,6 +76,11 @@ std::vector<std::string> SkippedSettingsText(Language language, const std::vecto
   return said;
 }
 
+void Overlay::TellOnTitle(std::string line, int frames) {
+  note_ = std::move(line);
+  noteLeft_ = note_.empty() ? 0 : frames;
+}
+
 void Overlay::FollowFrame(Game& game) {
   ++frames_;
   TakeKeys(game);
@@ -103,6 +108,7 @@ void Overlay::FollowFrame(Game& game) {
   soundLeft_ = std::max(0, soundLeft_ - 1);
   continuedLeft_ = s.GameMode == ModeTitle ? 0 : std::max(0, continuedLeft_ - 1);
   skippedSettingsLeft_ = std::max(0, skippedSettingsLeft_ - 1);
+  noteLeft_ = s.GameMode == ModeTitle ? std::max(0, noteLeft_ - 1) : 0;
   ballX_ = static_cast<int>(s.Ball.X);
   ballY_ = static_cast<int>(s.Ball.Y);
   batterX_ = (s.Player.X + s.Player.Right) / 2;
@@ -299,6 +305,7 @@ Scene Overlay::SceneOf(const Game& game) const {
     scene.Result = result_.has_value() && resultLeft_ > 0;
     if (game.ChoosesBoardSet || !game.BoardSetName.empty())
       scene.BoardSet = game.BoardSetName.empty() ? Say(Words::ShippedSet, language_) : game.BoardSetName;
+    if (noteLeft_ > 0) scene.Note = note_;
   } else {
     // The prompt blinks: on for 24 frames, off for 12.
     scene.Prompt = PromptPlace(s).has_value() && frames_ % 36 < 24;
@@ -341,6 +348,7 @@ void Overlay::Draw(const Game& game) {
       if (!scene.BoardSet.empty()) DrawBoardSetLine(paint, language_, scene.BoardSet);
       DrawEditorKey(paint, language_, scene.BoardSet, game.Speed != RulesSpeed);
       if (scene.Result) DrawResult(paint, language_, *result_);
+      if (!scene.Note.empty()) DrawTitleNote(paint, scene.Note, scene.Result);
     }
   } else {
     if (scene.Prompt) DrawBannerPrompt(paint, language_, *PromptPlace(s));

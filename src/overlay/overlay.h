@@ -32,6 +32,7 @@ constexpr int SoundMarkFrames = 59;  // the muted / unmuted marker
 constexpr int ContinuedFrames = 176; // the "つづき" note over a continued game
 constexpr int SkippedSettingsFrames = 354;  // the settings file's skipped lines (about six seconds)
 constexpr int SkippedSettingsShown = 3;     // lines named on the overlay; the rest counted
+constexpr int TitleNoteFrames = 176;        // a short line over the title (about three seconds)
 
 // What the overlay holds over the game.
 enum class Standing { Nothing, Menu, Help, WaitingForRelease };
@@ -53,6 +54,7 @@ struct Scene {
   StagesReached Highest, ChosenStage;  // the stages Z may start at, and the chosen ones
   int Progress = -1;  // the side-scroller's gauge, in its pixels; -1 for none
   std::string BoardSet;  // the set the title names, if it names one
+  std::string Note;      // a short line over the title
 
   bool operator==(const Scene&) const = default;
 };
@@ -77,6 +79,13 @@ class Overlay final : public FrameCompanion {
   // The player's sound settings, or null: a change of Muted shows the
   // marker for about a second.
   void WatchSound(const SoundSettings* sound) { sound_ = sound; }
+
+  // A short line over the title for `frames` frames from the next one (a
+  // key that cannot do its work now says why); an empty one takes the
+  // line away.
+  void TellOnTitle(std::string line, int frames = TitleNoteFrames);
+  // The line standing over the title now, if any.
+  std::string TitleNote() const { return noteLeft_ > 0 ? note_ : std::string(); }
 
   // The lines of the settings file that were skipped at start-up: named
   // at the foot of the picture for a few seconds from the next frame (the
@@ -170,6 +179,8 @@ class Overlay final : public FrameCompanion {
   int continuedLeft_ = 0;
   std::vector<SkippedLine> skippedSettings_;
   int skippedSettingsLeft_ = 0;
+  std::string note_;  // see TellOnTitle
+  int noteLeft_ = 0;
   int64_t serial_ = 0;  // see Scene::Serial
   std::optional<Scene> drawn_;  // what the layer shows now
 };
@@ -189,6 +200,9 @@ void DrawTitleOverlay(const Painter& paint, Language language, const std::array<
 // best.
 int TitleLabelEnd(int16_t row, Language language);
 void DrawResult(const Painter& paint, Language language, const GameResult& result);
+// A short line over the title, between its upper and lower rows (under
+// the result while one stands there).
+void DrawTitleNote(const Painter& paint, const std::string& line, bool underResult);
 // Under the title's line of keys: the set key and the board set in play
 // (an empty name: the shipped one).
 void DrawBoardSetLine(const Painter& paint, Language language, const std::string& set);

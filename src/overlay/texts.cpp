@@ -18,8 +18,8 @@ const char* Pick(const Pair& pair, Language language) {
 }
 
 constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
-    {"{moves} 移動   {button1} バント・決定   {button2} スイング・ジャンプ   {pause} 一時停止   {mute} 消音   {help} ヘルプ   {menu} メニュー",
-     "{moves} move   {button1} bunt/choose   {button2} swing/jump   {pause} pause   {mute} mute   {help} help   {menu} menu"},
+    {"{moves} 移動   {button1} 決定   {tables} ランキング   {daily} 今日のゲーム   {help} ヘルプ   {menu} メニュー",
+     "{moves} move   {button1} start   {tables} top ten   {daily} daily game   {help} help   {menu} menu"},
     {"ゲームオーバー", "Game over"},
     {"全ステージクリア!", "All stages cleared!"},
     {"スコア", "Score"},
@@ -49,8 +49,8 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"つづき", "Continued"},
     {"settings.ini の # 行目を飛ばしました", "settings.ini line # skipped"},
     {"あと # 行も飛ばしました", "and # more skipped"},
-    {"{moves} 移動   {button1} 決定   {button2} ステージ # からつづける   {pause} 一時停止   {mute} 消音   {help} ヘルプ   {menu} メニュー",
-     "{moves} move   {button1} start   {button2} continue from stage #   {pause} pause   {mute} mute   {help} help   {menu} menu"},
+    {"{moves} 移動   {button1} 決定   {button2} ステージ # から   {tables} ランキング   {daily} 今日のゲーム   {help} ヘルプ   {menu} メニュー",
+     "{moves} move   {button1} start   {button2} from stage #   {tables} top ten   {daily} daily game   {help} help   {menu} menu"},
     {"つづき #", "continue #"},
     {"ゴール", "Goal"},
     {"敵", "Enemies"},
@@ -116,6 +116,11 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"受け付けられません: ", "Refused: "},
     {"つながりません。あとで 送ります", "No connection: kept, sent later"},
     {"Z / Esc: 閉じる", "Z / Esc: close"},
+    {"今日のゲームには オンラインランキングが いります", "The daily game needs the online board"},
+    {"今日のシードを 取っています...", "Waiting for the day's seed..."},
+    {"今日のシードが 取れません: ", "No seed for the day: "},
+    {"記録をとっている間は 今日のゲームは できません", "No daily game while recording to a file"},
+    {"今日のゲーム # 位", "Daily game #"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

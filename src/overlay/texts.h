@@ -81,6 +81,11 @@ enum class Words {
   OnlineRefused,  // the board refused it: its reason follows
   OnlineKept,     // no network: kept, sent later
   OnlineClose,    // how to close the answer
+  DailyNeedsBoard,  // the daily key without an online board
+  DailyWaiting,     // the daily key: the day's seed is being fetched
+  DailyFailed,      // the day's seed could not be had: the reason follows
+  DailyRecording,   // the daily key while the run records to a file
+  OnlineRankDaily,  // the day's game's place on the day's board: '#'
   Count_,
 };
 

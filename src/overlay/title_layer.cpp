@@ -177,4 +177,13 @@ void DrawResult(const Painter& paint, Language language, const GameResult& resul
   if (!best.empty()) paint.Text(x + drawn, top, best, InkGold, zoom);
 }
 
+void DrawTitleNote(const Painter& paint, const std::string& line, bool underResult) {
+  const int width = paint.Width(line);
+  // Across the gap between the title's upper and lower rows, or under a
+  // result standing there.
+  const int top = underResult ? RowMiddle(2) + BitmapFont::Height + 16 : RowMiddle(2) - BitmapFont::Height / 2;
+  paint.FramedPlate(384 - width / 2 - 12, top - 5, width + 24, BitmapFont::Height + 10, PlateSolid, InkRed);
+  paint.CentredText(384, top, line, InkWhite);
+}
+
 }  // namespace pomute

@@ -42,6 +42,8 @@ void HostInput::TakeEvents() {
   controls_.Help = controls_.Help || events.Pressed(GameKey::Help) > 0;
   setPresses_ += events.Pressed(GameKey::Sets);
   editorPressed_ = editorPressed_ || events.Pressed(GameKey::Editor) > 0;
+  tablesPressed_ = tablesPressed_ || events.Pressed(GameKey::Tables) > 0;
+  dailyPressed_ = dailyPressed_ || events.Pressed(GameKey::Daily) > 0;
   for (int i = 0; i < events.Pressed(GameKey::Mute) && sound_ != nullptr; ++i) {
     sound_->Muted = !sound_->Muted;
     if (muteChanged_) muteChanged_(sound_->Muted);

@@ -45,9 +45,12 @@ class HostInput final : public PlatformFilter {
   void TakeEvents();
   // The pause's controls since the last call.
   PauseControls TakeControls();
-  // How often the board set key went down since the last call.
-  // Whether the board editor's key went down since the last call.
+  // Whether the board editor's key, the score tables' key and the daily
+  // game's key went down since the last call.
   bool TakeEditorPressed() { return std::exchange(editorPressed_, false); }
+  bool TakeTablesPressed() { return std::exchange(tablesPressed_, false); }
+  bool TakeDailyPressed() { return std::exchange(dailyPressed_, false); }
+  // How often the board set key went down since the last call.
   int TakeSetPresses() {
     const int presses = setPresses_;
     setPresses_ = 0;
@@ -78,6 +81,8 @@ class HostInput final : public PlatformFilter {
   PauseControls controls_;
   int setPresses_ = 0;
   bool editorPressed_ = false;
+  bool tablesPressed_ = false;
+  bool dailyPressed_ = false;
   std::vector<std::vector<int>> handed_;
   SoundSettings* sound_ = nullptr;
   std::function<void(bool)> muteChanged_;

@@ -15,6 +15,17 @@ InputTape::InputTape(Platform& inner, uint32_t seed, const std::vector<std::stri
   lines_ = RecordingHead(seed, head);
 }
 
+void InputTape::Restart(uint32_t seed, const std::vector<std::string>& head) {
+  seed_ = seed;
+  lines_ = RecordingHead(seed, head);
+  full_ = false;
+  run_ = RecordedFrame{};
+  runFrames_ = 0;
+  current_ = RecordedFrame{};
+  frames_ = 0;
+  ++restarts_;
+}
+
 bool InputTape::BeginFrame() {
   current_ = RecordedFrame{};
   return inner_.BeginFrame();

@@ -39,6 +39,11 @@ class InputTape final : public PlatformFilter {
   void Note(const std::string& comment);
   // The limit was reached: the tape no longer holds the whole run.
   bool Full() const { return full_; }
+  // Between two frames, when the run starts its game afresh (the day's
+  // game): the tape holds nothing but a new head, for `seed`, from here.
+  void Restart(uint32_t seed, const std::vector<std::string>& head);
+  // How often the tape was started afresh.
+  int Restarts() const { return restarts_; }
 
  private:
   void AddLine(int64_t count, const RecordedFrame& frame);
@@ -51,6 +56,7 @@ class InputTape final : public PlatformFilter {
   int64_t runFrames_ = 0;  // ...and its frames
   RecordedFrame current_;
   int64_t frames_ = 0;
+  int restarts_ = 0;
 };
 
 }  // namespace pomute

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gfx/screen.h"
+#include "overlay/key_labels.h"
 #include "run/run_host.h"
 
 namespace pomute {
@@ -17,6 +18,9 @@ class Interlude {
   // Whether it plays something at a pace of its own (a game watched): the
   // host then goes on stepping at once rather than waiting for a key.
   virtual bool Busy() const { return false; }
+  // The keys its texts name: the ones the player bound (told before each
+  // step, and whenever the options screen changes them).
+  virtual void NameKeys(const KeyLabels& labels) { (void)labels; }
   // One look while it stands: the host's presses and typing since the
   // last, the host itself (for the pad), and the picture of the game's
   // last frame. Returns the picture to show and whether it is a new one.

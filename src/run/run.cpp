@@ -6,6 +6,7 @@
 #include "run/run_options.h"
 #include "shell/data_fingerprint.h"
 #include "shell/game_speed.h"
+#include "shell/title.h"
 
 namespace pomute {
 
@@ -48,7 +49,8 @@ int Run::Start(RunSetup setup, std::string& error) {
   const bool tapes = setup.Tapes && setup.PlayDemo == nullptr;
   std::vector<std::string> head;
   if (!setup.RecordFile.empty() || tapes) {
-    head = {StagesReachedHeadLine(setup.Reached), DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir))};
+    fingerprintLine_ = DataFingerprintHeadLine(DataFingerprint(setup.ProgramDir));
+    head = {StagesReachedHeadLine(setup.Reached), fingerprintLine_};
     if (const PlayedSet& set = sets_[setInPlay_]; !set.Name.empty()) head.push_back(BoardSetHeadLine(set.Name, set.Digest));
     // A game with the assist notes its speed (one without plays at the
     // rules' pace), and the stages the title lets it start from, once
@@ -158,12 +160,75 @@ void Run::ReplaceSets(std::vector<PlayedSet> own) {
   }
 }
 
+bool Run::TakeTablesAsked() {
+  const bool menu = overlay_ && overlay_->TakeTablesAsked();
+  return std::exchange(tablesAsked_, false) || menu;
+}
+
+bool Run::StartDailyGame(uint32_t seed, const std::string& date, std::string& why) {
+  why.clear();
+  // Only the player's own game, on the title with nothing over it.
+  if (script_ || replaying_ || PlayingDemo() || game_->State.GameMode != ModeTitle || overlay_->HoldsGame()) return false;
+  // A file's recording holds the run from its start: a game started afresh
+  // in it would not replay.
+  if (recorder_) {
+    why = Say(Words::DailyRecording, overlay_->Speaks());
+    return false;
+  }
+  const int16_t row = game_->State.Title.Cursor;
+  if (TitleRowMode(row) < 0) return false;
+  // Afresh, as start-up leaves the game, on the shipped boards; only the
+  // frame limiter goes on as it was, so that the frames keep their pace.
+  PlaySet(0);
+  GameState& s = game_->State;
+  const FrameLimiterState limiter = s.FrameLimiter;
+  s = GameState{};
+  s.FrameLimiter = limiter;
+  s.Random.Seed(seed);
+  PlaceBoards(sets_[0].Boards, s);
+  s.Player.Lives = 2;
+  s.StageNo = 0;
+  s.GameMode = ModeTitle;
+  game_->FrameCount = 0;
+  game_->Events.Clear();
+  game_->Reached = StagesReached{};
+  game_->Highest = StagesReached{};
+  game_->ChosenStage = StagesReached{};
+  game_->StageHoldTicks = 0;
+  game_->ChosenBest = BestScoreRead{};
+  if (tape_) {
+    std::vector<std::string> head = {StagesReachedHeadLine(StagesReached{}), fingerprintLine_,
+                                     "daily game of " + date};
+    if (game_->Speed != RulesSpeed) head.push_back(SpeedHeadLine(game_->Speed));
+    tape_->Restart(seed, head);
+  }
+  // The title, started afresh, has its cursor on row 0: a frame with
+  // nothing held (so that the bunt key counts), a press of up or down and
+  // a frame let go for each row to the mode's, then the bunt key.
+  std::vector<std::vector<int>> keys = {{}};
+  for (int16_t r = 0; r != row; r = static_cast<int16_t>(r + (row < 0 ? -1 : 1))) {
+    keys.push_back({row < 0 ? VkUp : VkDown});
+    keys.push_back({});
+  }
+  keys.push_back({VkZ});
+  input_.Hand(std::move(keys));
+  dailyDate_ = date;
+  return true;
+}
+
 void Run::FollowSetKey() {
   // The editor's key on the title of the player's own game, with nothing
-  // standing over it, lends the window to the board editor.
-  if (input_.TakeEditorPressed() && !script_ && !PlayingDemo() && game_->State.GameMode == ModeTitle &&
-      !overlay_->HoldsGame()) {
-    editorAsked_ = true;
+  // standing over it, lends the window to the board editor; the tables'
+  // key opens the score tables, and the daily key asks for the day's game.
+  const bool onTitle = !script_ && !PlayingDemo() && game_->State.GameMode == ModeTitle && !overlay_->HoldsGame();
+  if (input_.TakeEditorPressed() && onTitle) editorAsked_ = true;
+  if (input_.TakeTablesPressed() && onTitle) tablesAsked_ = true;
+  if (input_.TakeDailyPressed() && onTitle) {
+    if (offersDaily_) {
+      dailyAsked_ = true;
+    } else {
+      overlay_->TellOnTitle(Say(Words::DailyNeedsBoard, overlay_->Speaks()));
+    }
   }
   const int presses = input_.TakeSetPresses() + (overlay_ && overlay_->TakeNextSetAsked() ? 1 : 0);
   // Only the player's own game on the title changes its set: a script
@@ -211,6 +276,18 @@ void Run::FollowSetNotes() {
       return;
     }
     PlaySet(found);
+  }
+}
+
+void Run::EndDailyGame() {
+  dailyDate_.clear();
+  // The title offers the player's own stages again: those the files keep
+  // (this game's among them), noted for a replay as a set chosen is.
+  if (!game_->WritesStagesReached) return;
+  game_->Reached = ReadStagesReached(game_->SaveDir);
+  game_->Highest = ReadHighestStages(game_->SaveDir);
+  for (const std::string& note : {StagesReachedHeadLine(game_->Reached), HighestStagesHeadLine(game_->Highest)}) {
+    if (tape_) tape_->Note(note);
   }
 }
 
@@ -277,6 +354,7 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
     return RunStep::Ended;
   }
   for (FrameFollower* follower : followers_) follower->AfterFrame(shown);
+  if (!demo && !dailyDate_.empty() && game_->Events.Has(GameEvent::GameEnded)) EndDailyGame();
   if (!demo) {
     // Back on the title, the speed chosen in the options counts again.
     if (speedChosen_ && game_->State.GameMode == ModeTitle) game_->Speed = *speedChosen_;
@@ -312,6 +390,7 @@ void Run::NameKeys() {
   }
   labels.PadIsInput = padSource_ != nullptr && static_cast<int16_t>(padSource_->QueryJoystick(0).Result) == 0;
   overlay_->NameKeys(labels);
+  for (Interlude* interlude : interludes_) interlude->NameKeys(labels);
 }
 
 void Run::OpenOptions() {

@@ -180,8 +180,29 @@ class Run {
   // asked for, the score tables looked at); the first of them standing
   // takes the step.
   void StandBetweenFrames(Interlude* interlude) { interludes_.push_back(interlude); }
-  // The title menu asked for the score tables since the last call.
-  bool TakeTablesAsked() { return overlay_ && overlay_->TakeTablesAsked(); }
+  // The title menu, or the tables key on the title, asked for the score
+  // tables since the last call.
+  bool TakeTablesAsked();
+
+  // The day's game of the online board. `on`: the host can fetch the
+  // day's seed, and the daily key on the title asks for it
+  // (TakeDailyAsked); off (the default), the key says in one line that
+  // the daily game needs the online board.
+  void OfferDailyGames(bool on) { offersDaily_ = on; }
+  bool TakeDailyAsked() { return std::exchange(dailyAsked_, false); }
+  // Starts the day's game on the title of the player's own game: the game
+  // starts afresh on `seed`, as start-up leaves it, with the shipped
+  // boards and no stage to continue from or to choose, the tape (and its
+  // games' recordings) from a new head there, and the keys that choose
+  // the mode under the cursor and start it handed to the next frames; so
+  // its recording replays from the title as any recording does. The game
+  // carries `date` (DailyDate) until it ends. False, with the line the
+  // title says in `why` (empty: nothing to say), when it cannot start now.
+  bool StartDailyGame(uint32_t seed, const std::string& date, std::string& why);
+  // The day's game started and not yet ended: its date; empty otherwise.
+  const std::string& DailyDate() const { return dailyDate_; }
+  // A short line over the title (see Overlay::TellOnTitle).
+  void TellOnTitle(std::string line, int frames = TitleNoteFrames) { overlay_->TellOnTitle(std::move(line), frames); }
 
   // The player's input since the run began, or null when none is kept.
   const InputTape* Tape() const { return tape_.get(); }
@@ -256,6 +277,8 @@ class Run {
   // notes of a script, before the frame they stand before.
   void FollowSetKey();
   void FollowSetNotes();
+  // The day's game ended: the title offers the player's stages again.
+  void EndDailyGame();
 
   RunHost& host_;
   HostInput input_;
@@ -301,6 +324,11 @@ class Run {
   size_t nextNote_ = 0;
   bool replaying_ = false;
   bool editorAsked_ = false;
+  bool tablesAsked_ = false;
+  bool offersDaily_ = false;
+  bool dailyAsked_ = false;
+  std::string dailyDate_;
+  std::string fingerprintLine_;  // the head's data fingerprint
 };
 
 }  // namespace pomute

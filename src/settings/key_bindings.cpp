@@ -9,7 +9,7 @@ namespace pomute {
 const char* GameKeyName(GameKey key) {
   static constexpr const char* names[GameKeyCount] = {"left",    "right",   "up",    "down", "button1",
                                                       "button2", "pause",   "mute",  "help", "menu",
-                                                      "sets",    "editor"};
+                                                      "sets",    "editor",  "tables", "daily"};
   return names[static_cast<size_t>(key)];
 }
 

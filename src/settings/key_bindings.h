@@ -12,13 +12,15 @@
 
 namespace pomute {
 
-enum class GameKey { Left, Right, Up, Down, Button1, Button2, Pause, Mute, Help, Menu, Sets, Editor };
-constexpr int GameKeyCount = 12;
+// Sets, Editor, Tables and Daily are the title's: the board set in play,
+// the board editor, the score tables and the day's game of the online board.
+enum class GameKey { Left, Right, Up, Down, Button1, Button2, Pause, Mute, Help, Menu, Sets, Editor, Tables, Daily };
+constexpr int GameKeyCount = 14;
 
 struct KeyBindings {
   // For each game key, in the order above, the names of its keys.
   std::array<std::vector<std::string>, GameKeyCount> Keys = {{
-      {"Left"}, {"Right"}, {"Up"}, {"Down"}, {"Z"}, {"X"}, {"P"}, {"M"}, {"F1"}, {"Escape"}, {"Tab"}, {"E"}}};
+      {"Left"}, {"Right"}, {"Up"}, {"Down"}, {"Z"}, {"X"}, {"P"}, {"M"}, {"F1"}, {"Escape"}, {"Tab"}, {"E"}, {"T"}, {"G"}}};
 
   const std::vector<std::string>& Of(GameKey key) const { return Keys[static_cast<size_t>(key)]; }
   std::vector<std::string>& Of(GameKey key) { return Keys[static_cast<size_t>(key)]; }

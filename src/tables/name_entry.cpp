@@ -133,7 +133,7 @@ const Screen& NameEntry::Step(const HostEvents& events, RunHost& host, const Scr
 void NameEntry::Draw(const Screen& last) {
   const PendingEntry& pending = waiting_.front();
   layer_.Clear();
-  const Painter paint{layer_, font_};
+  const Painter paint{layer_, font_, &keys_};
   const int width = 600, top = 130, height = 236;
   paint.FramedPlate(kCentre - width / 2, top, width, height, PlateSolid, PlateEdge);
   paint.CentredText(kCentre, top + 12, SayWith(TableWords::EntryHeading, language_, std::to_string(pending.Place + 1)),
@@ -151,7 +151,7 @@ void NameEntry::Draw(const Screen& last) {
     paint.Plate(x + 3, nameTop + 2 * BitmapFont::Height + 2, kCell - 6, 3, here ? InkGold : PlateEdge);
     if (i < name_.size()) paint.CentredText(x + kCell / 2, nameTop, std::string(1, name_[i]), here ? InkGold : InkWhite, 2);
   }
-  paint.CentredText(kCentre, top + 170, SayTable(TableWords::EntryKeys, language_), InkWhite);
+  paint.CentredText(kCentre, top + 170, paint.Keyed(SayTable(TableWords::EntryKeys, language_), language_), InkWhite);
   paint.CentredText(kCentre, top + 196, SayTable(TableWords::EntryTyping, language_), InkWhite);
   ComposeShown(last, still_.BackBuffer);
   LayOver(still_.BackBuffer, layer_);

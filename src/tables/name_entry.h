@@ -38,6 +38,7 @@ class NameEntry final : public Interlude {
   void SaveWaiting();
 
   bool Standing() const override { return !waiting_.empty(); }
+  void NameKeys(const KeyLabels& labels) override { keys_ = labels; }
   const Screen& Step(const HostEvents& events, RunHost& host, const Screen& last, bool& fresh) override;
 
   // What the entry holds now, and where its cursor stands.
@@ -53,6 +54,7 @@ class NameEntry final : public Interlude {
   TableKeeper& keeper_;
   Language language_;
   const BitmapFont& font_;
+  KeyLabels keys_;
   std::deque<PendingEntry> waiting_;
   std::function<void(const std::string&)> entered_;
   std::string name_;

@@ -1,4 +1,5 @@
-// What the score tables' screens say, in Japanese and in English. Every
+// What the score tables' screens say, in Japanese and in English, the keys
+// marked as the overlay's texts mark them ("{button1}"). Every
 // character here has a glyph in the overlay's font (tools/make_font.py
 // reads this file too).
 #pragma once

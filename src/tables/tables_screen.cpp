@@ -291,7 +291,7 @@ const Screen& TablesScreen::Step(const HostEvents& events, RunHost& host, const 
 
 void TablesScreen::DrawTable(const Screen& last) {
   layer_.Clear();
-  const Painter paint{layer_, font_};
+  const Painter paint{layer_, font_, &keys_};
   const int width = 720, top = 24, height = 464;
   paint.FramedPlate(kCentre - width / 2, top, width, height, PlateSolid, PlateEdge);
   const std::string heading =
@@ -327,7 +327,7 @@ void TablesScreen::DrawTable(const Screen& last) {
     paint.Text(left + 480, y, ended, ink);
   }
   if (!note_.empty()) paint.CentredText(kCentre, top + height - 60, note_, InkRed);
-  paint.CentredText(kCentre, top + height - 30, SayTable(TableWords::TablesKeys, language_), InkWhite);
+  paint.CentredText(kCentre, top + height - 30, paint.Keyed(SayTable(TableWords::TablesKeys, language_), language_), InkWhite);
   ComposeShown(last, still_.BackBuffer);
   LayOver(still_.BackBuffer, layer_);
 }
@@ -362,12 +362,12 @@ void TablesScreen::DrawWatch() {
   const Watch& w = *watch_;
   ComposeShown(w.game.Picture, still_.BackBuffer);
   layer_.Clear();
-  const Painter paint{layer_, font_};
+  const Painter paint{layer_, font_, &keys_};
   paint.FramedPlate(8, 8, paint.Width(w.whose) + 16, BitmapFont::Height + 8, PlateDim, PlateEdge);
   paint.Text(16, 12, w.whose, InkGold);
   std::string speed = watchPaused_ ? SayTable(TableWords::SpeedPaused, language_)
                                    : std::to_string(kSpeeds[w.speed]) + "x";
-  speed += "   " + std::string(SayTable(TableWords::WatchKeys, language_));
+  speed += "   " + paint.Keyed(SayTable(TableWords::WatchKeys, language_), language_);
   paint.FramedPlate(8, 512 - BitmapFont::Height - 16, paint.Width(speed) + 16, BitmapFont::Height + 8, PlateDim,
                     PlateEdge);
   paint.Text(16, 512 - BitmapFont::Height - 12, speed, InkWhite);

@@ -45,6 +45,11 @@ class TablesScreen final : public Interlude {
 
   bool Standing() const override { return open_; }
   bool Busy() const override { return (watch_ != nullptr && !watchPaused_) || request_ >= 0; }
+  // It reads the keyboard alone: its texts name the keys, never the pad's buttons.
+  void NameKeys(const KeyLabels& labels) override {
+    keys_ = labels;
+    keys_.PadIsInput = false;
+  }
   const Screen& Step(const HostEvents& events, RunHost& host, const Screen& last, bool& fresh) override;
 
   int16_t Mode() const { return mode_; }
@@ -72,6 +77,7 @@ class TablesScreen final : public Interlude {
   std::filesystem::path programDir_, saveDir_;
   Language language_;
   const BitmapFont& font_;
+  KeyLabels keys_;
   bool open_ = false;
   int16_t mode_ = 0;
   ScoreTable table_;
