@@ -451,8 +451,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pomute: cannot open the window: %s\n", error.c_str());
       return 1;
     }
-    // Opened once the first picture is on the screen.
-    sound.OpenDeviceSoon();
+    // Opened once the first picture is on the screen (at once when the
+    // sound also goes to a file).
+    if (cl->AudioOutFile.empty()) {
+      sound.OpenDeviceSoon();
+    } else {
+      sound.OpenDevice();
+    }
     if (scripted) setup.Script = std::move(script);
     setup.MuteChanged = [&settings](bool on) { settings.Change([on](Settings& s) { s.Sound.Muted = on; }); };
     // The options screen changes them in place, each change written at once.
@@ -574,7 +579,7 @@ int main(int argc, char** argv) {
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
   Game& game = run.Player();
-  bool deviceToOpen = !cl->Headless;
+  bool deviceToOpen = !cl->Headless && cl->AudioOutFile.empty();
   while (!run.Ended() && (frameLimit < 0 || game.FrameCount < frameLimit)) {
     if (StopSignal() != 0) break;
     // The first frame is on the screen: the sound device now, the first

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <fstream>
@@ -188,15 +189,6 @@ TEST(DailySeed, ReadsTheBoardsAnswerOrSaysWhatIsWrongInOneLine) {
   EXPECT_EQ(day.Seed, 4294967295u);
 }
 
-TEST(DailySeed, TheDateIsTheUtcDayOfTheSecond) {
-  const std::pair<int64_t, const char*> cases[] = {
-      {0, "1970-01-01"},           {86399, "1970-01-01"},          {86400, "1970-01-02"},
-      {-1, "1969-12-31"},          {951782400, "2000-02-29"},      {1798761599, "2026-12-31"},
-      {1798761600, "2027-01-01"},  {4107542400, "2100-03-01"},
-  };
-  for (const auto& [seconds, date] : cases) EXPECT_EQ(UtcDate(seconds), date) << seconds;
-}
-
 // A host the test presses the title's keys on.
 class KeyHost final : public RunHost {
  public:
@@ -240,7 +232,9 @@ TEST(DailySeed, TheDailyKeyStartsTheDaysGameOnTheSeedOrSaysWhyNot) {
                                      ReadDailyAnswer(200, R"({"date":"2027-03-05","seed":12})"),
                                      ReadDailyAnswer(0, "")};
   int fetched = 0;
+  std::atomic<bool> held{false};  // the board is slow to answer while set
   DailySeedFetch fetch([&] {
+    while (held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::lock_guard<std::mutex> hold(lock);
     ++fetched;
     DailyAnswer a = answers.front();
@@ -284,8 +278,12 @@ TEST(DailySeed, TheDailyKeyStartsTheDaysGameOnTheSeedOrSaysWhyNot) {
 
   // The next day: fetched again, waited for, then played.
   today = "2027-03-05";
+  held = true;
   press();
   EXPECT_EQ(run.TheOverlay().TitleNote(), Say(Words::DailyWaiting, Language::Japanese));
+  step();
+  EXPECT_EQ(run.DailyDate(), "") << "nothing starts before the seed comes";
+  held = false;
   for (int i = 0; i < 400 && run.DailyDate() != today; ++i) {
     step();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

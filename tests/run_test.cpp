@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/stb_bitmap.h"
+#include "run/daily_key.h"
 #include "run/host_input.h"
 #include "overlay/menu_items.h"
 #include "run/run.h"
@@ -863,6 +864,15 @@ TEST_F(RunTest, TheTitlesOwnKeysAskOnceOnTheTitleAlone) {
     Frames(2);
     EXPECT_FALSE((run.*c.Asked)()) << "a game under way";
   }
+}
+
+TEST(DailyKey, TheDateIsTheUtcDayOfTheSecond) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {0, "1970-01-01"},           {86399, "1970-01-01"},          {86400, "1970-01-02"},
+      {-1, "1969-12-31"},          {951782400, "2000-02-29"},      {1798761599, "2026-12-31"},
+      {1798761600, "2027-01-01"},  {4107542400, "2100-03-01"},
+  };
+  for (const auto& [seconds, date] : cases) EXPECT_EQ(UtcDate(seconds), date) << seconds;
 }
 
 TEST_F(RunTest, TheDailyKeyWithoutTheOnlineBoardSaysItNeedsIt) {

@@ -127,8 +127,8 @@ if abs(heard_ms - apart_ms) > 150:
 PY
 
 # --- The first frame's sound, made before the device opened, is the first
-# heard: after the device's lead of silence, the same samples as the
-# headless run's first frame.
+# heard: after the silence the device starts with, the same samples as the
+# headless run's first frame, from its first sound on.
 (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/first.raw" exec timeout 60 "$game" \
   --frames 20 --seed 5) >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
@@ -144,15 +144,17 @@ def samples(data):
 stream = samples(open(sys.argv[1], "rb").read())
 wav = open(sys.argv[2], "rb").read()
 written = samples(wav[wav.find(b"data") + 8:])
-lead, per_frame = 480, 816
-first = written[:per_frame]
-if not any(first):
+per_frame = 816
+begins = next((i for i, v in enumerate(written[:per_frame]) if v != 0), None)
+if begins is None:
     sys.exit("  the headless run's first frame is silent: nothing to compare")
-if any(stream[:lead]):
-    sys.exit("  the stream does not start with the device's lead of silence")
-if stream[lead:lead + per_frame] != first:
-    sys.exit("  after the lead the stream does not hold the first frame's sound")
-print("  the first frame's sound is the first heard, after the lead")
+first = written[begins:per_frame]
+heard = next((i for i, v in enumerate(stream) if v != 0), None)
+if heard is None:
+    sys.exit("  the stream is silent")
+if stream[heard:heard + len(first)] != first:
+    sys.exit("  the stream does not begin with the first frame's sound")
+print(f"  the first frame's sound is the first heard, after {heard} samples of silence")
 PY
 
 # --- No device to speak of: silent, and nothing said.

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "online/online_client.h"
-#include "overlay/texts.h"
 
 namespace pomute {
 namespace {
@@ -13,8 +12,6 @@ using json = nlohmann::json;
 
 // The answer is a few dozen bytes; a longer one is no answer of the board's.
 constexpr size_t kMaxAnswerBytes = 4096;
-// How long the waiting line stands at most: longer than a fetch may take.
-constexpr int kWaitingFrames = 12 * 59;
 
 bool IsDate(const std::string& text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
@@ -57,25 +54,6 @@ DailyAnswer FetchDailySeed(const std::string& server) {
   return ReadDailyAnswer(status, answer);
 }
 
-std::string UtcDate(int64_t secondsSince1970) {
-  // Days to the civil date (the proleptic Gregorian calendar).
-  int64_t days = secondsSince1970 / 86400;
-  if (secondsSince1970 % 86400 < 0) --days;
-  const int64_t z = days + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t dayOfEra = z - era * 146097;
-  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const int64_t mp = (5 * dayOfYear + 2) / 153;
-  const int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
-  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  const auto two = [](int64_t n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-  std::string text = std::to_string(year);
-  text.insert(0, text.size() < 4 ? 4 - text.size() : 0, '0');
-  return text + "-" + two(month) + "-" + two(day);
-}
-
 DailySeedFetch::DailySeedFetch(std::function<DailyAnswer()> fetch) : fetch_(std::move(fetch)) {
   thread_ = std::thread([this] { Loop(); });
 }
@@ -113,41 +91,6 @@ void DailySeedFetch::Loop() {
     DailyAnswer answer = fetch_();
     std::lock_guard<std::mutex> lock(mutex_);
     answer_ = std::move(answer);
-  }
-}
-
-DailyKey::DailyKey(Run& run, DailySeedFetch& fetch, std::function<std::string()> today)
-    : run_(run), fetch_(fetch), today_(std::move(today)) {
-  run_.OfferDailyGames(true);
-}
-
-void DailyKey::StartOn(const DailyAnswer& day) {
-  std::string why;
-  run_.StartDailyGame(day.Seed, day.Date, why);
-  run_.TellOnTitle(why);
-}
-
-void DailyKey::AfterStep() {
-  if (run_.TakeDailyAsked()) {
-    if (known_ && known_->Date == today_()) {
-      waiting_ = false;
-      StartOn(*known_);
-    } else {
-      waiting_ = true;
-      fetch_.Fetch();
-      run_.TellOnTitle(Say(Words::DailyWaiting, run_.TheOverlay().Speaks()), kWaitingFrames);
-    }
-  }
-  if (std::optional<DailyAnswer> answer = fetch_.Take()) {
-    if (answer->Got) known_ = *answer;
-    if (waiting_) {
-      waiting_ = false;
-      if (answer->Got) {
-        StartOn(*answer);
-      } else {
-        run_.TellOnTitle(Say(Words::DailyFailed, run_.TheOverlay().Speaks()) + answer->Error);
-      }
-    }
   }
 }
 

@@ -16,14 +16,21 @@ void FrameSound::Load(const std::filesystem::path& programDir, std::string& warn
   if (!sound_.Load(programDir, warning)) warning += "; the game plays without sound";
 }
 
-// The device's queue starts over past this many samples; no more are kept.
-constexpr size_t MostKept = 6 * SamplesPerFrame;
+// The device's queue starts over past this many frames of sound; no more
+// are kept for it.
+constexpr size_t MostKeptFrames = 6;
 
 void FrameSound::OpenDevice() {
-  device_ = SdlAudioDevice::Open();
-  deviceSoon_ = false;
-  if (device_ != nullptr && !early_.empty()) device_->Queue(early_.data(), static_cast<int>(early_.size()));
+  // The frames before are heard first, their sound made now in their order,
+  // as it would have been made after each; made before the device opens,
+  // which plays silence until it is given sound.
+  std::vector<int16_t> samples(early_.size() * SamplesPerFrame);
+  for (size_t i = 0; i < early_.size(); ++i)
+    sound_.Frame(early_[i].Events, early_[i].Mode, samples.data() + i * SamplesPerFrame);
   early_ = {};
+  deviceSoon_ = false;
+  device_ = SdlAudioDevice::Open();
+  if (device_ != nullptr && !samples.empty()) device_->Queue(samples.data(), static_cast<int>(samples.size()));
 }
 
 bool FrameSound::WriteTo(const std::filesystem::path& wav, std::string& error) {
@@ -34,16 +41,15 @@ bool FrameSound::WriteTo(const std::filesystem::path& wav, std::string& error) {
 }
 
 void FrameSound::AfterFrame(const Game& game) {
-  const bool heard = device_ != nullptr || deviceSoon_;
-  if (!heard && wav_ == nullptr) return;
+  if (device_ == nullptr && deviceSoon_ && wav_ == nullptr) {
+    if (early_.size() < MostKeptFrames) early_.push_back(EarlyFrame{game.Events, game.State.GameMode});
+    return;
+  }
+  if (device_ == nullptr && wav_ == nullptr) return;
   std::array<int16_t, SamplesPerFrame> block{};
   // Muted for the whole run: the file gets its silence without synthesis.
-  if (!(settings_.Muted && !heard)) sound_.Frame(game.Events, game.State.GameMode, block.data());
-  if (device_ != nullptr) {
-    device_->Queue(block.data(), SamplesPerFrame);
-  } else if (deviceSoon_ && early_.size() + SamplesPerFrame <= MostKept) {
-    early_.insert(early_.end(), block.begin(), block.end());
-  }
+  if (!(settings_.Muted && device_ == nullptr)) sound_.Frame(game.Events, game.State.GameMode, block.data());
+  if (device_ != nullptr) device_->Queue(block.data(), SamplesPerFrame);
   if (wav_ != nullptr) wav_->Append(block.data(), SamplesPerFrame);
 }
 

@@ -24,11 +24,12 @@ class FrameSound final : public PauseListener {
   // `warning` (one line); the game then plays on silent.
   void Load(const std::filesystem::path& programDir, std::string& warning);
   // The window's device; without one the window is silent. The sound of
-  // the frames run since OpenDeviceSoon is played first.
+  // the frames run since OpenDeviceSoon is made and played first.
   void OpenDevice();
-  // The window's device is opened later (once the first picture is on the
-  // screen, which need not wait for it): until then each frame's sound is
-  // made as for the device and kept for it.
+  // For a run that writes no file: the window's device is opened later
+  // (once the first picture is on the screen, which need not wait for it
+  // nor for the sound to be made); until then what each frame's sound is
+  // made from is kept for it.
   void OpenDeviceSoon() { deviceSoon_ = true; }
   // A WAV file for a headless run. False (with error) when it cannot be made.
   bool WriteTo(const std::filesystem::path& wav, std::string& error);
@@ -48,7 +49,11 @@ class FrameSound final : public PauseListener {
   GameSound sound_;
   std::unique_ptr<SdlAudioDevice> device_;
   bool deviceSoon_ = false;
-  std::vector<int16_t> early_;  // the frames' sound kept for the device to come
+  struct EarlyFrame {
+    GameEvents Events;
+    int16_t Mode;
+  };
+  std::vector<EarlyFrame> early_;  // the frames kept for the device to come
   std::unique_ptr<WavWriter> wav_;
 };
 
