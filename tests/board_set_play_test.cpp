@@ -1,11 +1,14 @@
 // A board set of the player's own played by the real program: its boards
 // in play, its best in its own folder with the shipped best untouched, a
 // recording that names it and replays with it, and one line when it is
-// missing.
+// missing; and the same when the set is chosen on the title with its key.
 #include <gtest/gtest.h>
 
 #include "boardsets/board_set.h"
 #include "end_to_end.h"
+#include "events/game_events.h"
+#include "run/run.h"
+#include "set_key_host.h"
 
 namespace pomute {
 namespace {
@@ -56,6 +59,63 @@ TEST_F(BoardSetPlay, ASetOfOnesOwnIsPlayedKeepsItsOwnBestAndItsRecordingNeedsIt)
   const auto none = Run(Headless("--set nobody --frames 1"));
   EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.err.find("no board set 'nobody'"), std::string::npos) << none.err;
+}
+
+// The title's set key chooses the player's set, a game of the normal
+// stages is played on it to a score, and the key chooses the shipped set
+// again: the shipped best's file is as it was, byte for byte, and the
+// set's best is in its own folder.
+TEST_F(BoardSetPlay, ChoosingSetsOnTheTitleLeavesTheShippedBestAsItWas) {
+  const std::string cleared = testing::StageFileText(22, [](int, int r, int) { return r == 0 ? 1 : 0; });
+  std::string error;
+  ASSERT_TRUE(CreateBoardSet(boards, "mine", "Kim", {cleared, testing::PlainStageFile(9), testing::PlainStageFile(22)},
+                             error))
+      << error;
+  const auto shippedBest = data / "user_data" / "打点王.txt";
+  testing::WriteFile(shippedBest, "10\r\n");
+  const std::string before = testing::ReadFile(shippedBest);
+
+  // The key on the title's first frames, Z tapped through the game (which
+  // clears its last board a few frames before the taps stop), then nothing
+  // but the key again once the title is back.
+  constexpr int64_t kTaps = 266, kTapsEnd = 3 + kTaps * 8;
+  std::string keys = "3 -\n";
+  for (int i = 0; i < kTaps; ++i) keys += "4 Z\n4 -\n";
+  keys += "300 -\n";
+  InputScript script;
+  ASSERT_TRUE(script.Parse(keys, error)) << error;
+  const int64_t frames = script.TotalFrames();
+  testing::SetKeyHost host(std::move(script), {1, kTapsEnd + 100});
+  RunSetup setup;
+  setup.ProgramDir = data;
+  setup.SaveDir = data;
+  setup.Seed = 7;
+  setup.Sets.push_back(PlayedSet{});
+  for (const BoardSet& set : ListBoardSets(boards)) {
+    ASSERT_TRUE(set.Playable()) << set.Error;
+    setup.Sets.push_back(PlayedSet{set.Name, set.Digest, set.Boards, SaveFolderForSet(data, boards, set.Name)});
+  }
+  pomute::Run run(host);
+  ASSERT_EQ(run.Start(std::move(setup), error), 0) << error;
+  struct Ends final : FrameFollower {
+    void AfterFrame(const Game& game) override {
+      if (game.Events.Has(GameEvent::GameEnded)) {
+        SetNames.push_back(game.BoardSetName);
+        Frames.push_back(game.FrameCount);
+      }
+    }
+    std::vector<std::string> SetNames;
+    std::vector<int64_t> Frames;
+  } ends;
+  run.Follow(&ends);
+  while (!run.Ended() && run.Player().FrameCount < frames) run.Step();
+
+  ASSERT_EQ(ends.SetNames, std::vector<std::string>{"mine"}) << "one game, on the player's set";
+  EXPECT_LT(ends.Frames[0], kTapsEnd + 100) << "the shipped set is chosen on the title, once the game has ended";
+  EXPECT_EQ(run.SetName(), "") << "the shipped set chosen again";
+  EXPECT_EQ(testing::ReadFile(shippedBest), before);
+  const std::string best = testing::ReadFile(boards / "mine" / "user_data" / "打点王.txt");
+  EXPECT_GT(std::stoi(best), 10) << best;
 }
 
 TEST_F(BoardSetPlay, ExportAndImportFromTheCommandLine) {

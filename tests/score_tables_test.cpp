@@ -125,14 +125,40 @@ TEST(ScoreTable, TheFontHoldsEveryWordOfTheTablesScreens) {
       EXPECT_EQ(font.FirstMissing(text), 0u) << "'" << text << "': run tools/make_font.py";
     }
   }
+  EXPECT_EQ(font.FirstMissing(NameLetters), 0u) << "the name entry's letters";
 }
 
-TEST(ScoreTable, NamesAreKeptPrintableAndShort) {
-  EXPECT_EQ(CleanName("  taro  "), "taro");
-  EXPECT_EQ(CleanName("A\tB\nC"), "ABC");
-  EXPECT_EQ(CleanName("ABCDEFGHIJKLMN"), "ABCDEFGHIJ");
-  EXPECT_EQ(CleanName(""), DefaultPlayerName);
-  EXPECT_EQ(CleanName("\xe3\x81\x82"), DefaultPlayerName);
+TEST(ScoreTable, NamesKeepOnlyTheirNameCharactersAndAreShort) {
+  const struct {
+    const char* Given;
+    const char* Kept;
+  } cases[] = {
+      {"  taro  ", "taro"},
+      {"A\tB\nC", "ABC"},
+      {"ABCDEFGHIJKLMN", "ABCDEFGHIJ"},
+      {"", DefaultPlayerName},
+      {"\xe3\x81\x82", DefaultPlayerName},  // kana: the board takes it, the tables' font has none
+      {"Kim-2_x", "Kim-2_x"},
+      {"A.B!", "AB"},
+      {"?&*", DefaultPlayerName},
+      {"a . b", "a  b"},
+      {". ab", "ab"},  // the space left in front goes too
+  };
+  for (const auto& c : cases) EXPECT_EQ(CleanName(c.Given), c.Kept) << c.Given;
+}
+
+TEST(ScoreTable, NamesOfOlderTablesStillRead) {
+  ScoreTable table;
+  std::string why;
+  ASSERT_TRUE(ParseTable("1200\tA.B!\t2027-01-01T03:45:12Z\tover 5\t100\t4711\t8031\tstages-1.txt\n", ModeStages,
+                         table, why))
+      << why;
+  EXPECT_EQ(table.Entries.at(0).Name, "A.B!");
+  for (const char* bad : {" AB", "AB ", "ABCDEFGHIJK", "\xe3\x81\x82"}) {
+    EXPECT_FALSE(ParseTable(std::string("1200\t") + bad + "\t2027-01-01T03:45:12Z\tover 5\t100\t4711\t8031\ts.txt\n",
+                            ModeStages, table, why))
+        << bad;
+  }
 }
 
 // Block-count games in the fixture folder: from the title's first row
@@ -401,7 +427,7 @@ TEST_F(Names, ArcadeKeysTypingAndEscEachGiveTheName) {
   EXPECT_EQ(entry->Name(), "B");
   Press({K::Right});
   for (int i = 0; i < 2; ++i) Press({K::Down});
-  EXPECT_EQ(entry->Name(), "B&") << "down from the blank turns back through the signs";
+  EXPECT_EQ(entry->Name(), "B-") << "down from the blank turns back through the signs";
   for (int i = 0; i < 2; ++i) Press({K::Up});
   for (int i = 0; i < 15; ++i) Press({K::Up});
   EXPECT_EQ(entry->Name(), "BO");

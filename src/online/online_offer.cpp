@@ -46,24 +46,46 @@ OnlineOffer::OnlineOffer(const Game& player, const InputTape* tape, GameSender& 
                          std::function<std::string()> name, Language language, const BitmapFont& font)
     : player_(player), tape_(tape), client_(client), name_(std::move(name)), language_(language), font_(font) {}
 
-void OnlineOffer::AfterFrame(const Game& game) {
-  if (tape_ != nullptr && tape_->Restarts() != tapeRestarts_) {
-    tapeRestarts_ = tape_->Restarts();
-    ended_ = false;
+std::optional<EndedGame> RunGames::AfterFrame(const Game& game, const InputTape* tape) {
+  // The tape started afresh (the day's game, on the shipped boards): the
+  // run it records begins there.
+  if (tape != nullptr && tape->Restarts() != restarts_) {
+    restarts_ = tape->Restarts();
+    ended_ = 0;
+    ownBoards_ = false;
   }
-  if (&game != &player_ || ended_ || !game.Events.Has(GameEvent::GameEnded)) return;
-  ended_ = true;
-  if (!game.WritesRecords || game.IsDemo || tape_ == nullptr) return;
+  if (!game.Events.Has(GameEvent::GameEnded)) return std::nullopt;
+  // Counted as the board counts them when it replays the run: a frame in
+  // which a game ended.
+  ++ended_;
+  ownBoards_ = ownBoards_ || !game.BoardSetName.empty();
+  if (!game.WritesRecords || game.IsDemo || tape == nullptr) return std::nullopt;
   // A tape past its limit no longer replays the game.
-  if (tape_->Full() || tape_->Frames() != game.FrameCount) return;
+  if (tape->Full() || tape->Frames() != game.FrameCount) return std::nullopt;
+  const FrameEvent* end = nullptr;
   for (const FrameEvent& e : game.Events.List()) {
-    if (e.Kind != GameEvent::GameEnded) continue;
-    const char* mode = BoardModeName(static_cast<int16_t>(e.Extra));
-    if (e.Value <= 0 || *mode == '\0') return;
-    game_ = Submission{mode, "", tape_->Text(), e.Value, dailyDate_ ? dailyDate_() : ""};
-    state_ = State::Offered;
-    return;
+    if (e.Kind == GameEvent::GameEnded) end = &e;
   }
+  const char* mode = BoardModeName(static_cast<int16_t>(end->Extra));
+  if (end->Value <= 0 || *mode == '\0') return std::nullopt;
+  EndedGame ended;
+  ended.OwnBoards = ownBoards_;
+  if (!ownBoards_) ended.Game = Submission{mode, "", tape->Text(), end->Value, "", ended_};
+  return ended;
+}
+
+void OnlineOffer::AfterFrame(const Game& game) {
+  if (&game != &player_) return;
+  const auto ended = games_.AfterFrame(game, tape_);
+  if (!ended) return;
+  if (ended->OwnBoards) {
+    state_ = State::OwnBoards;
+  } else {
+    game_ = ended->Game;
+    game_.Daily = dailyDate_ ? dailyDate_() : "";
+    state_ = State::Offered;
+  }
+  drawn_ = false;
 }
 
 const Screen& OnlineOffer::Step(const HostEvents& events, RunHost& host, const Screen& last, bool& fresh) {
@@ -95,7 +117,7 @@ const Screen& OnlineOffer::Step(const HostEvents& events, RunHost& host, const S
         state_ = State::Answered;
       }
     }
-  } else if (state_ == State::Answered && (take || leave)) {
+  } else if ((state_ == State::Answered || state_ == State::OwnBoards) && (take || leave)) {
     state_ = State::None;
   }
   if (Standing() && (state_ != before || !drawn_)) {
@@ -124,6 +146,10 @@ void OnlineOffer::Draw(const Screen& last) {
       } else {
         first = Say(Words::OnlineKept, language_);
       }
+      second = Say(Words::OnlineClose, language_);
+      break;
+    case State::OwnBoards:
+      first = Say(Words::OnlineOwnBoards, language_);
       second = Say(Words::OnlineClose, language_);
       break;
     case State::None: break;

@@ -22,6 +22,9 @@ constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
 json GameJson(const Submission& s) {
   json j = {{"mode", s.Mode}, {"name", s.Name}, {"recording", s.Recording}, {"claimed", s.Claimed}};
   if (!s.Daily.empty()) j["daily"] = s.Daily;
+  // The first game goes without it, as it always went, so that a board
+  // that does not know the field ranks it all the same.
+  if (s.Game != 1) j["game"] = s.Game;
   return j;
 }
 
@@ -79,6 +82,10 @@ bool ReadSubmission(const std::string& text, Submission& out) {
   if (!j.contains("claimed") || !j["claimed"].is_number_integer()) return false;
   s.Claimed = j["claimed"].get<int64_t>();
   if (j.contains("daily") && !text_of("daily", s.Daily)) return false;
+  if (j.contains("game")) {
+    if (!j["game"].is_number_integer() || j["game"].get<int64_t>() < 1) return false;
+    s.Game = j["game"].get<int64_t>();
+  }
   out = std::move(s);
   return true;
 }

@@ -22,6 +22,7 @@ struct Submission {
   std::string Recording;  // the game's whole recording
   int64_t Claimed = 0;
   std::string Daily;      // "YYYY-MM-DD" for the day's game, else empty
+  int64_t Game = 1;       // which game of the recording's run it is, from 1
 
   bool operator==(const Submission&) const = default;
 };

@@ -121,6 +121,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"今日のシードが 取れません: ", "No seed for the day: "},
     {"記録をとっている間は 今日のゲームは できません", "No daily game while recording to a file"},
     {"今日のゲーム # 位", "Daily game #"},
+    {"このボードの ゲームは オンラインランキングに 送れません", "Played on your own boards: not for the online board"},
 }};
 
 constexpr std::array<Pair, 11> kEnemies = {{

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tables/name_rules.h"
+
 namespace pomute::server {
 
 namespace {
@@ -40,22 +42,6 @@ int32_t NextCodePoint(const std::string& text, size_t& i) {
   return code;
 }
 
-bool NameCharacter(int32_t c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  if (c == ' ' || c == '-' || c == '_') return true;
-  if ((c >= 0xc0 && c <= 0x24f && c != 0xd7 && c != 0xf7)) return true;  // Latin letters with marks
-  if (c >= 0x391 && c <= 0x3c9) return true;                              // Greek
-  if (c >= 0x410 && c <= 0x44f) return true;                              // Cyrillic
-  if (c >= 0x3041 && c <= 0x3096) return true;                            // hiragana
-  if (c >= 0x30a1 && c <= 0x30fa) return true;                            // katakana
-  if (c == 0x30fc || c == 0x30fd || c == 0x30fe || c == 0x309d || c == 0x309e) return true;  // ー and the repeat marks
-  if (c >= 0xff66 && c <= 0xff9d) return true;                            // half-width katakana
-  if (c >= 0xff10 && c <= 0xff19) return true;                            // full-width digits
-  if ((c >= 0xff21 && c <= 0xff3a) || (c >= 0xff41 && c <= 0xff5a)) return true;  // full-width letters
-  if ((c >= 0x4e00 && c <= 0x9fff) || (c >= 0x3400 && c <= 0x4dbf) || c == 0x3005) return true;  // kanji, 々
-  return false;
-}
-
 }  // namespace
 
 bool ValidName(const std::string& name) {
@@ -63,7 +49,7 @@ bool ValidName(const std::string& name) {
   bool anyButSpace = false;
   while (i < name.size()) {
     const int32_t c = NextCodePoint(name, i);
-    if (c < 0 || !NameCharacter(c)) return false;
+    if (c < 0 || !NameCharacter(static_cast<char32_t>(c))) return false;
     if (++count > MaxNameCharacters) return false;
     anyButSpace = anyButSpace || c != ' ';
   }

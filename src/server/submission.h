@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "tables/name_rules.h"
+
 namespace pomute::server {
 
 struct Submission {
@@ -27,7 +29,7 @@ struct Submission {
 
 constexpr size_t MaxSecretBytes = 256;
 constexpr size_t MinSecretBytes = 8;
-constexpr size_t MaxNameCharacters = 12;
+constexpr size_t MaxNameCharacters = MaxBoardNameCharacters;
 // No recording the board takes holds more games than it has frames.
 constexpr int64_t MaxGameNumber = 2000000;
 
@@ -35,9 +37,9 @@ constexpr int64_t MaxGameNumber = 2000000;
 std::optional<Submission> ParseSubmission(const std::string& body, std::string& why);
 
 // Whether `name` may stand on a board: 1 to 12 characters of valid UTF-8,
-// each a letter (Latin, Greek, Cyrillic), a digit, a kana, a kanji, a
-// space, '-' or '_'; no control characters, not all spaces, no space at
-// either end.
+// each a name character (a letter: Latin, Greek, Cyrillic; a digit, a
+// kana, a kanji, a space, '-' or '_'); not all spaces, no space at either
+// end.
 bool ValidName(const std::string& name);
 
 // Whether `date` is a real day written YYYY-MM-DD.

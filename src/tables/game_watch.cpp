@@ -7,12 +7,15 @@ namespace pomute {
 std::optional<FinishedGame> GameWatch::AfterFrame(const Game& game) {
   const GameState& s = game.State;
   std::optional<FinishedGame> finished;
+  if (game.Events.Has(GameEvent::GameEnded)) ++ended_;
   for (const FrameEvent& e : game.Events.List()) {
     if (e.Kind == GameEvent::GoalReached) goalFrames_ = game.FrameCount - scrollerStart_;
     if (e.Kind != GameEvent::GameEnded) continue;
     FinishedGame f;
     f.Mode = static_cast<int16_t>(e.Extra);
     f.Score = e.Value;
+    f.Told = e.Value;
+    f.Number = ended_;
     f.EndFrame = game.FrameCount;
     f.Speed = game.Speed;
     // The side-scroller's hit is told once the title is back.

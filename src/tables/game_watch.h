@@ -18,6 +18,11 @@ struct FinishedGame {
   int16_t Stage = 0;      // stage modes: the stage it ended at, from 1 (0 when cleared)
   int64_t EndFrame = 0;   // the game's frame count after the frame it ended in
   int Speed = 100;        // the game speed it was played at, in per cent
+  // Which game of the run it was, from 1: every frame in which a game
+  // ended counts, of a mode with a table or not, as the online board counts
+  // the games of a run's recording.
+  int64_t Number = 0;
+  int64_t Told = 0;       // the score the game's end told, which the online board ranks
 
   bool operator==(const FinishedGame&) const = default;
 };
@@ -33,6 +38,7 @@ class GameWatch {
   int16_t stage_ = 0;
   int64_t scrollerStart_ = 0;
   std::optional<int64_t> goalFrames_;
+  int64_t ended_ = 0;
 };
 
 }  // namespace pomute

@@ -6,6 +6,7 @@
 #include "overlay/painter.h"
 #include "overlay/texts.h"
 #include "shell/input.h"
+#include "tables/name_rules.h"
 #include "tables/table_texts.h"
 
 namespace pomute {
@@ -100,7 +101,7 @@ const Screen& NameEntry::Step(const HostEvents& events, RunHost& host, const Scr
     }
     if (typing_) {
       for (const char c : events.Typed) {
-        if (c >= 0x20 && c <= 0x7E && name_.size() < MaxNameLength) name_ += c;
+        if (TableNameCharacter(c) && name_.size() < MaxNameLength) name_ += c;
       }
       for (int i = 0; i < events.Erased && !name_.empty(); ++i) name_.pop_back();
       cursor_ = std::min(name_.size(), MaxNameLength - 1);

@@ -20,8 +20,9 @@
 
 namespace pomute {
 
-// The letters up and down turn through, in order.
-constexpr char NameLetters[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-!?&*";
+// The letters up and down turn through, in order: every one a table name
+// character, so that the name entered is one the online board takes.
+constexpr char NameLetters[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_";
 
 class NameEntry final : public Interlude {
  public:

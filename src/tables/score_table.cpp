@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "shell/game_state.h"
+#include "tables/name_rules.h"
 
 namespace pomute {
 
@@ -68,7 +69,7 @@ std::optional<size_t> Enter(ScoreTable& table, const TableEntry& entry, std::vec
 std::string CleanName(const std::string& name) {
   std::string clean;
   for (const char c : name) {
-    if (c >= 0x20 && c <= 0x7E) clean += c;
+    if (TableNameCharacter(c)) clean += c;
   }
   const size_t first = clean.find_first_not_of(' ');
   if (first == std::string::npos) return DefaultPlayerName;
@@ -76,6 +77,14 @@ std::string CleanName(const std::string& name) {
   if (clean.size() > MaxNameLength) clean.resize(MaxNameLength);
   while (!clean.empty() && clean.back() == ' ') clean.pop_back();
   return clean;
+}
+
+bool ReadableName(const std::string& name) {
+  if (name.empty() || name.size() > MaxNameLength || name.front() == ' ' || name.back() == ' ') return false;
+  for (const char c : name) {
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
 }
 
 std::string EndingWords(const TableEntry& entry) {
@@ -146,7 +155,7 @@ bool ParseEntry(const std::string& line, TableEntry& entry) {
   // Fields a later game may add after these are passed over.
   if (f.size() < 8) return false;
   if (!Number(f[0], entry.Score, int64_t{-1000000000000000}, int64_t{1000000000000000})) return false;
-  if (f[1].empty() || CleanName(f[1]) != f[1]) return false;
+  if (!ReadableName(f[1])) return false;
   entry.Name = f[1];
   if (f[2].empty() || f[2].size() > 40) return false;
   entry.When = f[2];

@@ -22,7 +22,7 @@ namespace pomute {
 
 // The most entries a table holds.
 constexpr size_t TableSize = 10;
-// The longest name, in characters (printable ASCII).
+// The longest name, in characters (ASCII).
 constexpr size_t MaxNameLength = 10;
 // A table file is far smaller; anything larger is not one.
 constexpr size_t MaxTableFileBytes = 16384;
@@ -81,10 +81,16 @@ std::optional<size_t> PlaceIn(const ScoreTable& table, const TableEntry& entry);
 // Nothing changes (and nothing is returned) when it has no place.
 std::optional<size_t> Enter(ScoreTable& table, const TableEntry& entry, std::vector<TableEntry>& pushedOut);
 
-// A name as a table keeps it: printable ASCII, spaces at either end and
-// tabs gone, at most MaxNameLength characters; nothing left gives the
-// default name.
+// A name as a table keeps it: only its table name characters (ASCII
+// letters, digits, space, '-' and '_': see name_rules.h), spaces at either
+// end gone, at most MaxNameLength characters; nothing left gives the
+// default name. Such a name is one the online board takes.
 std::string CleanName(const std::string& name);
+// Whether a table file's name reads: printable ASCII without spaces at
+// either end, at most MaxNameLength characters. Tables written before the
+// names followed the board's rule hold names with other signs ("A.B!"),
+// which are read and shown as they are.
+bool ReadableName(const std::string& name);
 
 // The file's bytes, and back. A file with a line that is not an entry (or
 // more than TableSize of them) is not a table: false with `why` naming

@@ -4,6 +4,8 @@
 
 #include "server/secret.h"
 #include "server/submission.h"
+#include "tables/name_entry.h"
+#include "tables/score_table.h"
 
 namespace pomute::server {
 namespace {
@@ -38,6 +40,24 @@ TEST(BoardNames, TakeLettersDigitsKanaAndKanjiUpToTwelve) {
       {"\xED\xA0\x80", false},           // a surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(ValidName(c.Name), c.Valid) << c.Name;
+}
+
+// The tables and the board follow one rule: whatever a player enters for
+// the tables, by the arcade letters or typed, the board takes.
+TEST(BoardNames, TakeEveryNameTheTablesKeep) {
+  for (const char* typed : {"taro", "  Kim-2_x ", "A.B!", "?&*", "a . b", "PLAYER", "ABCDEFGHIJKLMN", "\xe3\x81\x82",
+                            "tab\there", "___", "-"}) {
+    const std::string kept = CleanName(typed);
+    EXPECT_TRUE(ValidName(kept)) << "'" << typed << "' kept as '" << kept << "'";
+  }
+  for (const char* letter = NameLetters; *letter != '\0'; ++letter) {
+    const std::string name = std::string("A") + *letter + "B";
+    EXPECT_TRUE(ValidName(name)) << "the arcade letter '" << *letter << "'";
+  }
+  // A name an older table kept with signs the board refuses: it reads and
+  // shows as it is, and it cannot go online.
+  EXPECT_TRUE(ReadableName("A.B!"));
+  EXPECT_FALSE(ValidName("A.B!"));
 }
 
 TEST(BoardDates, AreRealDays) {
