@@ -89,13 +89,15 @@ for m in $modes; do
   recording[$m]=$file
 done
 
-# One replay: the arguments for mode m, whole or for one frame.
+# One replay: the arguments for mode m, whole or for one frame. The
+# replays keep no best score, so that the build's own folder keeps showing
+# the title of a game never played.
 replay_args() {
   local m=$1 limit=$2
   if [[ $m == title ]]; then
-    echo "--headless --seed 1 --frames $limit ${data_args[*]}"
+    echo "--headless --no-save --seed 1 --frames $limit ${data_args[*]}"
   else
-    echo "--headless --seed 1 --input ${recording[$m]} --frames $limit ${data_args[*]}"
+    echo "--headless --no-save --seed 1 --input ${recording[$m]} --frames $limit ${data_args[*]}"
   fi
 }
 frames_of() {

@@ -1,8 +1,10 @@
 // What the sound costs. Synthesis at the game's pace: one frame of sound
-// (816 samples, 17 ms) with the stage music and four cues playing; its time
-// over 17 ms is the share of one core the sound takes. And a headless
-// frame of play without sound next to the same frame with the sound muted
-// as --mute --audio-out leaves it (silence written, nothing synthesized).
+// (816 samples, 17 ms) with a mode's music and four cues playing, and with
+// the music alone (the arg is the mode: 1 the stages' pulses, 5 the
+// ballpark's organ, 0 the title, 8 the side-scroller); its time over 17 ms
+// is the share of one core the sound takes. And a headless frame of play
+// without sound next to the same frame with the sound muted as --mute
+// --audio-out leaves it (silence written, nothing synthesized).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -17,7 +19,9 @@
 namespace pomute {
 namespace {
 
-void BM_SoundFrameWithMusicAndFourCues(benchmark::State& state) {
+// Frames of the music of the mode state.range(0); with `cues`, four cues
+// started again every ten frames, before any has ended.
+void SoundFrames(benchmark::State& state, bool cues) {
   SoundSettings settings;
   GameSound sound(settings);
   std::string error;
@@ -25,25 +29,31 @@ void BM_SoundFrameWithMusicAndFourCues(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  GameEvents cues;
-  cues.Report(GameEvent::BlockStruck, 11);  // the home run and its crowd
-  cues.Report(GameEvent::BombBlast, 8);
-  cues.Report(GameEvent::HeroHit);
-  cues.Report(GameEvent::StartBanner);
+  GameEvents started;
+  started.Report(GameEvent::BlockStruck, 11);  // the home run and its crowd
+  started.Report(GameEvent::BombBlast, 8);
+  started.Report(GameEvent::HeroHit);
+  started.Report(GameEvent::StartBanner);
   const GameEvents none;
+  const auto mode = static_cast<int16_t>(state.range(0));
   std::array<int16_t, SamplesPerFrame> block{};
   int64_t frame = 0;
   int64_t playing = 0;
   for (auto _ : state) {
-    // Started again every ten frames, before any has ended.
-    sound.Frame(frame % 10 == 0 ? cues : none, ModeStages, block.data());
+    sound.Frame(cues && frame % 10 == 0 ? started : none, mode, block.data());
     playing += sound.Mix().CuesPlaying();
     ++frame;
     benchmark::DoNotOptimize(block.data());
   }
   state.counters["cues_playing"] = static_cast<double>(playing) / static_cast<double>(frame);
 }
-BENCHMARK(BM_SoundFrameWithMusicAndFourCues);
+
+void BM_SoundFrameWithMusicAndFourCues(benchmark::State& state) { SoundFrames(state, true); }
+BENCHMARK(BM_SoundFrameWithMusicAndFourCues)->Arg(ModeStages)->Arg(ModeBaseball)->Arg(ModeTitle)->Arg(ModeScroller);
+
+// The music alone, as most frames of a game sound.
+void BM_SoundFrameOfTheMusicAlone(benchmark::State& state) { SoundFrames(state, false); }
+BENCHMARK(BM_SoundFrameOfTheMusicAlone)->Arg(ModeStages)->Arg(ModeBaseball)->Arg(ModeTitle)->Arg(ModeScroller);
 
 // A frame of the normal stages in play, headless; with arg 1 the muted
 // sound follows it into a WAV file on /dev/null.

@@ -185,25 +185,94 @@ TEST(GameSoundFiles, AMissingOrBrokenFileIsNamedAndTheSoundStaysSilent) {
   EXPECT_EQ(Peak(block), 0);
 }
 
-// A checksum of a scripted minute of sound. The browser build runs this
-// test too (under node), so both builds must make these very samples.
-TEST(Synthesis, TheSamplesAreTheSameOnEveryBuildAndRun) {
-  std::map<int, FrameScript> script;
-  for (int f = 30; f < 3000; f += 37) {
-    script[f] = {{GameEvent::SwingContact, 1}, {GameEvent::BlockStruck, 1 + f % 21}, {GameEvent::WallBounce, 0}};
-  }
-  script[1000].push_back({GameEvent::StageClearBanner, 0});
-  script[2000].push_back({GameEvent::BombBlast, 8});
-  SoundRun a, b;
-  const Samples first = a.Play(3000, ModeStages, script);
-  EXPECT_EQ(first, b.Play(3000, ModeStages, script));
+uint64_t Checksum(const Samples& samples) {
   uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bytes
-  for (const int16_t s : first) {
+  for (const int16_t s : samples) {
     for (int shift : {0, 8}) hash = (hash ^ ((static_cast<uint16_t>(s) >> shift) & 0xFF)) * 1099511628211ull;
   }
-  RecordProperty("hash", std::to_string(hash));
-  // Changes whenever the synthesizer or the shipped sound changes on purpose.
-  EXPECT_EQ(hash, 12004721649366208556ull) << "the synthesizer's output changed: " << hash;
+  return hash;
+}
+
+// Checksums of a scripted minute of sound under each mode's music, with the
+// cues and jingles of that mode's play. The browser build runs this test
+// too (under node), so both builds must make these very samples. Each
+// mode's loop plays its own voices: the stage modes' pulses, the ballpark's
+// organ, the title's and the side-scroller's tunes.
+TEST(Synthesis, TheSamplesAreTheSameOnEveryBuildAndRun) {
+  struct Case {
+    const char* Name;
+    int16_t Mode;
+    std::vector<std::pair<GameEvent, int32_t>> Every37;  // reported every 37 frames
+    std::vector<std::pair<int, std::pair<GameEvent, int32_t>>> Once;
+    uint64_t Hash;
+  };
+  const std::vector<Case> cases = {
+      {"stages", ModeStages,
+       {{GameEvent::SwingContact, 1}, {GameEvent::BlockStruck, -1}, {GameEvent::WallBounce, 0}},
+       {{1000, {GameEvent::StageClearBanner, 0}}, {2000, {GameEvent::BombBlast, 8}}},
+       12004721649366208556ull},
+      {"baseball", ModeBaseball,
+       {{GameEvent::SwingContact, 2}, {GameEvent::BlockStruck, -1}, {GameEvent::RunScored, 1}},
+       {{500, {GameEvent::HalfInningBanner, 1}}, {1500, {GameEvent::BuntContact, 0}},
+        {2500, {GameEvent::ResultBanner, 1}}},
+       882987595325328200ull},
+      {"title", ModeTitle, {{GameEvent::TitleCursor, 1}}, {{1200, {GameEvent::TitleChoice, 5}}},
+       16095273080005984648ull},
+      {"scroller", ModeScroller,
+       {{GameEvent::HeroJump, 0}, {GameEvent::EnemyStruck, 2}, {GameEvent::ShotFired, 0}},
+       {{800, {GameEvent::HeroHit, 0}}, {2800, {GameEvent::GoalReached, 0}}},
+       16319684694387924961ull},
+  };
+  for (const Case& c : cases) {
+    std::map<int, FrameScript> script;
+    for (int f = 30; f < 3000; f += 37) {
+      for (auto [kind, detail] : c.Every37) script[f].push_back({kind, detail < 0 ? 1 + f % 21 : detail});
+    }
+    for (const auto& [frame, event] : c.Once) script[frame].push_back(event);
+    SoundRun a, b;
+    const Samples first = a.Play(3000, c.Mode, script);
+    EXPECT_EQ(first, b.Play(3000, c.Mode, script)) << c.Name;
+    const uint64_t hash = Checksum(first);
+    RecordProperty(std::string("hash_") + c.Name, std::to_string(hash));
+    // Changes whenever the synthesizer or the shipped sound changes on purpose.
+    EXPECT_EQ(hash, c.Hash) << "the synthesizer's output under " << c.Name << " changed: " << hash;
+  }
+}
+
+// The noise's level over a sample is a quotient taken by a quicker way
+// than dividing: it must be the quotient all the same, rounded towards
+// zero, above all where it is whole (the guess may land just under it).
+TEST(Synthesis, TheNoisesLevelIsTheExactQuotient) {
+  uint64_t seed = 88172645463325252ull;
+  const auto random = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  std::vector<uint32_t> steps = {1u, 3u, 97u, 65535u, 1u << 26, (1u << 26) + 1, 46800000u, 374000000u, 1u << 30,
+                                 0x7FFFFFFFu, 0xFFFFFFFFu};
+  for (int i = 0; i < 200; ++i) steps.push_back(static_cast<uint32_t>(random() >> 32) | 1u);
+  for (const uint32_t step : steps) {
+    const uint64_t span = uint64_t{step} << 6;
+    const double perSpan = 1.0 / static_cast<double>(span);
+    std::vector<int64_t> sums = {0, 1, -1, static_cast<int64_t>(span), -static_cast<int64_t>(span)};
+    // k steps make the whole level 128 k; and their neighbours.
+    for (int64_t k = 1; k < 64; ++k) {
+      for (int64_t d : {-1, 0, 1}) {
+        sums.push_back(k * step + d);
+        sums.push_back(-(k * step + d));
+      }
+    }
+    for (int i = 0; i < 200; ++i) {
+      const auto magnitude = static_cast<int64_t>(random() % (span + 1));
+      sums.push_back(i % 2 == 0 ? magnitude : -magnitude);
+    }
+    for (const int64_t sum : sums) {
+      ASSERT_EQ(AveragedLevel(sum, span, perSpan), sum * 8192 / static_cast<int64_t>(span))
+          << "sum " << sum << " over the span " << span;
+    }
+  }
 }
 
 // A falling sweep holds each pitch for 5 ms, so what it mirrors is what a

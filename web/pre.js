@@ -36,7 +36,19 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   Module['savesFailed'] = 0;
   var syncing = false;
   var again = false;
+  var due = false;
+  // Stored once the game's call that wrote is over: a file written under a
+  // temporary name and renamed into place, or a whole folder made so (a
+  // board set), is then seen as it ends, not halfway.
   function persist() {
+    if (due) return;
+    due = true;
+    setTimeout(function () {
+      due = false;
+      store();
+    }, 0);
+  }
+  function store() {
     if (syncing) {
       again = true;
       return;
@@ -44,21 +56,24 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     syncing = true;
     FS.syncfs(false, function (error) {
       syncing = false;
-      if (error) {
+      // A file that went away while the storage was being read (written
+      // again meanwhile) fails this round; the next one, already asked
+      // for, stores what stands now.
+      if (error && !again) {
         Module['savesFailed']++;
         console.error('pomute: the best scores were not saved in the browser: ' + error);
-      } else {
+      } else if (!error) {
         Module['savesPersisted']++;
       }
       if (again) {
         again = false;
-        persist();
+        store();
       }
     });
   }
   // Whether every save asked for has been stored (or has failed).
   Module['savesSettled'] = function () {
-    return !syncing && !again;
+    return !due && !syncing && !again;
   };
   function isSave(path) {
     return typeof path === 'string' && (path.indexOf(saves + '/') === 0 || path.indexOf(config + '/') === 0);

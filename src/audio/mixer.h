@@ -37,10 +37,8 @@ class Mixer {
   int CuesPlaying() const;
 
  private:
+  // Mixes, filters and limits up to 256 samples.
   void RenderChunk(int16_t* out, int count, const SoundSettings& settings);
-  // The limiter: `in` goes into its look-ahead, the sample that leaves it
-  // comes out at a gain that keeps it under the ceiling.
-  int16_t Limit(int32_t in);
 
   // How far the limiter looks ahead (about 1.3 ms): the sound is late by this.
   static constexpr size_t LookAhead = 64;

@@ -126,10 +126,14 @@ const PulseTables& Pulses() {
   return tables;
 }
 
-// The table for a pulse of duty index `duty` stepping `step` a sample; null
-// when the note stands above half the sample rate and cannot sound.
+// What a pulse above half the sample rate plays: nothing.
+constexpr PulseTable Silent{};
+
+// The table for a pulse of duty index `duty` stepping `step` a sample; the
+// silent one when the note stands above half the sample rate and cannot
+// sound.
 const int16_t* TableFor(int duty, uint64_t step) {
-  if (step >= (uint64_t{1} << 31)) return nullptr;
+  if (step >= (uint64_t{1} << 31)) return Silent.data();
   int octave = 0;
   while (octave < 31 && (step >> (octave + 1)) != 0) ++octave;
   const int o = std::max(octave, LowestOctave) - LowestOctave;
@@ -138,7 +142,6 @@ const int16_t* TableFor(int duty, uint64_t step) {
 
 // The table's value at `phase`, interpolated between its points.
 int32_t TableSample(const int16_t* table, uint32_t phase) {
-  if (table == nullptr) return 0;
   const uint32_t i = phase >> (32 - TableBits);
   const auto frac = static_cast<int32_t>((phase >> (32 - TableBits - 15)) & 0x7FFF);
   const int32_t a = table[i];
@@ -187,7 +190,21 @@ int32_t TriangleSample(uint32_t phase) {
   return ((t < 16 ? t : 31 - t) * 4 - 30) * 256;
 }
 
+// 1 over the span of a noise clocked 64 times per period of `step`.
+double SpanInverse(uint32_t step) { return step == 0 ? 0 : 1.0 / static_cast<double>(uint64_t{step} << 6); }
+
 }  // namespace
+
+int32_t AveragedLevel(int64_t sum, uint64_t span, double perSpan) {
+  const int64_t scaled = (sum < 0 ? -sum : sum) * TableOne;  // under 2^52
+  const auto divisor = static_cast<int64_t>(span);
+  auto q = static_cast<int64_t>(static_cast<double>(scaled) * perSpan);
+  // The guess is off by at most one; these make it the true quotient.
+  while (q > 0 && q * divisor > scaled) --q;
+  while ((q + 1) * divisor <= scaled) ++q;
+  const auto level = static_cast<int32_t>(q);
+  return sum < 0 ? -level : level;
+}
 
 void Voice::Render(int32_t* mix, int count) {
   // One loop for each wave, so that the wave is not chosen again for every sample.
@@ -221,7 +238,66 @@ void Voice::RenderWave(int32_t* mix, int count) {
   std::array<const int16_t*, 3> table = table_;
   const int32_t decay = decay_;
   const int32_t volume = volume_;
-  for (int i = 0; i < count && stage != Stage::Off; ++i) {
+  // For the noise's average: 1 over the span of the register's clock that
+  // a sample covers.
+  double perSpan = noisy ? SpanInverse(step) : 0;
+  // The wave's next sample, in 1/256 of ±32.
+  const auto next = [&]() -> int32_t {
+    if constexpr (noisy) {
+      // The register is clocked 64 times per period of the note. The sample
+      // is the register's output averaged over the sample's time, each bit
+      // weighed by how long it stood, not the bit that stands at its end:
+      // a noise clocked faster than the samples would otherwise fold its
+      // highs down, and a slow one would step like an unfiltered pulse.
+      const uint64_t span = static_cast<uint64_t>(step) << 6;
+      const uint64_t advanced = static_cast<uint64_t>(phase) + span;
+      auto clocks = static_cast<uint32_t>(advanced >> 32);
+      int32_t averaged = 0;
+      if (clocks == 0) {
+        // The register stood still over the whole sample: its bit, whole.
+        phase = static_cast<uint32_t>(advanced);
+        averaged = (noise & 1u) != 0 ? TableOne : -TableOne;
+      } else {
+        int64_t sum = 0;
+        uint64_t from = phase;
+        for (; clocks > 0; --clocks) {
+          sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>((uint64_t{1} << 32) - from);
+          from = 0;
+          const uint32_t bit = (noise ^ (noise >> tap)) & 1u;
+          noise = (noise >> 1) | (bit << 14);
+        }
+        phase = static_cast<uint32_t>(advanced);
+        sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>(static_cast<uint64_t>(phase) - from);
+        averaged = AveragedLevel(sum, span, perSpan);
+      }
+      // And a gentle low-pass (about 8 kHz): the average alone still leaves
+      // a noise clocked near the sample rate sharp enough to ring over its
+      // samples' peaks once played back.
+      noiseLow += ((averaged - noiseLow) * 5) / 8;
+      return noiseLow;
+    } else {
+      phase += step;
+      if constexpr (Shape == Wave::Triangle) {
+        return TriangleSample(phase);
+      } else if constexpr (Shape == Wave::Organ) {
+        // Pipes at the note, its octave and the octave above that.
+        return (TableSample(table[0], phase) * 16 + TableSample(table[1], phase << 1) * 10 +
+                TableSample(table[2], phase << 2) * 6) / 32;
+      } else {
+        return TableSample(table[0], phase);
+      }
+    }
+  };
+  int i = 0;
+  while (i < count && stage != Stage::Off) {
+    // A held note that neither dies away nor sweeps keeps its level until
+    // it is released: the rest of the run at one gain, with nothing to
+    // look at between its samples.
+    if (stage == Stage::Hold && decay == 0 && sweep == 0 && level > 0) {
+      const int32_t gain = (volume * 8 * level) >> 8;
+      for (; i < count; ++i) mix[i] += (next() * gain) >> 16;
+      break;
+    }
     switch (stage) {
       case Stage::Rise:
         level += RiseStep;
@@ -247,56 +323,20 @@ void Voice::RenderWave(int32_t* mix, int count) {
       case Stage::Off:
         break;
     }
-    int32_t wave = 0;  // in 1/256 of ±32
-    if constexpr (noisy) {
-      // The register is clocked 64 times per period of the note. The sample
-      // is the register's output averaged over the sample's time, each bit
-      // weighed by how long it stood, not the bit that stands at its end:
-      // a noise clocked faster than the samples would otherwise fold its
-      // highs down, and a slow one would step like an unfiltered pulse.
-      const uint64_t span = static_cast<uint64_t>(step) << 6;
-      const uint64_t advanced = static_cast<uint64_t>(phase) + span;
-      auto clocks = static_cast<uint32_t>(advanced >> 32);
-      int64_t sum = 0;
-      uint64_t from = phase;
-      for (; clocks > 0; --clocks) {
-        sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>((uint64_t{1} << 32) - from);
-        from = 0;
-        const uint32_t bit = (noise ^ (noise >> tap)) & 1u;
-        noise = (noise >> 1) | (bit << 14);
-      }
-      phase = static_cast<uint32_t>(advanced);
-      sum += ((noise & 1u) != 0 ? 1 : -1) * static_cast<int64_t>(static_cast<uint64_t>(phase) - from);
-      const int32_t averaged = span == 0 ? ((noise & 1u) != 0 ? TableOne : -TableOne)
-                                         : static_cast<int32_t>(sum * TableOne / static_cast<int64_t>(span));
-      // And a gentle low-pass (about 8 kHz): the average alone still leaves
-      // a noise clocked near the sample rate sharp enough to ring over its
-      // samples' peaks once played back.
-      noiseLow += ((averaged - noiseLow) * 5) / 8;
-      wave = noiseLow;
-    } else {
-      phase += step;
-      if constexpr (Shape == Wave::Triangle) {
-        wave = TriangleSample(phase);
-      } else if constexpr (Shape == Wave::Organ) {
-        // Pipes at the note, its octave and the octave above that.
-        wave = (TableSample(table[0], phase) * 16 + TableSample(table[1], phase << 1) * 10 +
-                TableSample(table[2], phase << 2) * 6) / 32;
-      } else {
-        wave = TableSample(table[0], phase);
-      }
-    }
+    const int32_t wave = next();
     const int32_t gain = (volume * 8 * level) >> 8;  // up to 30720: about Peak at full volume
     mix[i] += (wave * gain) >> 16;
+    ++i;
     if (sweep != 0 && ++sweepClock >= SweepPeriod) {
       sweepClock = 0;
-      const int64_t next = static_cast<int64_t>(step) + static_cast<int64_t>(step) * sweep / 1024;
-      if (next < LowestStep || next > HighestStep) {
+      const int64_t swept = static_cast<int64_t>(step) + static_cast<int64_t>(step) * sweep / 1024;
+      if (swept < LowestStep || swept > HighestStep) {
         stage = Stage::Fall;
         sweep = 0;
       } else {
-        step = static_cast<uint32_t>(next);
+        step = static_cast<uint32_t>(swept);
         step_ = step;
+        if constexpr (noisy) perSpan = SpanInverse(step);
         ChooseTables();
         table = table_;
       }

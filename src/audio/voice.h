@@ -48,4 +48,10 @@ class Voice {
   std::array<const int16_t*, 3> table_{};
 };
 
+// A noise's level over one sample: sum * 8192 / span rounded towards zero,
+// for |sum| <= span < 2^39 and perSpan = 1 / span. The quotient is guessed
+// in floating point and then set exact in integers, which is much quicker
+// than a 64-bit division and the same on every build.
+int32_t AveragedLevel(int64_t sum, uint64_t span, double perSpan);
+
 }  // namespace pomute

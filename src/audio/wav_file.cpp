@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -139,9 +140,14 @@ bool WavWriter::Open(const std::filesystem::path& path, std::string& error) {
 
 void WavWriter::Append(const int16_t* samples, int count) {
   if (!open_ || !error_.empty() || count <= 0) return;
-  const size_t at = pending_.size();
-  pending_.resize(at + 2 * static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) Put16(pending_.data() + at + 2 * static_cast<size_t>(i), static_cast<uint16_t>(samples[i]));
+  if constexpr (std::endian::native == std::endian::little) {
+    // The file's byte order is the machine's own: the samples go as they stand.
+    pending_.append(reinterpret_cast<const char*>(samples), 2 * static_cast<size_t>(count));
+  } else {
+    const size_t at = pending_.size();
+    pending_.resize(at + 2 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) Put16(pending_.data() + at + 2 * static_cast<size_t>(i), static_cast<uint16_t>(samples[i]));
+  }
   if (pending_.size() >= 2 * static_cast<size_t>(FlushEverySamples)) Flush();
 }
 

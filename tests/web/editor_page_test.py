@@ -2,11 +2,14 @@
 """The board editor in the browser build, in a real headless Chromium.
 
 From the title's menu (Esc, down to "Edit boards", Z) the page becomes the
-editor; a click paints a cell, Ctrl+S saves into the browser's storage
-(the stage file's value changes and nothing else of it), F5 plays the
-board with the real game and Esc comes back; Esc leaves for the title,
-whose frames run again; after a reload the saved board is still there and
-the editor opens on it.
+editor, on a new board set copied from the shipped boards; a click paints
+a cell, Ctrl+S saves the set into the browser's storage (the stage file's
+value changes and nothing else of it), Ctrl+E hands it to the browser as
+its file, F5 plays the board with the real
+game and Esc comes back; Esc leaves for the title, whose frames run
+again; after a reload the saved board is still there, Tab on the title
+puts the set in play and the editor opens on it. Boards an earlier page
+kept in its one folder of edited boards become a set of their own.
 
 usage: editor_page_test.py SITE_DIR
 Exits 77 (skipped) when chromium or python3-websocket is missing.
@@ -28,7 +31,8 @@ except ImportError as missing:  # python3-websocket
     print(f"SKIP: {missing}")
     sys.exit(77)
 
-STAGE_FILE = "/data/user_data/edited-boards/データ/ブロックデータ.txt"
+STAGE_FILE = "/data/user_data/boards/my boards/ブロックデータ.txt"
+EARLIER = "/data/user_data/edited-boards"
 SHIPPED_FILE = "/data/データ/ブロックデータ.txt"
 
 
@@ -109,6 +113,11 @@ def main():
         check(changed == [cell] and saved[cell] == "1",
               f"the save changed values {changed[:5]} (want only {cell}, to 1)")
         wait_for("the save stored in the browser", lambda: page.evaluate("Module.savesSettled()"), 10)
+        # Ctrl+E: the set saved, handed to the browser as its file.
+        ctrl(page, "KeyE", "e", 69)
+        wait_for("the set offered as a file", lambda: page.evaluate("Module.filesDownloads || 0") == 1, 10)
+        check(page.evaluate("Module.filesSaid").startswith("my boards.txt: "),
+              f"Ctrl+E did not give the set's file: {page.evaluate('Module.filesSaid')!r}")
 
         # Test play: the real game on the edited board; Esc comes back.
         page.press("F5", "F5", 116)
@@ -126,11 +135,27 @@ def main():
         wait_for("the title's frames running again", lambda: state(page)["FrameCount"] > before + 10, 10)
         check(state(page)["GameMode"] == 0, "Esc in the editor led back to the title")
 
-        # A reload: the boards kept in the browser open in the editor.
+        # Boards kept the earlier page's way, in its one folder.
+        page.evaluate(f"""(() => {{
+            for (const name of ['ブロックデータ.txt', 'エキストラブロックデータ.txt', 'ハイブリッドブロックデータ.txt']) {{
+                Module.FS.mkdirTree({json.dumps(EARLIER)} + '/データ');
+                Module.FS.writeFile({json.dumps(EARLIER)} + '/データ/' + name, Module.FS.readFile('/data/データ/' + name));
+            }} }})()""")
+        wait_for("the earlier boards stored in the browser", lambda: page.evaluate("Module.savesSettled()"), 10)
+
+        # A reload: the set kept in the browser, put in play with Tab, opens
+        # in the editor; the earlier boards are a set, their folder kept aside.
         page.call("Page.navigate", url=url)
         game_running(page, frames=2)
         check(values(read(page, STAGE_FILE))[cell] == "1", "the saved board did not outlive a reload")
+        check(read(page, "/data/user_data/boards/edited boards/ブロックデータ.txt") == read(page, SHIPPED_FILE) and
+              page.evaluate(f"Module.FS.analyzePath({json.dumps(EARLIER + '.kept/データ')}).exists"),
+              "the boards of the earlier folder did not become a set, kept aside")
+        page.press("Tab", "Tab", 9)  # "edited boards", then "my boards"
+        page.press("Tab", "Tab", 9)
         open_editor(page)
+        check("Editing your board set" in said(page) and "my boards" in said(page),
+              f"the editor did not open on the set in play: {said(page)!r}")
         check(not page.console_errors, "the page logged errors: " + "; ".join(page.console_errors))
         print("PASS: the page's editor paints, saves into the browser, test plays, goes back to the title, "
               "and keeps its boards over a reload")

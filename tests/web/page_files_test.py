@@ -230,10 +230,17 @@ def main():
         got = download(page, "set", downloads, f"{SET_NAME}.txt")
         check(got == set_bytes, f"the set's download ({len(got)} bytes) is not the file uploaded ({len(set_bytes)})")
         bundle = download(page, "scores", downloads, "pomute-scores.txt")
-        home = os.path.join(work, "import-home")
-        run = subprocess.run([native, "--import-scores", os.path.join(downloads, "pomute-scores.txt")],
-                             env=dict(os.environ, XDG_DATA_HOME=home), capture_output=True, text=True, timeout=120)
-        check(run.returncode == 0 and "1 games entered, 0 refused" in run.stdout,
+        # Into a data folder of its own: the same data, no tables yet.
+        data = os.path.join(work, "native-data")
+        os.makedirs(data)
+        for name in os.listdir(os.path.join(source, "data")):
+            if name != "user_data":
+                os.symlink(os.path.join(source, "data", name), os.path.join(data, name))
+        run = subprocess.run([native, "--data", data, "--import-scores", os.path.join(downloads, "pomute-scores.txt")],
+                             env=dict(os.environ, XDG_DATA_HOME=os.path.join(work, "import-home")),
+                             capture_output=True, text=True, timeout=120)
+        check(run.returncode == 0 and "1 games entered, 0 refused" in run.stdout and
+              PLAYER in open(os.path.join(data, "user_data", "score_tables", "count.txt")).read(),
               f"the native game did not take the page's tables: {run.stdout.strip()} {run.stderr.strip()}")
         print("ok: the set's download is the file uploaded; the native game takes the tables' download")
 
@@ -245,6 +252,8 @@ def main():
               f"the forged game was not refused and said so: {line!r}")
         check(read(page, TABLE_FILE) == table, "the forged upload changed the table")
         print(f"ok: a forged game is refused: {line.splitlines()[-1]}")
+        wait_for("the storage settled", lambda: page.evaluate("Module.savesSettled()"), 10)
+        check(page.evaluate("Module.savesFailed") == 0, "storing in the browser failed")
         print("PASS: the page carries its score tables and board sets to and from files")
         return 0
     except Failure as failure:

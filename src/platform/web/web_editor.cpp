@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "boardsets/board_set.h"
 #include "editor/editor.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_view.h"
@@ -47,6 +48,15 @@ EM_JS(void, ListenForEditorEvents, (const char* codes), {
   };
   window.addEventListener('keydown', function (e) {
     if (!Module['editorActive']) return;
+    // Ctrl+E and Ctrl+I share a set as one file: the page's download of
+    // the set and its file chooser for one to take in.
+    if ((e.ctrlKey || e.metaKey) && (e.code === 'KeyE' || e.code === 'KeyI')) {
+      e.preventDefault();
+      if (e.repeat) return;
+      var button = document.getElementById(e.code === 'KeyE' ? 'download-set' : 'upload-set-file');
+      if (button) button.click();
+      return;
+    }
     var key = keys.indexOf(e.code);
     if (key < 0) return;
     e.preventDefault();
@@ -106,24 +116,6 @@ std::optional<PageEvent> NextEvent() {
   return PageEvent{v[0], v[1], v[2], v[3], v[4]};
 }
 
-// Copies the shipped stage files into the page's folder for edited boards
-// the first time; false with one line.
-bool SeedEditedFolder(const std::filesystem::path& programDir, const std::filesystem::path& folder,
-                      std::string& error) {
-  std::error_code ec;
-  const editor::BoardSets names;
-  for (int set = 0; set < editor::BoardSets::Count; ++set) {
-    const std::filesystem::path to = folder / names[set].RelativePath;
-    if (std::filesystem::exists(to, ec)) continue;
-    std::filesystem::create_directories(to.parent_path(), ec);
-    if (!std::filesystem::copy_file(programDir / names[set].RelativePath, to, ec)) {
-      error = "cannot keep the boards in the browser: " + to.string() + ": " + ec.message();
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 struct WebEditor::State {
@@ -131,6 +123,8 @@ struct WebEditor::State {
   HostInput Machine;
   std::filesystem::path ProgramDir;
   std::filesystem::path SaveDir;
+  std::filesystem::path Boards;
+  std::string SetName;
   editor::Language Words;
   RunSound* Sound;
   std::unique_ptr<Game> View;
@@ -147,9 +141,10 @@ struct WebEditor::State {
   std::optional<std::pair<int, int>> LastCell;
   std::string Said;
 
-  State(WebPlatform& host, std::filesystem::path programDir, std::filesystem::path saveDir, Language language,
-        RunSound* sound)
+  State(WebPlatform& host, std::filesystem::path programDir, std::filesystem::path saveDir,
+        std::filesystem::path boards, std::string setName, Language language, RunSound* sound)
       : Host(host), Machine(host), ProgramDir(std::move(programDir)), SaveDir(std::move(saveDir)),
+        Boards(std::move(boards)), SetName(std::move(setName)),
         Words(language == Language::Japanese ? editor::Language::Japanese : editor::Language::English),
         Sound(sound) {}
 
@@ -219,12 +214,6 @@ struct WebEditor::State {
     press.Ctrl = e.B != 0;
     press.Shift = e.C != 0;
     press.Repeat = e.D != 0;
-    if (press.Key == EditorKey::S && press.Ctrl && press.Shift) {
-      // A copy of the whole data folder is the window's; the page keeps
-      // its boards in the browser already.
-      Ed->Say({"The page saves with Ctrl+S, into the browser's storage", "ページでは Ctrl+S でブラウザーに保存します"});
-      return;
-    }
     const bool help = Extras.Help;
     const editor::KeyAsk ask = editor::PressKey(*Ed, Extras.Help, true, press);
     if (Extras.Help != help) Redraw = true;
@@ -282,8 +271,9 @@ struct WebEditor::State {
 };
 
 WebEditor::WebEditor(WebPlatform& machine, const std::filesystem::path& programDir,
-                     const std::filesystem::path& saveDir, Language language, RunSound* sound)
-    : s_(std::make_unique<State>(machine, programDir, saveDir, language, sound)) {}
+                     const std::filesystem::path& saveDir, const std::filesystem::path& boardsFolder,
+                     const std::string& setName, Language language, RunSound* sound)
+    : s_(std::make_unique<State>(machine, programDir, saveDir, boardsFolder, setName, language, sound)) {}
 
 WebEditor::~WebEditor() { StopListeningForEditorEvents(); }
 
@@ -291,17 +281,46 @@ std::filesystem::path WebEditor::EditedFolder(const std::filesystem::path& saveD
   return saveDir / "user_data" / "edited-boards";
 }
 
+void WebEditor::KeepEarlierEdits(const std::filesystem::path& saveDir, const std::filesystem::path& boardsFolder) {
+  const std::filesystem::path folder = EditedFolder(saveDir);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) return;
+  editor::BoardSets sets;
+  std::string error;
+  if (!sets.Load(folder, error)) {
+    std::fprintf(stderr, "pomute: the boards edited earlier in this browser stay in %s: %s\n", folder.c_str(),
+                 error.c_str());
+    return;
+  }
+  const std::string name = FreshSetName(boardsFolder, "edited boards");
+  if (!CreateBoardSet(boardsFolder, name, "", sets.Texts(), error)) {
+    std::fprintf(stderr, "pomute: the boards edited earlier in this browser stay in %s: %s\n", folder.c_str(),
+                 error.c_str());
+    return;
+  }
+  // Kept aside rather than deleted; a second one replaces nothing.
+  std::filesystem::path aside = folder;
+  aside += ".kept";
+  for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+    aside = folder;
+    aside += ".kept-" + std::to_string(n);
+  }
+  std::filesystem::rename(folder, aside, ec);
+  std::printf("pomute: the boards edited earlier in this browser are the board set '%s' now\n", name.c_str());
+}
+
 bool WebEditor::Open(std::string& error) {
   State& s = *s_;
-  const std::filesystem::path folder = EditedFolder(s.SaveDir);
-  if (!SeedEditedFolder(s.ProgramDir, folder, error)) return false;
-  editor::BoardSets sets;
-  if (!sets.Load(folder, error)) return false;
+  GameFolders folders;
+  folders.Program = s.ProgramDir;
+  folders.Save = s.SaveDir;
+  folders.Boards = s.Boards;
+  std::optional<editor::Editor> opened = editor::OpenEditor(folders, s.SetName, false, error);
+  if (!opened) return false;
   s.View = std::make_unique<Game>(s.Machine, s.ProgramDir);
   s.View->Words = s.Words == editor::Language::Japanese ? Language::Japanese : Language::English;
   if (!StartUp(*s.View, 1, error)) return false;
-  s.Ed = std::make_unique<editor::Editor>(std::move(sets), folder, folder / "copy");
-  s.Ed->Say({"Editing the boards kept in this browser", "このブラウザーに保存したボードを編集中"});
+  s.Ed = std::make_unique<editor::Editor>(std::move(*opened));
   s.Extras.Words = s.Words;
   s.Extras.FromTitle = true;
   ListenForEditorEvents(kKeyCodes);
@@ -342,6 +361,8 @@ bool WebEditor::Step() {
   }
   return true;
 }
+
+std::string WebEditor::SetName() const { return s_->Ed ? s_->Ed->SetName() : std::string(); }
 
 int WebEditor::WaitMs() const {
   if (!s_->Play) return 16;

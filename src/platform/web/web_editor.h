@@ -1,7 +1,7 @@
 // The board editor in the page, opened from the title's menu: the page's
 // mouse and keys turned into the editor's actions as in the window, the
-// boards kept in the browser's storage (the page's user_data), and test
-// play of the open board with the real game. The bot check is the
+// player's board sets kept in the browser's storage (the page's
+// user_data/boards), and test play of the open board with the real game. The bot check is the
 // window's alone: its plays run in threads, which the page has not.
 #pragma once
 
@@ -16,11 +16,14 @@ namespace pomute {
 
 class WebEditor {
  public:
-  // `programDir`: the preloaded data; the edited boards are kept under
-  // `saveDir` (persisted by the page), starting as a copy of the shipped
-  // ones. Test play is heard through `sound` (null: silence).
+  // `programDir`: the preloaded data; the sets are kept in `boardsFolder`
+  // (persisted by the page), as in the window: the set in play
+  // (`setName`) is edited, or with the shipped set in play a new set is
+  // begun as a copy of its boards. Test play is heard through `sound`
+  // (null: silence).
   WebEditor(WebPlatform& machine, const std::filesystem::path& programDir, const std::filesystem::path& saveDir,
-            Language language, RunSound* sound);
+            const std::filesystem::path& boardsFolder, const std::string& setName, Language language,
+            RunSound* sound);
   ~WebEditor();
   WebEditor(const WebEditor&) = delete;
   WebEditor& operator=(const WebEditor&) = delete;
@@ -36,8 +39,16 @@ class WebEditor {
   // Milliseconds until Step has something to do at the soonest.
   int WaitMs() const;
 
-  // Where the page keeps the edited boards (a data folder's layout).
+  // The board set being edited, by its folder's name.
+  std::string SetName() const;
+
+  // Where the page's editor kept its one copy of the boards before it kept
+  // sets (a data folder's layout).
   static std::filesystem::path EditedFolder(const std::filesystem::path& saveDir);
+  // Boards edited there are kept as a set of the player's, once: the
+  // folder is renamed aside (never deleted) when the set is made. One line
+  // on stderr says what was done, or why nothing was.
+  static void KeepEarlierEdits(const std::filesystem::path& saveDir, const std::filesystem::path& boardsFolder);
 
  private:
   struct State;

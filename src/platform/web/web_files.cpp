@@ -178,7 +178,9 @@ std::string PrepareScoresDownload(const PageFilesSetup& setup, const std::filesy
 }
 
 std::string PrepareSetDownload(const PageFilesSetup& setup, const std::filesystem::path& folder, Language language) {
-  const std::string name = setup.TheRun != nullptr ? setup.TheRun->SetName() : std::string();
+  const std::string name = setup.SetToDownload    ? setup.SetToDownload()
+                           : setup.TheRun != nullptr ? setup.TheRun->SetName()
+                                                     : std::string();
   if (name.empty()) {
     return InLanguage(language, "The shipped boards are in play: choose a board set of your own on the title first",
                  "いまは最初からあるボードです: 先にタイトルで自分のボードセットを選んでください");

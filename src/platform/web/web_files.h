@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ std::vector<PlayedSet> PlayablePageSets(const std::filesystem::path& boardsFolde
 // holding the shipped set's user_data (the score tables).
 struct PageFilesSetup {
   Run* TheRun = nullptr;
+  // The set the download gives: the run's set in play unless this says
+  // another (the editor's, while it is open); empty for the shipped set.
+  std::function<std::string()> SetToDownload;
   std::filesystem::path ProgramDir;
   std::filesystem::path SaveDir;
   std::filesystem::path Boards;

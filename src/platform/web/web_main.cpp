@@ -124,6 +124,7 @@ struct Runner {
   bool BoardKnown = false;
   std::filesystem::path ProgramDir;
   std::filesystem::path SaveDir;  // the shipped set's, whichever set is in play
+  std::filesystem::path Boards;   // the player's board sets
   std::vector<FrameRecord> Records = std::vector<FrameRecord>(kRecords);
   bool TickPending = false;
   bool Stopped = false;
@@ -240,9 +241,11 @@ void Tick(void*) {
     runner->TimerLateness = std::clamp(runner->TimerLateness + step, 0.0, 8.0);
   }
   if (runner->Editor) {
-    // Closed: the title comes back as it stood.
+    // Closed: the title comes back as it stood, with the sets as the
+    // editor left them (one made, the one in play changed).
     if (!runner->Editor->Step()) {
       runner->Editor.reset();
+      runner->TheRun->ReplaceSets(PlayablePageSets(runner->Boards));
       runner->TheRun->BackFromEditor();
     }
     ScheduleTick();
@@ -271,8 +274,9 @@ void Tick(void*) {
   if (runner->TheRun->TakeTablesAsked())
     runner->TablesShown->Open(TitleRowMode(runner->TheRun->Player().State.Title.Cursor));
   if (runner->TheRun->TakeEditorAsked()) {
-    auto editor = std::make_unique<WebEditor>(*runner->Machine, runner->ProgramDir, runner->SaveDir,
-                                              runner->TheRun->TheOverlay().Speaks(), runner->Heard.get());
+    auto editor = std::make_unique<WebEditor>(*runner->Machine, runner->ProgramDir, runner->SaveDir, runner->Boards,
+                                              runner->TheRun->SetName(), runner->TheRun->TheOverlay().Speaks(),
+                                              runner->Heard.get());
     std::string error;
     if (editor->Open(error)) {
       runner->Editor = std::move(editor);
@@ -412,6 +416,7 @@ int main(int argc, char** argv) {
   // shipped one; the page's ?set=NAME starts with one of them.
   const std::filesystem::path shippedSave = setup.SaveDir;
   const std::filesystem::path boards = PageBoardsFolder(shippedSave);
+  WebEditor::KeepEarlierEdits(shippedSave, boards);
   setup.Sets.assign(1, PlayedSet{});
   for (PlayedSet& set : PlayablePageSets(boards)) setup.Sets.push_back(std::move(set));
   for (size_t i = 1; i < setup.Sets.size() && !cl->BoardSet.empty(); ++i) {
@@ -458,6 +463,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path programDir = setup.ProgramDir;
   runner->ProgramDir = programDir;
   runner->SaveDir = shippedSave;
+  runner->Boards = boards;
   const Language chosen = setup.Speaks;
   auto run = std::make_unique<Run>(*runner->Machine);
   if (run->Start(std::move(setup), error) != 0) {
@@ -490,7 +496,10 @@ int main(int argc, char** argv) {
   runner->Board = std::make_unique<PageBoard>(shippedSave / "user_data" / "online_queue");
   runner->Board->AskHealth();
   // The page's downloads and uploads of the tables and of board sets.
-  OfferPageFiles(PageFilesSetup{&theRun, programDir, shippedSave, boards});
+  // The set downloaded is the one in play, or the editor's while it is open.
+  OfferPageFiles(PageFilesSetup{&theRun,
+                                [] { return runner->Editor ? runner->Editor->SetName() : runner->TheRun->SetName(); },
+                                programDir, shippedSave, boards});
   emscripten_set_visibilitychange_callback(nullptr, false, OnVisibilityChange);
   ScheduleTick();
   // The page goes on running the frames after main returns.
