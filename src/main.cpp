@@ -344,7 +344,8 @@ class MadeWhenNeeded final : public Interlude {
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
-              "menu, F1 the help, F11 fullscreen.\n");
+              "menu, F1 the help, F11 fullscreen. On the title: T the top ten, G the daily game,\n"
+              "Tab the board set, E the board editor (the settings file may bind others).\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
   std::printf("Score tables and their recordings are kept in %s\n", TablesFolder(folders.Save).c_str());
   std::printf("Settings and key bindings are read from %s\n", SettingsFileOfProcess().c_str());
