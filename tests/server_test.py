@@ -12,7 +12,6 @@ usage: server_test.py SERVER AUTOPLAY POMUTE PROGRAM_DIR
 import http.client
 import json
 import os
-import pwd
 import re
 import shutil
 import signal
@@ -22,6 +21,8 @@ import sys
 import tempfile
 import threading
 import time
+
+import postgres_cluster
 
 SERVER, AUTOPLAY, POMUTE, PROGRAM = sys.argv[1:5]
 SCRATCH = tempfile.mkdtemp(prefix="pomute-server-test-")
@@ -433,35 +434,7 @@ def an_old_database_is_brought_up_to_date():
 
 def start_postgres():
     """A cluster of its own in the scratch folder; nothing when it cannot run."""
-    bins = sorted(d for d in (os.listdir("/usr/lib/postgresql") if os.path.isdir("/usr/lib/postgresql") else []))
-    if not bins:
-        return None, "Debian's postgresql is not installed"
-    bindir = "/usr/lib/postgresql/%s/bin" % bins[-1]
-    run_as = []
-    if os.geteuid() == 0:
-        try:
-            pwd.getpwnam("postgres")
-        except KeyError:
-            return None, "running as root and no unprivileged postgres user exists"
-        run_as = ["runuser", "-u", "postgres", "--"]
-    folder = os.path.join(SCRATCH, "pg")
-    os.makedirs(os.path.join(folder, "sock"))
-    if run_as:
-        shutil.chown(folder, "postgres")
-        shutil.chown(os.path.join(folder, "sock"), "postgres")
-    port = free_port()
-    quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
-    subprocess.run(run_as + [bindir + "/initdb", "-D", folder + "/data", "-A", "trust", "-U", "postgres"],
-                   check=True, **quiet)
-    subprocess.run(run_as + [bindir + "/pg_ctl", "-D", folder + "/data", "-l", folder + "/pg.log", "-w", "-o",
-                             "-p %d -k %s/sock -c listen_addresses=127.0.0.1 -c fsync=off" % (port, folder), "start"],
-                   check=True, **quiet)
-    subprocess.run(run_as + [bindir + "/createdb", "-h", "127.0.0.1", "-p", str(port), "-U", "postgres", "boards"],
-                   check=True, **quiet)
-
-    def stop():
-        subprocess.run(run_as + [bindir + "/pg_ctl", "-D", folder + "/data", "-m", "fast", "-w", "stop"], **quiet)
-    return ("postgresql://postgres@127.0.0.1:%d/boards" % port, stop), None
+    return postgres_cluster.start(os.path.join(SCRATCH, "pg"), fsync=False)
 
 
 def main():

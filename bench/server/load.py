@@ -19,7 +19,6 @@ import http.client
 import json
 import multiprocessing
 import os
-import pwd
 import shutil
 import socket
 import subprocess
@@ -27,6 +26,9 @@ import sys
 import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
+import postgres_cluster  # noqa: E402
 
 
 def free_port():
@@ -61,42 +63,15 @@ def main():
     stop = None
     try:
         if args.postgres:
-            args.database, stop = start_postgres(scratch)
+            cluster, why = postgres_cluster.start(os.path.join(scratch, "pg"))
+            if not cluster:
+                sys.exit("--postgres: " + why)
+            args.database, stop = cluster
         return run(args, build, scratch)
     finally:
         if stop:
             stop()
         shutil.rmtree(scratch, ignore_errors=True)
-
-
-def start_postgres(scratch):
-    """A cluster of its own, as an unprivileged user when run as root; its
-    address and how to stop it."""
-    bins = sorted(os.listdir("/usr/lib/postgresql")) if os.path.isdir("/usr/lib/postgresql") else []
-    if not bins:
-        sys.exit("--postgres needs Debian's postgresql")
-    bindir = "/usr/lib/postgresql/%s/bin" % bins[-1]
-    run_as = []
-    folder = os.path.join(scratch, "pg")
-    os.makedirs(os.path.join(folder, "sock"))
-    if os.geteuid() == 0:
-        pwd.getpwnam("postgres")
-        run_as = ["runuser", "-u", "postgres", "--"]
-        shutil.chown(folder, "postgres")
-        shutil.chown(os.path.join(folder, "sock"), "postgres")
-    port = free_port()
-    quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
-    subprocess.run(run_as + [bindir + "/initdb", "-D", folder + "/data", "-A", "trust", "-U", "postgres"],
-                   check=True, **quiet)
-    subprocess.run(run_as + [bindir + "/pg_ctl", "-D", folder + "/data", "-l", folder + "/pg.log", "-w", "-o",
-                             "-p %d -k %s/sock -c listen_addresses=127.0.0.1" % (port, folder), "start"],
-                   check=True, **quiet)
-    subprocess.run(run_as + [bindir + "/createdb", "-h", "127.0.0.1", "-p", str(port), "-U", "postgres", "boards"],
-                   check=True, **quiet)
-
-    def stop():
-        subprocess.run(run_as + [bindir + "/pg_ctl", "-D", folder + "/data", "-m", "fast", "-w", "stop"], **quiet)
-    return "postgresql://postgres@127.0.0.1:%d/boards" % port, stop
 
 
 def run(args, build, scratch):
