@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the game, every test and the fuzz harnesses with AddressSanitizer
-# and UndefinedBehaviorSanitizer (clang, -O1 -g) in build-asan, and runs
-# every test there. Any finding fails its test.
+# and UndefinedBehaviorSanitizer (clang, -O1 with line tables: each report's
+# frames name their functions, files and lines, inlined ones too) in
+# build-asan, and runs every test there. Any finding fails its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh clang libclang-rt-14-dev cmake make pkg-config libsdl2-dev libx11-dev \
   libxext-dev nlohmann-json3-dev libstb-dev libgtest-dev xvfb xdotool x11-utils x11-apps xauth matchbox-window-manager python3 \
   desktop-file-utils
-CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DPOMUTE_SANITIZE=ON -DPOMUTE_FUZZERS=ON -DPOMUTE_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j "$(nproc)"
 clang -shared -fPIC -O1 -o build-asan/keep_libraries_loaded.so scripts/keep_libraries_loaded.c
@@ -20,5 +21,8 @@ source scripts/sanitizer_env.sh
 # audio stream against the frames' real pace, which the slower sanitized
 # game does not keep; the native run checks it, and the sound's code runs
 # here in every other sound test.
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" \
+# The cores shared as in scripts/test.sh.
+cores=$(nproc)
+bash scripts/ctest_cores.sh "$cores" >build-asan/cores.json
+ctest --test-dir build-asan --output-on-failure -j "$((cores + 4))" --resource-spec-file "$PWD/build-asan/cores.json" \
   -E '^(AutoplayWholeGame\.(stages|hybrid|scroller|baseball)|SoundUnderXvfb)$'

@@ -10,7 +10,12 @@ bash scripts/install-deps.sh g++ cmake make pkg-config libsdl2-dev libx11-dev li
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql libcurl4-openssl-dev
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j "$(nproc)"
-ctest --test-dir build-test --output-on-failure -j "$(nproc)"
+# A "cpu" slot for each core: every test holds one while it runs, but for
+# the real window's, which mostly wait and so run beside them, a few more
+# at once (tests/CMakeLists.txt).
+cores=$(nproc)
+bash scripts/ctest_cores.sh "$cores" >build-test/cores.json
+ctest --test-dir build-test --output-on-failure -j "$((cores + 4))" --resource-spec-file "$PWD/build-test/cores.json"
 
 # The browser build. Its page is checked against the native game's own
 # screenshot, so it is told where that game is.
