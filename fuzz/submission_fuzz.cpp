@@ -20,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Fail("a secret out of bounds taken", s->Secret);
   if (s->Recording.empty() || s->Recording.find('\0') != std::string::npos) fuzz::Fail("a bad recording taken", "");
   if (s->Daily && !server::ValidDate(*s->Daily)) fuzz::Fail("a date that is no day taken", *s->Daily);
+  if (s->Game < 1 || s->Game > server::MaxGameNumber) fuzz::Fail("a game number out of bounds taken", std::to_string(s->Game));
   return 0;
 }

@@ -33,7 +33,7 @@ struct OverlayCase {
 constexpr LayerBox kTopStrip{0, 0, 768, 36};
 constexpr LayerBox kMiddleStrip{0, 280, 768, 70};
 constexpr LayerBox kMenu{100, 170, 320, 220};
-constexpr LayerBox kTitleMenu{230, 40, 310, 440};
+constexpr LayerBox kTitleMenu{230, 24, 310, 464};
 constexpr LayerBox kEditorKey{660, 34, 108, 30};  // the title's plate naming the editor's key
 constexpr LayerBox kWhole{0, 0, 768, 512};
 

@@ -887,6 +887,32 @@ TEST_F(RunTest, TheDailyKeyWithoutTheOnlineBoardSaysItNeedsIt) {
   EXPECT_EQ(run.TheOverlay().TitleNote(), "");
 }
 
+// The title menu's row of the day's game asks for it as the key does, and
+// without the online board says it needs it.
+TEST_F(RunTest, TheTitleMenusDailyRowAsksAsTheDailyKeyDoes) {
+  Start(Options());
+  Frames(2);
+  const auto tap = [&](int key) {
+    host.Keys[key] = true;
+    Frames(1);
+    host.Keys.clear();
+    Frames(1);
+  };
+  const auto choose = [&] {
+    tap(VkEscape);
+    for (size_t row = 0; TitleMenu()[row].Choice != MenuChoice::Daily; ++row) tap(VkDown);
+    tap(VkZ);
+    EXPECT_FALSE(run.TheOverlay().HoldsGame()) << "the menu goes";
+  };
+  choose();
+  EXPECT_FALSE(run.TakeDailyAsked());
+  EXPECT_EQ(run.TheOverlay().TitleNote(), Say(Words::DailyNeedsBoard, Language::Japanese));
+  run.OfferDailyGames(true);
+  choose();
+  EXPECT_TRUE(run.TakeDailyAsked());
+  EXPECT_EQ(run.Player().State.GameMode, ModeTitle);
+}
+
 // Follows the player's game to the end of its first game.
 struct GameEnd final : FrameFollower {
   explicit GameEnd(const Game& player) : Player(player) {}

@@ -4,7 +4,24 @@
 #include <atomic>
 #include <cstring>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 namespace pomute {
+
+void PreparePages(void* p, std::size_t bytes) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_POPULATE_WRITE)
+  // Only worth a call for more than a few pages (the sheets and the
+  // pictures, all made at start-up); a kernel that does not know the
+  // request leaves the pages to be touched one by one, as before.
+  constexpr std::size_t kPage = 4096;
+  if (bytes >= 16 * kPage) madvise(p, bytes / kPage * kPage, MADV_POPULATE_WRITE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
 
 uint64_t Surface::NextVersion() {
   static std::atomic<uint64_t> last{0};

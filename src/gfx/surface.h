@@ -12,6 +12,11 @@ namespace pomute {
 
 using Pixel = uint32_t;
 
+// Every pixel of a surface is written as soon as it is made, so the
+// memory of a large one is asked of the system in one go rather than a page
+// at a time as the writing first touches it (about half the cost).
+void PreparePages(void* p, std::size_t bytes);
+
 // Pixel rows start on a page boundary. Block copies between two pictures
 // whose addresses differ by a few bytes short of a page run many times
 // slower on common processors; aligned buffers never meet that case.
@@ -22,7 +27,11 @@ struct PageAlignedAllocator {
   PageAlignedAllocator() = default;
   template <typename U>
   PageAlignedAllocator(const PageAlignedAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), Alignment)); }
+  T* allocate(std::size_t n) {
+    void* p = ::operator new(n * sizeof(T), Alignment);
+    PreparePages(p, n * sizeof(T));
+    return static_cast<T*>(p);
+  }
   void deallocate(T* p, std::size_t) { ::operator delete(p, Alignment); }
   template <typename U>
   bool operator==(const PageAlignedAllocator<U>&) const { return true; }

@@ -20,6 +20,7 @@ enum class MenuChoice {
   EditBoards,  // the board editor takes the window; closing it comes back
   Tables,      // the score tables, over the title
   NextBoardSet,  // the next board set in play, as the set key steps to it
+  Daily,         // the day's game of the online board, as the daily key asks for it
 };
 
 struct MenuItem {
@@ -47,6 +48,7 @@ inline const std::vector<MenuItem>& TitleMenu() {
       {Words::MenuEditBoards, MenuChoice::EditBoards},
       {Words::MenuTables, MenuChoice::Tables},
       {Words::MenuNextBoardSet, MenuChoice::NextBoardSet},
+      {Words::MenuDaily, MenuChoice::Daily},
       {Words::MenuQuit, MenuChoice::Quit},
   };
   return items;

@@ -189,6 +189,12 @@ void Overlay::TakeKeys(Game& game) {
           standing_ = Standing::Nothing;
           keysBefore_ = AllHeld();
           break;
+        case MenuChoice::Daily:
+          // The menu goes, so that the title says what comes of it.
+          dailyAsked_ = true;
+          standing_ = Standing::Nothing;
+          keysBefore_ = AllHeld();
+          break;
         case MenuChoice::NextBoardSet:
           // The menu goes, so that the title shows the set now in play.
           nextSetAsked_ = true;

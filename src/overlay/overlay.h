@@ -117,6 +117,8 @@ class Overlay final : public FrameCompanion {
   bool TakeEditorAsked() { return std::exchange(editorAsked_, false); }
   // The title menu asked for the score tables.
   bool TakeTablesAsked() { return std::exchange(tablesAsked_, false); }
+  // The title menu asked for the day's game.
+  bool TakeDailyAsked() { return std::exchange(dailyAsked_, false); }
   // Whether the title's menu asked for the next board set since the last call.
   bool TakeNextSetAsked() { return std::exchange(nextSetAsked_, false); }
   std::vector<std::vector<int>> TakeKeysToHand() { return std::exchange(keysToHand_, {}); }
@@ -154,6 +156,7 @@ class Overlay final : public FrameCompanion {
   bool quitAsked_ = false;
   bool editorAsked_ = false;
   bool tablesAsked_ = false;
+  bool dailyAsked_ = false;
   bool nextSetAsked_ = false;
   std::vector<std::vector<int>> keysToHand_;
   int helpPage_ = 0;

@@ -121,6 +121,7 @@ constexpr std::array<Pair, static_cast<size_t>(Words::Count_)> kWords = {{
     {"今日のシードが 取れません: ", "No seed for the day: "},
     {"記録をとっている間は 今日のゲームは できません", "No daily game while recording to a file"},
     {"今日のゲーム # 位", "Daily game #"},
+    {"今日のゲーム", "Daily game"},
     {"このボードの ゲームは オンラインランキングに 送れません", "Played on your own boards: not for the online board"},
 }};
 
@@ -188,7 +189,9 @@ std::vector<const char*> ModeControls(int16_t mode, Language language) {
                {"{button1} 決定", "{button1} start it"},
                {"{button2} つづき: ステージのモードを前のゲームが終わったステージから", "{button2} continue: a stage mode from where its last game ended"},
                {"  (スコア・残り・得点は新しいゲームのまま)", "  (with a new game's score, lives and runs)"},
-               {"{leftright} はじまるステージを選ぶ: 行ったステージまで", "{leftright} choose the stage {button1} starts at: up to the highest reached"}};
+               {"{leftright} はじまるステージを選ぶ: 行ったステージまで", "{leftright} choose the stage {button1} starts at: up to the highest reached"},
+               {"{tables} ランキング: えらんだモードの", "{tables} top ten of the mode chosen"},
+               {"{daily} 今日のゲーム: オンラインランキングの だれでも おなじ ゲーム", "{daily} daily game: the online board's game of the day, the same for all"}};
       break;
     case ModeScroller:
       lines = {{"{leftright} 歩く", "{leftright} walk"},

@@ -86,6 +86,7 @@ enum class Words {
   DailyFailed,      // the day's seed could not be had: the reason follows
   DailyRecording,   // the daily key while the run records to a file
   OnlineRankDaily,  // the day's game's place on the day's board: '#'
+  MenuDaily,        // the title menu's: the day's game of the online board
   OnlineOwnBoards, // a game played on the player's own boards (or after one): the board cannot take it
   Count_,
 };

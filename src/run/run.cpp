@@ -223,7 +223,8 @@ void Run::FollowSetKey() {
   const bool onTitle = !script_ && !PlayingDemo() && game_->State.GameMode == ModeTitle && !overlay_->HoldsGame();
   if (input_.TakeEditorPressed() && onTitle) editorAsked_ = true;
   if (input_.TakeTablesPressed() && onTitle) tablesAsked_ = true;
-  if (input_.TakeDailyPressed() && onTitle) {
+  const bool dailyMenu = overlay_->TakeDailyAsked();
+  if ((input_.TakeDailyPressed() || dailyMenu) && onTitle) {
     if (offersDaily_) {
       dailyAsked_ = true;
     } else {
