@@ -581,8 +581,13 @@ int main(int argc, char** argv) {
     if (dailyKey) dailyKey->AfterStep();
 #endif
     // The title's menu opens the score tables over the title.
-    if (run.TakeTablesAsked() && !cl->Headless && !scripted)
+    if (run.TakeTablesAsked() && !cl->Headless && !scripted) {
+      // Those of the board set in play.
+      tablesScreen->ShowSet(run.SetName(), run.Player().SaveDir,
+                            folders.Boards.empty() ? std::vector<PlayedSet>{}
+                                                   : PlayableSets(ListBoardSets(folders.Boards), folders, false));
       tablesScreen->Open(TitleRowMode(run.Player().State.Title.Cursor));
+    }
     // The title's menu lends the window to the board editor; the title
     // stands as it was when the editor is closed.
     if (run.TakeEditorAsked() && !cl->Headless) {

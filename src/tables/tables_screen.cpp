@@ -22,14 +22,12 @@ constexpr int kSpeeds[] = {1, 2, 4};
 
 }  // namespace
 
-// A game watched: its recording played into a game of its own, on a
-// simulated clock, as many frames a step as the host's clock has come to.
+// A game watched: its recording replayed headless as its entry was
+// checked, on a simulated clock, as many frames a step as the host's
+// clock has come to.
 struct TablesScreen::Watch {
-  Watch(InputScript script, const std::filesystem::path& programDir) : machine(std::move(script)), game(machine, programDir) {}
-  HeadlessPlatform machine;
-  Game game;
-  std::unique_ptr<Overlay> overlay;
-  int64_t frames = 0;
+  std::unique_ptr<RecordingReplay> replay;
+  Game& game() const { return replay->TheRun.Player(); }
   double due = 0;     // the host's clock at the next frame
   int speed = 0;      // index into kSpeeds
   std::string whose;
@@ -37,7 +35,11 @@ struct TablesScreen::Watch {
 
 TablesScreen::TablesScreen(std::filesystem::path programDir, std::filesystem::path saveDir, Language language,
                            const BitmapFont& font)
-    : programDir_(std::move(programDir)), saveDir_(std::move(saveDir)), language_(language), font_(font) {}
+    : programDir_(std::move(programDir)),
+      shippedSave_(saveDir),
+      saveDir_(std::move(saveDir)),
+      language_(language),
+      font_(font) {}
 
 TablesScreen::~TablesScreen() = default;
 
@@ -46,6 +48,13 @@ void TablesScreen::Open(int16_t mode) {
   open_ = true;
   chosen_ = 0;
   Load();
+}
+
+void TablesScreen::ShowSet(std::string name, std::filesystem::path saveDir, std::vector<PlayedSet> own) {
+  setName_ = std::move(name);
+  saveDir_ = setName_.empty() ? shippedSave_ : std::move(saveDir);
+  own_ = std::move(own);
+  if (open_) Load();
 }
 
 void TablesScreen::Load() {
@@ -61,28 +70,14 @@ void TablesScreen::StartWatching(RunHost& host) {
   const TableEntry& e = table_.Entries[static_cast<size_t>(chosen_)];
   std::string why;
   const auto recording = ReadRecording(saveDir_, e, why);
-  const Reproduces check = CheckEntry(programDir_, saveDir_, mode_, e, recording, why);
+  const Reproduces check = CheckEntry(programDir_, saveDir_, mode_, e, recording, why, own_);
   if (check != Reproduces::Yes) {
     note_ = SayTable(check == Reproduces::Missing ? TableWords::NoRecording : TableWords::Differs, language_);
     return;
   }
-  InputScript script;
-  if (!script.Parse(*recording, why)) return;
-  const std::vector<std::string> head = script.LeadingComments();
-  const int64_t frames = script.TotalFrames();
-  auto watch = std::make_unique<Watch>(std::move(script), programDir_);
-  watch->frames = frames;
-  Game& game = watch->game;
-  game.SaveDir = saveDir_;
-  game.WritesRecords = false;
-  game.WritesStagesReached = false;
-  game.Words = language_;
-  game.Speed = SpeedInHead(head).value_or(RulesSpeed);
-  if (!StartUp(game, e.Seed, why)) return;
-  game.Reached = StagesReachedInHead(head).value_or(StagesReached{});
-  // The game's own overlay, as its recording met it (the menus hold it).
-  watch->overlay = std::make_unique<Overlay>(language_, font_);
-  game.Companion = watch->overlay.get();
+  auto watch = std::make_unique<Watch>();
+  watch->replay = StartReplay(programDir_, saveDir_, *recording, e.Seed, own_, language_, why);
+  if (!watch->replay) return;
   watch->due = host.PreciseClock();
   watch->whose = SayWith(TableWords::Whose, language_, e.Name) + "   " + ModeName(mode_, language_) + "   " +
                  EntryScoreText(mode_, e, language_);
@@ -111,8 +106,9 @@ void TablesScreen::StepWatch(const HostEvents& events, RunHost& host) {
   // The frames due at this speed, a few at most when the host fell behind.
   const double period = static_cast<double>(kFrameMs) / kSpeeds[w.speed];
   int run = 0;
-  while (now >= w.due && run < 8 && w.game.FrameCount < w.frames) {
-    if (!RunFrame(w.game)) {
+  Run& game = w.replay->TheRun;
+  while (now >= w.due && run < 8 && w.game().FrameCount < w.replay->Frames) {
+    if (game.Step() == RunStep::Ended) {
       watch_.reset();
       return;
     }
@@ -120,7 +116,7 @@ void TablesScreen::StepWatch(const HostEvents& events, RunHost& host) {
     ++run;
   }
   if (now >= w.due) w.due = now + period;
-  if (w.game.FrameCount >= w.frames) watch_.reset();
+  if (w.game().FrameCount >= w.replay->Frames) watch_.reset();
 }
 
 const Screen& TablesScreen::Step(const HostEvents& events, RunHost& host, const Screen& last, bool& fresh) {
@@ -169,6 +165,11 @@ void TablesScreen::DrawTable(const Screen& last) {
   paint.CentredText(kCentre, top + 10,
                     std::string(SayTable(TableWords::TablesHeading, language_)) + "  ← " + ModeName(mode_, language_) + " →",
                     InkGold, 2);
+  // A player's set names itself below the ten rows; the shipped set's
+  // tables look as they always have.
+  if (!setName_.empty()) {
+    paint.CentredText(kCentre, top + height - 90, SayWith(TableWords::BoardsOf, language_, setName_), InkGold);
+  }
   const int left = kCentre - width / 2 + 20;
   int y = top + 64;
   if (!problem_.empty()) {
@@ -197,7 +198,7 @@ void TablesScreen::DrawTable(const Screen& last) {
 
 void TablesScreen::DrawWatch() {
   const Watch& w = *watch_;
-  ComposeShown(w.game.Picture, still_.BackBuffer);
+  ComposeShown(w.game().Picture, still_.BackBuffer);
   layer_.Clear();
   const Painter paint{layer_, font_, &keys_};
   paint.FramedPlate(8, 8, paint.Width(w.whose) + 16, BitmapFont::Height + 8, PlateDim, PlateEdge);

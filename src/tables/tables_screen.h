@@ -5,13 +5,17 @@
 // back. A game watched plays its recording at the game's pace, with whose
 // game it is over it; left and right make it 1x, 2x or 4x, P pauses, Esc
 // (or its end) goes back to the table. A recording that does not replay
-// to its game says so instead of playing something else.
+// to its game says so instead of playing something else. Each board set
+// has tables of its own: those of the set in play are shown, its name
+// under the heading, and a game watched plays on the set it was played on.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "boardsets/set_boards.h"
 #include "gfx/overlay_layer.h"
 #include "gfx/screen.h"
 #include "overlay/bitmap_font.h"
@@ -31,6 +35,11 @@ class TablesScreen final : public Interlude {
 
   // Opens on the table of `mode` (the first table's for a mode without one).
   void Open(int16_t mode);
+  // The tables of the board set `name` (empty: the shipped set, whose
+  // tables are in the folder given at the start) from now on, kept under
+  // `saveDir`; `own` are the player's sets the recordings may play on.
+  void ShowSet(std::string name, std::filesystem::path saveDir, std::vector<PlayedSet> own);
+  const std::filesystem::path& SaveDir() const { return saveDir_; }
 
   bool Standing() const override { return open_; }
   bool Busy() const override { return watch_ != nullptr && !watchPaused_; }
@@ -54,7 +63,9 @@ class TablesScreen final : public Interlude {
   void DrawTable(const Screen& last);
   void DrawWatch();
 
-  std::filesystem::path programDir_, saveDir_;
+  std::filesystem::path programDir_, shippedSave_, saveDir_;
+  std::string setName_;        // the set whose tables are shown (empty: the shipped one)
+  std::vector<PlayedSet> own_;  // the player's sets, for the games watched
   Language language_;
   const BitmapFont& font_;
   KeyLabels keys_;
