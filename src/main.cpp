@@ -29,6 +29,7 @@
 #include "shell/stages_reached.h"
 #include "shell/title.h"
 #ifdef POMUTE_ONLINE
+#include "online/board_reads.h"
 #include "online/daily_seed.h"
 #include "online/online_client.h"
 #include "online/online_offer.h"
@@ -343,7 +344,8 @@ class MadeWhenNeeded final : public Interlude {
 void PrintHelp(const GameFolders& folders) {
   std::printf("pomute %s: the batter's block-breaking game\n%s", POMUTE_VERSION, UsageText().c_str());
   std::printf("\nKeys: arrows move, Z bunts and chooses, X swings, P pauses, M mutes, Esc opens the\n"
-              "menu, F1 the help, F11 fullscreen.\n");
+              "menu, F1 the help, F11 fullscreen. On the title: T the top ten, G the daily game,\n"
+              "Tab the board set, E the board editor (the settings file may bind others).\n");
   std::printf("Best scores are kept in %s\n", (folders.Save / "user_data").c_str());
   std::printf("Score tables and their recordings are kept in %s\n", TablesFolder(folders.Save).c_str());
   std::printf("Settings and key bindings are read from %s\n", SettingsFileOfProcess().c_str());
@@ -557,9 +559,20 @@ int main(int argc, char** argv) {
     dailyKey = std::make_unique<DailyKey>(run, *dailySeed, [] { return UtcDate(std::time(nullptr)); });
   }
 #endif
+#ifdef POMUTE_ONLINE
+  std::unique_ptr<BoardReads> boardReads;
+#endif
   MadeWhenNeeded<TablesScreen> tablesScreen([&] {
-    return std::make_unique<TablesScreen>(folders.Program, folders.Save, run.TheOverlay().Speaks(),
-                                          run.TheOverlay().Font());
+    auto made = std::make_unique<TablesScreen>(folders.Program, folders.Save, run.TheOverlay().Speaks(),
+                                               run.TheOverlay().Font());
+#ifdef POMUTE_ONLINE
+    // The online boards beside the tables, read from the server the settings name.
+    if (!stored.Server.empty()) {
+      boardReads = std::make_unique<BoardReads>(stored.Server);
+      made->UseBoards(boardReads.get());
+    }
+#endif
+    return made;
   });
   if (!cl->Headless && !scripted) run.StandBetweenFrames(&tablesScreen);
 

@@ -88,6 +88,13 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
       if (isSave(to)) persist();
       return result;
     };
+    // A game sent to the online board leaves its queue by being removed.
+    var unlink = FS.unlink;
+    FS.unlink = function (path) {
+      var result = unlink.apply(this, arguments);
+      if (isSave(path)) persist();
+      return result;
+    };
     var close = FS.close;
     FS.close = function (stream) {
       var wrote = stream && (stream.flags & 3) !== 0 && isSave(stream.path);

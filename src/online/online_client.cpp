@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <chrono>
-#include <random>
 #include <utility>
 
 namespace pomute {
@@ -59,14 +58,6 @@ SendAnswer PostSubmission(const std::string& server, const std::string& body) {
   std::string answer;
   const long status = HttpRequest(server + "/api/submissions", &body, kMaxAnswerBytes, answer);
   return ReadAnswer(status, answer);
-}
-
-std::string NewSecret() {
-  std::random_device device;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string secret;
-  for (int i = 0; i < 32; ++i) secret += kHex[device() % 16];
-  return secret;
 }
 
 OnlineClient::OnlineClient(std::string server, std::string secret, std::filesystem::path queueFolder)

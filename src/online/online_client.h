@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/game_sender.h"
 #include "online/submission_queue.h"
 
 namespace pomute {
@@ -24,10 +25,7 @@ long HttpRequest(const std::string& url, const std::string* body, size_t maxByte
 // POSTs `body` to `server`/api/submissions with libcurl (10 s at most).
 SendAnswer PostSubmission(const std::string& server, const std::string& body);
 
-// A secret for a new name: 32 random hexadecimal digits.
-std::string NewSecret();
-
-class OnlineClient {
+class OnlineClient final : public GameSender {
  public:
   // Starts sending what `queueFolder` holds to `server`, with `secret`.
   OnlineClient(std::string server, std::string secret, std::filesystem::path queueFolder);
@@ -36,9 +34,9 @@ class OnlineClient {
   OnlineClient& operator=(const OnlineClient&) = delete;
 
   // Keeps a game and wakes the sender; its ticket, or empty with `error`.
-  std::string Submit(const Submission& s, std::string& error);
+  std::string Submit(const Submission& s, std::string& error) override;
   // What the server answered since the last call.
-  std::vector<SentGame> TakeAnswers();
+  std::vector<SentGame> TakeAnswers() override;
 
  private:
   void Loop();

@@ -42,7 +42,7 @@ const char* BoardModeName(int16_t mode) {
   }
 }
 
-OnlineOffer::OnlineOffer(const Game& player, const InputTape* tape, OnlineClient& client,
+OnlineOffer::OnlineOffer(const Game& player, const InputTape* tape, GameSender& client,
                          std::function<std::string()> name, Language language, const BitmapFont& font)
     : player_(player), tape_(tape), client_(client), name_(std::move(name)), language_(language), font_(font) {}
 

@@ -19,7 +19,7 @@
 
 #include "gfx/overlay_layer.h"
 #include "gfx/screen.h"
-#include "online/online_client.h"
+#include "online/game_sender.h"
 #include "overlay/bitmap_font.h"
 #include "overlay/language.h"
 #include "run/input_tape.h"
@@ -54,7 +54,7 @@ class RunGames {
 class OnlineOffer final : public FrameFollower, public Interlude {
  public:
   // `name`: the name the game is sent under, asked when it is sent.
-  OnlineOffer(const Game& player, const InputTape* tape, OnlineClient& client, std::function<std::string()> name,
+  OnlineOffer(const Game& player, const InputTape* tape, GameSender& client, std::function<std::string()> name,
               Language language, const BitmapFont& font);
 
   // The date of the day's game under way (empty: none), asked as a game
@@ -72,7 +72,7 @@ class OnlineOffer final : public FrameFollower, public Interlude {
 
   const Game& player_;
   const InputTape* tape_;
-  OnlineClient& client_;
+  GameSender& client_;
   std::function<std::string()> name_;
   Language language_;
   const BitmapFont& font_;

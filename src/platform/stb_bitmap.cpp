@@ -2,6 +2,8 @@
 
 #include <stb/stb_image.h>
 
+#include <bit>
+#include <cstring>
 #include <memory>
 
 #include "platform/bmp_header.h"
@@ -28,6 +30,16 @@ bool LoadBmpWithStb(const std::filesystem::path& path, Surface& out, std::string
 
 namespace {
 
+// Four bytes B, G, R, x as loaded into a word: its pixel.
+inline Pixel LittleEndianBgr(uint32_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return word & 0xFFFFFFu;
+  } else {
+    return Rgb(static_cast<int>((word >> 8) & 255), static_cast<int>((word >> 16) & 255),
+               static_cast<int>(word >> 24));
+  }
+}
+
 // The sheets as the art tool saves them: 24 bits a pixel, uncompressed,
 // with the plain 40-byte header. Decoded here row by row, to the very
 // pixels stb gives them, at a fraction of its per-pixel cost; false for
@@ -44,7 +56,15 @@ bool DecodePlainTrueColour(const std::string& bytes, const BmpHeader& header, Su
   for (int row = 0; row < height; ++row) {
     const unsigned char* p = data + header.DataOffset + stride * static_cast<size_t>(row);
     Pixel* line = result.Row(header.TopDown ? row : height - 1 - row);
-    for (int x = 0; x < width; ++x, p += 3) line[x] = Rgb(p[2], p[1], p[0]);
+    // Blue, green, red: read four bytes at once, the fourth (the next
+    // pixel's) dropped; the row's last pixel alone, its fourth byte maybe
+    // past the file's end.
+    for (int x = 0; x + 1 < width; ++x, p += 3) {
+      uint32_t bgr;
+      std::memcpy(&bgr, p, sizeof bgr);
+      line[x] = LittleEndianBgr(bgr);
+    }
+    if (width > 0) line[width - 1] = Rgb(p[2], p[1], p[0]);
   }
   out = std::move(result);
   return true;

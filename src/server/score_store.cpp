@@ -344,10 +344,16 @@ bool ScoreStore::RankOf(const BoardQuery& query, const std::string& name, int64_
       return true;
     }
     const int64_t score = Number(rows[0][0]), tie = Number(rows[0][1]), id = Number(rows[0][2]);
-    for (const int64_t v : {score, score, tie, tie, id}) params.emplace_back(v);
-    if (!Read("SELECT COUNT(*) FROM " + table + " b WHERE " + where +
-                  " AND (b.score > ? OR (b.score = ? AND (b.tie < ? OR (b.tie = ? AND b.entry_id < ?))))",
-              params, rows, error) ||
+    // The games above it counted in two ranges of the ranking index, the
+    // higher scores and the equal ones before it: one condition joining
+    // both with OR would walk the whole board.
+    std::vector<SqlValue> both = params;
+    both.emplace_back(score);
+    both.insert(both.end(), params.begin(), params.end());
+    for (const int64_t v : {score, tie, tie, id}) both.emplace_back(v);
+    if (!Read("SELECT (SELECT COUNT(*) FROM " + table + " b WHERE " + where + " AND b.score > ?) + (SELECT COUNT(*) FROM " +
+                  table + " b WHERE " + where + " AND b.score = ? AND (b.tie < ? OR (b.tie = ? AND b.entry_id < ?)))",
+              both, rows, error) ||
         rows.empty())
       return false;
     rank = Number(rows[0][0]) + 1;

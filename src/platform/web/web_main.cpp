@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "demo/demo_file.h"
+#include "online/online_offer.h"
 #include "platform/command_line.h"
 #include "platform/web/web_editor.h"
+#include "platform/web/web_online.h"
 #include "platform/web/web_files.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_sound.h"
@@ -114,6 +116,12 @@ struct Runner {
   std::unique_ptr<NameEntry> Names;
   std::unique_ptr<TablesScreen> TablesShown;
   std::unique_ptr<WebEditor> Editor;  // the board editor, while the title's menu has lent it the page
+  // The online score board, when the page's own server keeps one: the
+  // run's first game offered to it on its result, the tables screen's
+  // online boards.
+  std::unique_ptr<PageBoard> Board;
+  std::unique_ptr<OnlineOffer> Offer;
+  bool BoardKnown = false;
   std::filesystem::path ProgramDir;
   std::filesystem::path SaveDir;  // the shipped set's, whichever set is in play
   std::filesystem::path Boards;   // the player's board sets
@@ -132,6 +140,38 @@ void Stop(const std::string& problem) {
 }
 
 void Tick(void*);
+
+// Once the page's own server has said whether it keeps a score board: the
+// offer on the result and the online boards when it does, or when it
+// could not be reached and did before (its games are then kept and sent
+// when it can be). A page served as plain files says nothing of a board.
+void PumpBoard() {
+  PageBoard& board = *runner->Board;
+  board.Pump(emscripten_get_now());
+  if (runner->BoardKnown || !board.HealthAnswered()) return;
+  runner->BoardKnown = true;
+  const Settings& stored = runner->Settings.Stored();
+  const std::string origin = PageOrigin();
+  if (!board.Served().value_or(stored.Server == origin)) return;
+  if (board.Served() && stored.Server != origin)
+    runner->Settings.Change([&origin](Settings& s) { s.Server = origin; });
+  runner->TablesShown->UseBoards(&board);
+  if (!runner->Settings.Stored().Submit) return;
+  // The name's secret on the board: made once, kept in the settings, never shown.
+  if (runner->Settings.Stored().Secret.empty()) {
+    const std::string secret = NewSecret();
+    runner->Settings.Change([&secret](Settings& s) { s.Secret = secret; });
+  }
+  board.UseSecret(runner->Settings.Stored().Secret);
+  Run& run = *runner->TheRun;
+  TableKeeper& tables = *runner->Tables;
+  runner->Offer = std::make_unique<OnlineOffer>(run.Player(), run.Tape(), board,
+                                                [&tables] { return tables.DefaultName(); },
+                                                run.TheOverlay().Speaks(), run.TheOverlay().Font());
+  run.Follow(runner->Offer.get());
+  run.StandBetweenFrames(runner->Offer.get());
+  board.SendWhenServed(true);
+}
 
 // The page's help line, in the game's language, naming the keys bound.
 void ShowPageHelp() {
@@ -230,6 +270,7 @@ void Tick(void*) {
     r.FrameMs = emscripten_get_now() - start;
     r.UploadMs = runner->Machine->LastUploadMs();
   }
+  PumpBoard();
   if (runner->TheRun->TakeTablesAsked())
     runner->TablesShown->Open(TitleRowMode(runner->TheRun->Player().State.Title.Cursor));
   if (runner->TheRun->TakeEditorAsked()) {
@@ -306,6 +347,35 @@ EMSCRIPTEN_KEEPALIVE int pomute_end_game_with_score(int mode, int score) {
   s.GameMode = static_cast<int16_t>(mode);
   s.Player.Score = score;
   return SaveBestScore(s, runner->TheRun->Player().SaveDir) ? 1 : 0;
+}
+
+// The online board as the page sees it: whether its own server keeps
+// one, the games waiting for it and its last answer, and the tables
+// screen's online board.
+EMSCRIPTEN_KEEPALIVE const char* pomute_online_json() {
+  static std::string text;
+  if (runner == nullptr || !runner->Board) return "null";
+  nlohmann::json j;
+  const PageBoard& board = *runner->Board;
+  j["Known"] = runner->BoardKnown;
+  j["Served"] = board.Served() ? nlohmann::json(*board.Served()) : nlohmann::json();
+  j["Offering"] = runner->Offer != nullptr;
+  j["Waiting"] = board.Waiting();
+  if (const auto& a = board.LastAnswer()) {
+    const char* kinds[] = {"accepted", "refused", "unreachable"};
+    j["Answer"] = {{"Kind", kinds[static_cast<int>(a->What)]}, {"Reason", a->Reason}, {"Id", a->Id},
+                   {"Score", a->Score}, {"RankAll", a->RankAll}, {"RankWeek", a->RankWeek}, {"RankDay", a->RankDay}};
+  }
+  const TablesScreen& tables = *runner->TablesShown;
+  j["Tables"] = {{"Open", tables.Standing()},
+                 {"Mode", tables.Mode()},
+                 {"Board", tables.Board() ? PeriodWord(*tables.Board()) : ""},
+                 {"Rows", tables.BoardRows().size()},
+                 {"Problem", tables.BoardProblem()},
+                 {"Watching", tables.Watching()},
+                 {"Note", tables.Note()}};
+  text = j.dump();
+  return text.c_str();
 }
 
 }  // extern "C"
@@ -421,6 +491,10 @@ int main(int argc, char** argv) {
   theRun.Follow(runner->Tables.get());
   theRun.StandBetweenFrames(runner->Names.get());
   theRun.StandBetweenFrames(runner->TablesShown.get());
+  // Whether the page's own server keeps a score board; the games for it
+  // wait beside the tables.
+  runner->Board = std::make_unique<PageBoard>(shippedSave / "user_data" / "online_queue");
+  runner->Board->AskHealth();
   // The page's downloads and uploads of the tables and of board sets.
   // The set downloaded is the one in play, or the editor's while it is open.
   OfferPageFiles(PageFilesSetup{&theRun,
