@@ -100,6 +100,41 @@ TEST_F(SetTables, AGameOnAPlayersSetEntersItsOwnTableAndReplaysOnIt) {
   EXPECT_EQ(CheckEntry(data, mine, ModeStages, e, recording, why, Own()), Reproduces::Yes) << why;
   EXPECT_EQ(CheckEntry(data, mine, ModeStages, e, recording, why), Reproduces::Differs);
   EXPECT_NE(why.find("'mine'"), std::string::npos) << why;
+  // Nor is it a game of the shipped set's tables (an import there refuses it).
+  EXPECT_EQ(CheckEntry(data, data, ModeStages, e, recording, why, Own()), Reproduces::Differs);
+  EXPECT_NE(why.find("the shipped set"), std::string::npos) << why;
+}
+
+// The tables' commands work on the shipped set's tables, and with --set
+// on those of the set named; an export of a set's tables imports back
+// into that set's, and is refused by the shipped set's.
+TEST_F(SetTables, TheTablesCommandsTakeASetByName) {
+  PlayOnMine();
+  const std::string env = "XDG_DATA_HOME='" + (dir.Path() / "xdg").string() + "' ";
+  const std::string on = "--data '" + data.string() + "' ";
+  auto pomute = [&](const std::string& args) { return Pomute(on + args, env); };
+
+  const auto shipped = pomute("--scores stages");
+  ASSERT_EQ(shipped.status, 0) << shipped.err;
+  EXPECT_NE(shipped.out.find("no games yet"), std::string::npos) << shipped.out;
+  const auto own = pomute("--scores stages --set mine");
+  ASSERT_EQ(own.status, 0) << own.err;
+  EXPECT_NE(own.out.find("KIM"), std::string::npos) << own.out;
+  EXPECT_NE(own.out.find("replays"), std::string::npos) << own.out;
+  const auto nobody = pomute("--scores --set nobody");
+  EXPECT_EQ(nobody.status, 2);
+  EXPECT_NE(nobody.err.find("no board set 'nobody'"), std::string::npos) << nobody.err;
+
+  const auto file = dir.Path() / "mine-scores.txt";
+  ASSERT_EQ(pomute("--set mine --export-scores '" + file.string() + "'").status, 0);
+  const auto intoShipped = pomute("--import-scores '" + file.string() + "'");
+  EXPECT_EQ(intoShipped.status, 1) << intoShipped.out;
+  EXPECT_FALSE(std::filesystem::exists(TableFilePath(data, ModeStages)));
+  const std::string table = testing::ReadFile(TableFilePath(mine, ModeStages));
+  std::filesystem::remove_all(TablesFolder(mine));
+  const auto intoMine = pomute("--set mine --import-scores '" + file.string() + "'");
+  EXPECT_EQ(intoMine.status, 0) << intoMine.err;
+  EXPECT_EQ(testing::ReadFile(TableFilePath(mine, ModeStages)), table);
 }
 
 }  // namespace

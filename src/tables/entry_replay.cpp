@@ -13,9 +13,13 @@ class Watcher final : public FrameFollower {
   explicit Watcher(const Game& player) : player_(player) {}
   void AfterFrame(const Game& game) override {
     if (&game != &player_) return;
-    if (const auto f = watch_.AfterFrame(game)) last = f;
+    if (const auto f = watch_.AfterFrame(game)) {
+      last = f;
+      lastSet = game.BoardSetName;
+    }
   }
   std::optional<FinishedGame> last;
+  std::string lastSet;  // the board set it was played on
 
  private:
   const Game& player_;
@@ -77,9 +81,12 @@ std::unique_ptr<RecordingReplay> StartReplay(const std::filesystem::path& progra
   return replay;
 }
 
-std::optional<FinishedGame> ReplayRecording(const std::filesystem::path& programDir,
-                                            const std::filesystem::path& saveDir, const std::string& text,
-                                            uint32_t seed, std::string& why, const std::vector<PlayedSet>& own) {
+namespace {
+
+// The replay's last game of a mode with a table, and the set it was played on.
+std::optional<FinishedGame> ReplayToEnd(const std::filesystem::path& programDir, const std::filesystem::path& saveDir,
+                                        const std::string& text, uint32_t seed, std::string& why,
+                                        const std::vector<PlayedSet>& own, std::string& set) {
   const auto replay = StartReplay(programDir, saveDir, text, seed, own, Language::Japanese, why);
   if (!replay) return std::nullopt;
   Run& run = replay->TheRun;
@@ -93,15 +100,37 @@ std::optional<FinishedGame> ReplayRecording(const std::filesystem::path& program
   }
   if (!watcher.last) why = "no game of a mode with a table ended in it";
   if (watcher.last) watcher.last->Speed = game.Speed;
+  set = watcher.lastSet;
   return watcher.last;
+}
+
+}  // namespace
+
+std::optional<FinishedGame> ReplayRecording(const std::filesystem::path& programDir,
+                                            const std::filesystem::path& saveDir, const std::string& text,
+                                            uint32_t seed, std::string& why, const std::vector<PlayedSet>& own) {
+  std::string set;
+  return ReplayToEnd(programDir, saveDir, text, seed, why, own, set);
 }
 
 Reproduces CheckEntry(const std::filesystem::path& programDir, const std::filesystem::path& saveDir, int16_t mode,
                       const TableEntry& entry, const std::optional<std::string>& recording, std::string& why,
                       const std::vector<PlayedSet>& own) {
   if (!recording) return Reproduces::Missing;
-  const auto played = ReplayRecording(programDir, saveDir, *recording, entry.Seed, why, own);
+  std::string set;
+  const auto played = ReplayToEnd(programDir, saveDir, *recording, entry.Seed, why, own, set);
   if (!played) return Reproduces::Differs;
+  // The tables under `saveDir` are those of the set kept there (the
+  // shipped set's when none is): a game played on another set is not theirs.
+  std::string tables;
+  for (const PlayedSet& o : own) {
+    if (!o.Name.empty() && o.SaveDir.lexically_normal() == saveDir.lexically_normal()) tables = o.Name;
+  }
+  if (set != tables) {
+    why = "it was played on the board set " + (set.empty() ? std::string("shipped") : Quoted(set)) +
+          ", and these are the tables of " + (tables.empty() ? std::string("the shipped set") : Quoted(tables));
+    return Reproduces::Differs;
+  }
   if (played->Mode != mode || played->End != entry.End || played->Score != entry.Score ||
       played->Stage != entry.Stage || played->EndFrame != entry.Frames || played->Speed != entry.Speed) {
     TableEntry replayed;
