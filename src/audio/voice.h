@@ -1,7 +1,8 @@
 // One chip voice: a pulse, triangle, noise or organ wave with a volume
 // envelope (a short rise, an optional decay, a short release) and an
-// optional pitch sweep. Integer arithmetic only, so that every build, the
-// browser's included, makes the very same samples.
+// optional pitch sweep. Integer arithmetic (with one quotient guessed in
+// floating point and then set exact), so that every build, the browser's
+// included, makes the very same samples.
 #pragma once
 
 #include <array>
