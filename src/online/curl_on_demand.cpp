@@ -1,7 +1,7 @@
 // libcurl, loaded the first time the game calls it rather than when the
 // game starts. Linked, libcurl brings some thirty libraries with it (TLS,
 // Kerberos, LDAP, SSH, ...) whose loading cost every start of the game
-// about 10 ms of CPU and 2 MB, though only a player who turned the online
+// about 10 ms of CPU and 5 MB, though only a player who turned the online
 // score board on ever sends anything. These are the libcurl functions the
 // game calls, by their own names: each looks the real one up in the
 // library once it is loaded. Without libcurl on the machine they fail as

@@ -14,11 +14,6 @@
 
 namespace pomute {
 
-// Reads the board's answer: 200 with {"date": "YYYY-MM-DD", "seed": N},
-// N a 32-bit seed; anything else is an error said in one line (status 0:
-// the board could not be reached).
-DailyAnswer ReadDailyAnswer(long status, const std::string& body);
-
 // GETs `server`/api/daily with libcurl (10 s at most).
 DailyAnswer FetchDailySeed(const std::string& server);
 

@@ -1,5 +1,6 @@
 #include "run/daily_key.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "overlay/texts.h"
@@ -7,10 +8,45 @@
 namespace pomute {
 namespace {
 
+using json = nlohmann::json;
+
 // How long the waiting line stands at most: longer than a fetch may take.
 constexpr int kWaitingFrames = 12 * 59;
 
+bool IsDate(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
+  }
+  return true;
+}
+
+DailyAnswer Failed(std::string why) {
+  DailyAnswer a;
+  a.Error = std::move(why);
+  return a;
+}
+
 }  // namespace
+
+DailyAnswer ReadDailyAnswer(long status, const std::string& body) {
+  if (status == 0) return Failed("the board cannot be reached");
+  if (status != 200) return Failed("the board answers " + std::to_string(status));
+  const json j = json::parse(body, nullptr, false);
+  if (!j.is_object()) return Failed("the board's answer is not JSON");
+  const auto date = j.find("date");
+  const auto seed = j.find("seed");
+  if (date == j.end() || !date->is_string() || !IsDate(date->get<std::string>()))
+    return Failed("the board's answer has no date");
+  if (seed == j.end() || !seed->is_number_integer() || seed->get<int64_t>() < 0 ||
+      seed->get<int64_t>() > static_cast<int64_t>(UINT32_MAX))
+    return Failed("the board's answer has no seed");
+  DailyAnswer a;
+  a.Got = true;
+  a.Date = date->get<std::string>();
+  a.Seed = static_cast<uint32_t>(seed->get<int64_t>());
+  return a;
+}
 
 std::string UtcDate(int64_t secondsSince1970) {
   // Days to the civil date (the proleptic Gregorian calendar).

@@ -33,6 +33,11 @@ class DailySeedSource {
   virtual std::optional<DailyAnswer> Take() = 0;
 };
 
+// Reads the board's answer: 200 with {"date": "YYYY-MM-DD", "seed": N},
+// N a 32-bit seed; anything else is an error said in one line (status 0:
+// the board could not be reached).
+DailyAnswer ReadDailyAnswer(long status, const std::string& body);
+
 // The date of `secondsSince1970` (UTC), YYYY-MM-DD.
 std::string UtcDate(int64_t secondsSince1970);
 

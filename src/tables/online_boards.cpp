@@ -19,7 +19,7 @@ constexpr std::array<Pair, static_cast<size_t>(BoardWords::Count_)> kWords = {{
     {"まっています...", "Waiting for the board..."},
     {"オンラインランキングに つながりません", "The online board cannot be reached"},
     {"まだ だれも いません", "No games yet"},
-    {"X ボード", "X board"},
+    {"{button2} ボード", "{button2} board"},
 }};
 
 constexpr std::array<Pair, 3> kPeriods = {{{"全期間", "all time"}, {"今週", "this week"}, {"今日", "today"}}};

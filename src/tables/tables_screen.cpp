@@ -295,8 +295,10 @@ void TablesScreen::DrawTable(const Screen& last) {
                 : std::string(SayTable(TableWords::TablesHeading, language_));
   paint.CentredText(kCentre, top + 10, heading + "  ← " + ModeName(mode_, language_) + " →", InkGold, 2);
   const int left = kCentre - width / 2 + 20;
-  if (boards_ != nullptr) paint.Text(kCentre + width / 2 - 20 - paint.Width(SayBoard(BoardWords::SwitchKey, language_)),
-                                     top + 44, SayBoard(BoardWords::SwitchKey, language_), InkGold);
+  if (boards_ != nullptr) {
+    const std::string key = paint.Keyed(SayBoard(BoardWords::SwitchKey, language_), language_);
+    paint.Text(kCentre + width / 2 - 20 - paint.Width(key), top + 44, key, InkGold);
+  }
   if (view_ > 0) {
     DrawBoard(paint, left, top, width, height);
     ComposeShown(last, still_.BackBuffer);

@@ -8,7 +8,8 @@ to a score with the keys, offers it on the result and keeps it when Z cannot
 send it; with the server back and the browser back on the network it sends
 the game to its own origin and is told its place. The tables screen's
 online board (X) then lists the game, and Z watches its recording fetched
-from the server. A page served as plain files (the other
+from the server; the title's daily key then plays the day's game on the
+board's seed. A page served as plain files (the other
 browser tests) says nothing of a board.
 
 usage: online_page_test.py SITE_DIR SERVER DATA_DIR
@@ -80,7 +81,7 @@ def online(page):
 
 def press(page, name, hold=0.1):
     keys = {"Z": ("KeyZ", "z", 90), "X": ("KeyX", "x", 88), "Down": ("ArrowDown", "ArrowDown", 40),
-            "Esc": ("Escape", "Escape", 27), "Enter": ("Enter", "Enter", 13)}
+            "Esc": ("Escape", "Escape", 27), "Enter": ("Enter", "Enter", 13), "G": ("KeyG", "g", 71)}
     page.press(*keys[name], hold=hold, rest=0.2)
 
 
@@ -158,6 +159,16 @@ def main():
         press(page, "Esc")
         wait_for("back at the board", lambda: not online(page)["Tables"]["Watching"], 10)
         print("ok: the online board lists the game and plays its recording")
+
+        # The title's daily key plays the day's game of the mode under the
+        # cursor on the board's seed for the day.
+        press(page, "Esc")
+        wait_for("the title again", lambda: not online(page)["Tables"]["Open"], 10)
+        day = get_json(port, "/api/daily")
+        press(page, "G")
+        wait_for("the day's game", lambda: state(page)["GameMode"] == COUNT_MODE, 10)
+        check(online(page)["Daily"] == day["date"], f"the game started is not the day's: {online(page)}")
+        print(f"ok: the daily key plays the day's game of {day['date']}")
         check(not page.console_errors, f"the page's console had errors: {page.console_errors}")
         passed = True
         return 0

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/web/web_files.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_sound.h"
+#include "run/daily_key.h"
 #include "run/run.h"
 #include "shell/title.h"
 #include "tables/name_entry.h"
@@ -122,6 +124,9 @@ struct Runner {
   std::unique_ptr<PageBoard> Board;
   std::unique_ptr<OnlineOffer> Offer;
   bool BoardKnown = false;
+  // The title's daily key, on the day's seed of that board.
+  std::unique_ptr<PageDailySeed> DailySeed;
+  std::unique_ptr<DailyKey> Daily;
   std::filesystem::path ProgramDir;
   std::filesystem::path SaveDir;  // the shipped set's, whichever set is in play
   std::filesystem::path Boards;   // the player's board sets
@@ -156,6 +161,12 @@ void PumpBoard() {
   if (board.Served() && stored.Server != origin)
     runner->Settings.Change([&origin](Settings& s) { s.Server = origin; });
   runner->TablesShown->UseBoards(&board);
+  // The day's seed is asked at once, so that the daily key starts the
+  // day's game without waiting.
+  runner->DailySeed = std::make_unique<PageDailySeed>(board);
+  runner->DailySeed->Fetch();
+  runner->Daily = std::make_unique<DailyKey>(*runner->TheRun, *runner->DailySeed,
+                                             [] { return UtcDate(static_cast<int64_t>(std::time(nullptr))); });
   if (!runner->Settings.Stored().Submit) return;
   // The name's secret on the board: made once, kept in the settings, never shown.
   if (runner->Settings.Stored().Secret.empty()) {
@@ -168,6 +179,7 @@ void PumpBoard() {
   runner->Offer = std::make_unique<OnlineOffer>(run.Player(), run.Tape(), board,
                                                 [&tables] { return tables.DefaultName(); },
                                                 run.TheOverlay().Speaks(), run.TheOverlay().Font());
+  runner->Offer->DailyDateBy([&run] { return run.DailyDate(); });
   run.Follow(runner->Offer.get());
   run.StandBetweenFrames(runner->Offer.get());
   board.SendWhenServed(true);
@@ -271,6 +283,7 @@ void Tick(void*) {
     r.UploadMs = runner->Machine->LastUploadMs();
   }
   PumpBoard();
+  if (runner->Daily) runner->Daily->AfterStep();
   if (runner->TheRun->TakeTablesAsked()) {
     // Those of the board set in play, kept beside its bests.
     runner->TablesShown->ShowSet(runner->TheRun->SetName(), runner->TheRun->Player().SaveDir,
@@ -365,6 +378,7 @@ EMSCRIPTEN_KEEPALIVE const char* pomute_online_json() {
   j["Served"] = board.Served() ? nlohmann::json(*board.Served()) : nlohmann::json();
   j["Offering"] = runner->Offer != nullptr;
   j["Waiting"] = board.Waiting();
+  j["Daily"] = runner->TheRun->DailyDate();
   if (const auto& a = board.LastAnswer()) {
     const char* kinds[] = {"accepted", "refused", "unreachable"};
     j["Answer"] = {{"Kind", kinds[static_cast<int>(a->What)]}, {"Reason", a->Reason}, {"Id", a->Id},

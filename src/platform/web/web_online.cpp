@@ -178,4 +178,16 @@ void PageBoard::SendWaiting(double nowMs) {
   }
 }
 
+void PageDailySeed::Fetch() {
+  if (request_ < 0) request_ = board_.Get("/api/daily");
+}
+
+std::optional<DailyAnswer> PageDailySeed::Take() {
+  long status = 0;
+  std::string body;
+  if (request_ < 0 || !board_.Take(request_, status, body)) return std::nullopt;
+  request_ = -1;
+  return ReadDailyAnswer(status, body);
+}
+
 }  // namespace pomute

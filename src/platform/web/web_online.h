@@ -14,6 +14,7 @@
 
 #include "online/game_sender.h"
 #include "online/submission_queue.h"
+#include "run/daily_key.h"
 #include "tables/online_boards.h"
 
 namespace pomute {
@@ -70,6 +71,18 @@ class PageBoard final : public GameSender, public BoardSource {
   std::optional<std::pair<std::string, SendAnswer>> posted_;  // ...and what came back
   std::vector<SentGame> answers_;
   std::optional<SendAnswer> last_;
+};
+
+// The day's seed of the title's daily key, asked of the page's own board.
+class PageDailySeed final : public DailySeedSource {
+ public:
+  explicit PageDailySeed(BoardSource& board) : board_(board) {}
+  void Fetch() override;
+  std::optional<DailyAnswer> Take() override;
+
+ private:
+  BoardSource& board_;
+  int request_ = -1;
 };
 
 }  // namespace pomute
