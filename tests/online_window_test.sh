@@ -52,7 +52,7 @@ kept=("$queue"/*.submission)
 
 "$server" --port "$port" --data "$data" --database "$work/scores.db" --allow-root >"$work/server.log" 2>&1 &
 server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null' EXIT
+trap 'kill "$server_pid" 2>/dev/null; cleanup' EXIT
 for _ in $(seq 50); do
   curl -sf "http://127.0.0.1:$port/api/health" >/dev/null && break
   sleep 0.2

@@ -299,19 +299,15 @@ void TablesScreen::DrawTable(const Screen& last) {
     const std::string key = paint.Keyed(SayBoard(BoardWords::SwitchKey, language_), language_);
     paint.Text(kCentre + width / 2 - 20 - paint.Width(key), top + 44, key, InkGold);
   }
+  int y = top + 64;
   if (view_ > 0) {
     DrawBoard(paint, left, top, width, height);
-    ComposeShown(last, still_.BackBuffer);
-    LayOver(still_.BackBuffer, layer_);
-    return;
-  }
-  int y = top + 64;
-  if (!problem_.empty()) {
+  } else if (!problem_.empty()) {
     paint.Text(left, y, problem_, InkRed);
   } else if (table_.Entries.empty()) {
     paint.CentredText(kCentre, y + 40, SayTable(TableWords::NoGames, language_), InkWhite);
   }
-  for (size_t i = 0; i < table_.Entries.size(); ++i, y += 30) {
+  for (size_t i = 0; view_ == 0 && i < table_.Entries.size(); ++i, y += 30) {
     const TableEntry& e = table_.Entries[i];
     const bool here = static_cast<int>(i) == chosen_;
     const Pixel ink = here ? InkGold : InkWhite;
@@ -356,9 +352,8 @@ void TablesScreen::DrawBoard(const Painter& paint, int left, int top, int width,
     paint.Text(left + 310, y, LocalTimeText(e.When), ink);
     paint.Text(left + 480, y, EntryEndingText(e, language_), ink);
   }
-  if (request_ >= 0 && askedRecording_) paint.CentredText(kCentre, top + height - 60, SayBoard(BoardWords::Waiting, language_), InkWhite);
-  if (!note_.empty()) paint.CentredText(kCentre, top + height - 60, note_, InkRed);
-  paint.CentredText(kCentre, top + height - 30, SayTable(TableWords::TablesKeys, language_), InkWhite);
+  if (request_ >= 0 && askedRecording_)
+    paint.CentredText(kCentre, top + height - 60, SayBoard(BoardWords::Waiting, language_), InkWhite);
 }
 
 void TablesScreen::DrawWatch() {
