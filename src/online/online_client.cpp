@@ -1,6 +1,6 @@
 #include "online/online_client.h"
 
-#include <curl/curl.h>
+#include "online/curl_on_demand.h"
 
 #include <chrono>
 #include <utility>
@@ -30,27 +30,29 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
 
 long HttpRequest(const std::string& url, const std::string* body, size_t maxBytes, std::string& answer) {
   answer.clear();
-  CURL* curl = curl_easy_init();
+  const CurlCalls* c = LoadedCurl();
+  if (c == nullptr) return 0;
+  CURL* curl = c->EasyInit();
   if (curl == nullptr) return 0;
   Answer collected{answer, maxBytes};
   curl_slist* headers = nullptr;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  c->EasySetopt(curl, CURLOPT_URL, url.c_str());
   if (body != nullptr) {
-    headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    headers = c->SlistAppend(nullptr, "Content-Type: application/json");
+    c->EasySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    c->EasySetopt(curl, CURLOPT_POSTFIELDS, body->data());
+    c->EasySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
   }
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  c->EasySetopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  c->EasySetopt(curl, CURLOPT_WRITEDATA, &collected);
+  c->EasySetopt(curl, CURLOPT_TIMEOUT, 10L);
+  c->EasySetopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
+  c->EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  c->EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   long status = 0;
-  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  if (headers != nullptr) curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  if (c->EasyPerform(curl) == CURLE_OK) c->EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  if (headers != nullptr) c->SlistFreeAll(headers);
+  c->EasyCleanup(curl);
   return status;
 }
 
