@@ -320,9 +320,10 @@ void TablesScreen::DrawTable(const Screen& last) {
     if (e.Speed != RulesSpeed) ended += "  " + SpeedMark(static_cast<int16_t>(e.Speed));
     paint.Text(left + 480, y, ended, ink);
   }
-  // A player's set names itself below the ten rows; the shipped set's
-  // tables look as they always have.
-  if (!setName_.empty()) {
+  // A player's set names itself below its own ten rows; the shipped set's
+  // tables, and the online board's (of the shipped set alone), look as
+  // they always have.
+  if (!setName_.empty() && view_ == 0) {
     paint.CentredText(kCentre, top + height - 90, SayWith(TableWords::BoardsOf, language_, setName_), InkGold);
   }
   if (!note_.empty()) paint.CentredText(kCentre, top + height - 60, note_, InkRed);
