@@ -47,7 +47,10 @@ else
 fi
 
 echo "Building $deb"
-(cd "$tree" && DEB_BUILD_OPTIONS="parallel=$(nproc) nocheck noddebs" dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 ||
+# No debug symbols package (noddebs), so the game is compiled without the
+# debug information that would be stripped from it anyway.
+(cd "$tree" && DEB_BUILD_OPTIONS="parallel=$(nproc) nocheck noddebs" DEB_CFLAGS_STRIP=-g DEB_CXXFLAGS_STRIP=-g \
+  dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 ||
   { tail -n 40 "$work/build.log" >&2; echo "FAIL: dpkg-buildpackage (log above)" >&2; exit 1; }
 mkdir -p dist
 mv "$work/pomute_${version}_${arch}.deb" "$deb"

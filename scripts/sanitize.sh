@@ -21,8 +21,7 @@ source scripts/sanitizer_env.sh
 # audio stream against the frames' real pace, which the slower sanitized
 # game does not keep; the native run checks it, and the sound's code runs
 # here in every other sound test.
-# The cores shared as in scripts/test.sh.
-cores=$(nproc)
-bash scripts/ctest_cores.sh "$cores" >build-asan/cores.json
-ctest --test-dir build-asan --output-on-failure -j "$((cores + 4))" --resource-spec-file "$PWD/build-asan/cores.json" \
+# One test a core, the window's too: their sanitized games are busy
+# enough that, run beside the others, they miss keys and lines.
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" \
   -E '^(AutoplayWholeGame\.(stages|hybrid|scroller|baseball)|SoundUnderXvfb)$'

@@ -8,7 +8,12 @@ bash scripts/install-deps.sh g++ cmake make pkg-config libsdl2-dev libx11-dev li
   libstb-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps xauth matchbox-window-manager python3 desktop-file-utils \
   appstream emscripten chromium python3-websocket ffmpeg \
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql libcurl4-openssl-dev
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# CI keeps line tables only (-g1) for the game's code: the same machine
+# code as -g (the tests' own code has -g1 already), compiled in about a
+# fifth less time; backtraces still name functions, files and lines.
+line_tables=()
+[[ ${CI:-} == true ]] && line_tables=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" >/dev/null
 cmake --build build-test -j "$(nproc)"
 # A "cpu" slot for each core: every test holds one while it runs, but for
 # the real window's, which mostly wait and so run beside them, a few more
