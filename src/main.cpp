@@ -173,17 +173,18 @@ int EndRun(Run& run, const CommandLine& cl, const std::string& stats) {
 // --replay-entry: the entry's recording played as --input with its seed,
 // once it is found to replay to its game. 0, or the exit status once the
 // reason is said.
-int ChooseEntryToReplay(CommandLine& cl, const GameFolders& folders) {
+int ChooseEntryToReplay(CommandLine& cl, const GameFolders& folders, const std::filesystem::path& tables,
+                        const std::vector<PlayedSet>& own) {
   std::string error;
-  const auto found = FindEntry(folders.Save, cl.ReplayEntryMode, cl.ReplayEntry, error);
+  const auto found = FindEntry(tables, cl.ReplayEntryMode, cl.ReplayEntry, error);
   if (!found) {
     std::fprintf(stderr, "pomute: --replay-entry: %s\n", error.c_str());
     return 2;
   }
   const TableEntry& e = found->Entry;
   std::string why;
-  const auto recording = ReadRecording(folders.Save, e, why);
-  const Reproduces check = CheckEntry(folders.Program, folders.Save, found->Mode, e, recording, why);
+  const auto recording = ReadRecording(tables, e, why);
+  const Reproduces check = CheckEntry(folders.Program, tables, found->Mode, e, recording, why, own);
   if (check != Reproduces::Yes) {
     std::fprintf(stderr, "pomute: --replay-entry %s %d: %s: %s\n", cl.ReplayEntryMode.c_str(), cl.ReplayEntry,
                  check == Reproduces::Missing ? "the game's recording is missing" : "the game's recording does not replay to it",
@@ -193,7 +194,27 @@ int ChooseEntryToReplay(CommandLine& cl, const GameFolders& folders) {
   std::printf("%s's game, %s, %s\n", e.Name.c_str(), ScoreWords(found->Mode, e).c_str(), LocalTimeText(e.When).c_str());
   cl.InputFile = found->Recording.string();
   cl.Seed = e.Seed;
+  // The recording chooses its own sets, as it did when it was played.
+  cl.BoardSet.clear();
   return 0;
+}
+
+// The folder holding the score tables the tables' commands work on: the
+// shipped set's, or with --set those of the player's set of that name.
+// 0, or the exit status once the reason is said.
+int TablesOfCommand(const CommandLine& cl, const GameFolders& folders, const std::vector<BoardSet>& sets,
+                    std::filesystem::path& tables) {
+  tables = folders.Save;
+  if (cl.BoardSet.empty()) return 0;
+  for (const BoardSet& set : sets) {
+    if (set.Name == cl.BoardSet) {
+      tables = SaveFolderForSet(folders.Save, folders.Boards, set.Name);
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "pomute: --set: there is no board set %s in %s (pomute --list-sets lists them)\n",
+               Quoted(cl.BoardSet).c_str(), folders.Boards.c_str());
+  return 2;
 }
 
 // --export-set and --import-set: one of the player's board sets written
@@ -380,11 +401,17 @@ int main(int argc, char** argv) {
   if (!cl->ExportSetName.empty() || !cl->ImportSetFile.empty()) return ShareBoardSet(*cl, folders);
   if (cl->ListSets) return ListSets(folders);
   if (cl->Edit) return RunEditor(*cl, folders);
-  if (cl->Scores) return PrintScores(folders.Program, folders.Save, cl->ScoresMode, stdout);
-  if (!cl->ExportScoresFile.empty()) return ExportScoresCommand(folders.Save, cl->ExportScoresFile);
-  if (!cl->ImportScoresFile.empty()) return ImportScoresCommand(folders.Program, folders.Save, cl->ImportScoresFile);
-  if (!cl->ReplayEntryMode.empty()) {
-    if (const int status = ChooseEntryToReplay(*cl, folders); status != 0) return status;
+  if (cl->Scores || !cl->ExportScoresFile.empty() || !cl->ImportScoresFile.empty() || !cl->ReplayEntryMode.empty()) {
+    // The tables of the shipped set, or of --set's; their recordings may
+    // have chosen any of the player's sets on their titles.
+    const std::vector<BoardSet> sets = folders.Boards.empty() ? std::vector<BoardSet>{} : ListBoardSets(folders.Boards);
+    const std::vector<PlayedSet> own = PlayableSets(sets, folders, false);
+    std::filesystem::path tables;
+    if (const int status = TablesOfCommand(*cl, folders, sets, tables); status != 0) return status;
+    if (cl->Scores) return PrintScores(folders.Program, tables, cl->ScoresMode, stdout, own);
+    if (!cl->ExportScoresFile.empty()) return ExportScoresCommand(tables, cl->ExportScoresFile);
+    if (!cl->ImportScoresFile.empty()) return ImportScoresCommand(folders.Program, tables, cl->ImportScoresFile, own);
+    if (const int status = ChooseEntryToReplay(*cl, folders, tables, own); status != 0) return status;
   }
 
   // Before the window starts: SDL then leaves these signals to the game.
@@ -594,8 +621,13 @@ int main(int argc, char** argv) {
     if (dailyKey) dailyKey->AfterStep();
 #endif
     // The title's menu opens the score tables over the title.
-    if (run.TakeTablesAsked() && !cl->Headless && !scripted)
+    if (run.TakeTablesAsked() && !cl->Headless && !scripted) {
+      // Those of the board set in play.
+      tablesScreen->ShowSet(run.SetName(), run.Player().SaveDir,
+                            folders.Boards.empty() ? std::vector<PlayedSet>{}
+                                                   : PlayableSets(ListBoardSets(folders.Boards), folders, false));
       tablesScreen->Open(TitleRowMode(run.Player().State.Title.Cursor));
+    }
     // The title's menu lends the window to the board editor; the title
     // stands as it was when the editor is closed.
     if (run.TakeEditorAsked() && !cl->Headless) {

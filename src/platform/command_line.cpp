@@ -74,6 +74,7 @@ std::string UsageText() {
          "  --import-scores FILE merge such a file into the score tables, each game\n"
          "                       replayed first (one that does not replay is refused)\n"
          "  --set NAME           play the stage modes with the board set NAME of your own\n"
+         "                       (with the score tables' commands: that set's tables)\n"
          "  --list-sets          list your board sets, each with its digest or what is\n"
          "                       wrong with it, and exit\n"
          "  --export-set NAME FILE\n"

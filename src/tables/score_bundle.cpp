@@ -97,7 +97,7 @@ ScoreBundle GatherScores(const std::filesystem::path& saveDir) {
 }
 
 ImportCount ImportScores(const std::filesystem::path& programDir, const std::filesystem::path& saveDir,
-                         const ScoreBundle& bundle) {
+                         const ScoreBundle& bundle, const std::vector<PlayedSet>& own) {
   ImportCount count;
   for (const ScoreTable& table : bundle.Tables) {
     const auto mode = TableModeOf(table.Mode);
@@ -114,7 +114,7 @@ ImportCount ImportScores(const std::filesystem::path& programDir, const std::fil
       std::optional<std::string> recording;
       if (!e.Recording.empty() && found != bundle.Recordings.end()) recording = found->second;
       std::string why;
-      const Reproduces check = CheckEntry(programDir, saveDir, table.Mode, e, recording, why);
+      const Reproduces check = CheckEntry(programDir, saveDir, table.Mode, e, recording, why, own);
       if (check != Reproduces::Yes) {
         count.Refusals.push_back(game + " is refused: " +
                                  (check == Reproduces::Missing ? "the file holds no recording of it"
@@ -150,7 +150,7 @@ int ExportScoresCommand(const std::filesystem::path& saveDir, const std::filesys
 }
 
 int ImportScoresCommand(const std::filesystem::path& programDir, const std::filesystem::path& saveDir,
-                        const std::filesystem::path& file) {
+                        const std::filesystem::path& file, const std::vector<PlayedSet>& own) {
   std::string text;
   std::string why;
   if (!ReadDataFile(file, DataFileRules{MaxScoreBundleBytes}, text, why)) {
@@ -162,7 +162,7 @@ int ImportScoresCommand(const std::filesystem::path& programDir, const std::file
     std::fprintf(stderr, "pomute: --import-scores: %s %s\n", file.c_str(), why.c_str());
     return 1;
   }
-  const ImportCount count = ImportScores(programDir, saveDir, bundle);
+  const ImportCount count = ImportScores(programDir, saveDir, bundle, own);
   std::printf("pomute: %d games entered, %d refused, %d already there or without a place\n", count.Entered,
               count.Refused, count.Passed);
   return count.Refused > 0 ? 1 : 0;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "boardsets/set_boards.h"
 #include "tables/score_table.h"
 
 namespace pomute {
@@ -44,14 +45,15 @@ struct ImportCount {
 
 // Merges the bundle's games into the player's tables, each replayed with
 // the data under `programDir` first; every game refused is said in one
-// line on stderr.
+// line on stderr. `own`: the player's board sets, which the recordings
+// may have played on.
 ImportCount ImportScores(const std::filesystem::path& programDir, const std::filesystem::path& saveDir,
-                         const ScoreBundle& bundle);
+                         const ScoreBundle& bundle, const std::vector<PlayedSet>& own = {});
 
 // The command line's --export-scores FILE and --import-scores FILE: the
 // exit status, with what happened said in a line or two.
 int ExportScoresCommand(const std::filesystem::path& saveDir, const std::filesystem::path& file);
 int ImportScoresCommand(const std::filesystem::path& programDir, const std::filesystem::path& saveDir,
-                        const std::filesystem::path& file);
+                        const std::filesystem::path& file, const std::vector<PlayedSet>& own = {});
 
 }  // namespace pomute

@@ -24,10 +24,10 @@ std::string Padded(std::string text, size_t width) {
 }
 
 std::string ReplayWords(const std::filesystem::path& programDir, const std::filesystem::path& saveDir, int16_t mode,
-                        const TableEntry& entry) {
+                        const TableEntry& entry, const std::vector<PlayedSet>& own) {
   std::string why;
   const auto recording = ReadRecording(saveDir, entry, why);
-  switch (CheckEntry(programDir, saveDir, mode, entry, recording, why)) {
+  switch (CheckEntry(programDir, saveDir, mode, entry, recording, why, own)) {
     case Reproduces::Yes: return "replays";
     case Reproduces::Missing: return "recording missing (" + why + ")";
     case Reproduces::Differs: return "recording does not replay to it (" + why + ")";
@@ -36,7 +36,7 @@ std::string ReplayWords(const std::filesystem::path& programDir, const std::file
 }
 
 void PrintTable(const std::filesystem::path& programDir, const std::filesystem::path& saveDir, const TableMode& mode,
-                std::FILE* out) {
+                std::FILE* out, const std::vector<PlayedSet>& own) {
   const TableRead read = ReadTable(saveDir, mode.Mode);
   std::fprintf(out, "%s (%s):\n", mode.Name, mode.Word);
   if (read.What == TableRead::Found::Bad || read.What == TableRead::Found::Unreadable) {
@@ -54,7 +54,7 @@ void PrintTable(const std::filesystem::path& programDir, const std::filesystem::
                        Padded(e.Name, MaxNameLength + 2) + Padded(LocalTimeText(e.When), 18) +
                        Padded(EndingWords(e), 10);
     if (e.Speed != 100) line += Padded(std::to_string(e.Speed) + " %", 7);
-    line += ReplayWords(programDir, saveDir, mode.Mode, e);
+    line += ReplayWords(programDir, saveDir, mode.Mode, e, own);
     std::fprintf(out, "%s\n", line.c_str());
   }
 }
@@ -62,7 +62,7 @@ void PrintTable(const std::filesystem::path& programDir, const std::filesystem::
 }  // namespace
 
 int PrintScores(const std::filesystem::path& programDir, const std::filesystem::path& saveDir,
-                const std::string& word, std::FILE* out) {
+                const std::string& word, std::FILE* out, const std::vector<PlayedSet>& own) {
   if (!word.empty() && !TableModeNamed(word)) {
     std::string modes;
     for (const TableMode& m : TableModes()) modes += std::string(modes.empty() ? "" : ", ") + m.Word;
@@ -74,7 +74,7 @@ int PrintScores(const std::filesystem::path& programDir, const std::filesystem::
     if (!word.empty() && word != m.Word) continue;
     if (!first) std::fprintf(out, "\n");
     first = false;
-    PrintTable(programDir, saveDir, m, out);
+    PrintTable(programDir, saveDir, m, out, own);
   }
   return 0;
 }

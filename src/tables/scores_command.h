@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "boardsets/set_boards.h"
 #include "tables/score_table.h"
 
 namespace pomute {
@@ -14,9 +16,10 @@ namespace pomute {
 // Prints the table of the mode named `word` (every table when empty) to
 // `out`, each entry with its place, score, name, local time and how it
 // ended, and whether its recording still replays to it. 0, or 2 for an
-// unknown mode (said on stderr).
+// unknown mode (said on stderr). `own`: the player's board sets, which
+// the recordings may have played on.
 int PrintScores(const std::filesystem::path& programDir, const std::filesystem::path& saveDir,
-                const std::string& word, std::FILE* out);
+                const std::string& word, std::FILE* out, const std::vector<PlayedSet>& own = {});
 
 // How an entry's score reads: points, blocks, the side-scroller's time to
 // the goal ("41.22 s") or its distance ("3120 px").

@@ -34,7 +34,10 @@ void TableKeeper::AfterFrame(const Game& game) {
     // A tape past its limit no longer replays the game: none is kept.
     if (!tape_->Full() && tape_->Frames() == finished->EndFrame) pending.Recording = tape_->Text();
   }
-  const TableRead read = ReadTable(saveDir_, pending.Mode);
+  // The table of the set the game was played on, beside its bests (the
+  // shipped set's in the keeper's folder).
+  pending.SaveDir = game.BoardSetName.empty() ? saveDir_ : game.SaveDir;
+  const TableRead read = ReadTable(pending.SaveDir, pending.Mode);
   const auto place = PlaceIn(read.Table, e);
   if (!place) return;
   pending.Place = *place;
@@ -49,7 +52,7 @@ std::optional<size_t> TableKeeper::Save(PendingEntry pending, const std::string&
   pending.Entry.Name = CleanName(name.empty() ? defaultName_ : name);
   defaultName_ = pending.Entry.Name;
   std::string error;
-  const auto place = SaveEntry(saveDir_, pending.Entry, pending.Mode, pending.Recording, error);
+  const auto place = SaveEntry(pending.SaveDir.empty() ? saveDir_ : pending.SaveDir, pending.Entry, pending.Mode, pending.Recording, error);
   if (!error.empty()) std::fprintf(stderr, "pomute: %s\n", error.c_str());
   return place;
 }

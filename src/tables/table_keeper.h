@@ -3,7 +3,9 @@
 // a table that ended there is saved into its table, with the run's tape up
 // to that frame as its recording, when it has a place among the ten. A
 // game that keeps no records (--no-save, a recording played in the
-// window, a demo) enters nothing.
+// window, a demo) enters nothing. Each board set keeps its own tables, in
+// the folder that keeps its best scores: a game enters the table of the
+// set it was played on.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +27,16 @@ struct PendingEntry {
   size_t Place = 0;  // where it would stand, as the table was when it ended
   TableEntry Entry;
   std::string Recording;
+  // The folder holding user_data of the board set it was played on (empty:
+  // the keeper's own).
+  std::filesystem::path SaveDir;
 };
 
 class TableKeeper final : public FrameFollower {
  public:
   // `tape`: the run's input (null: the games are kept without recordings).
+  // `saveDir`: where the shipped set's tables are kept; a player's set
+  // keeps its own in the folder the game keeps its bests in.
   TableKeeper(const Game& player, std::filesystem::path saveDir, const InputTape* tape, std::string defaultName);
 
   void AfterFrame(const Game& game) override;

@@ -36,6 +36,7 @@ constexpr std::array<Pair, static_cast<size_t>(TableWords::Count_)> kWords = {{
     {"# 個", "# blocks"},
     {"# 秒", "# s"},
     {"# ドット", "# px"},
+    {"ボード: #", "boards: #"},
 }};
 
 }  // namespace

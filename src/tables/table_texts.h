@@ -34,6 +34,7 @@ enum class TableWords {
   Blocks,          // after a block count: '#' the count
   Seconds,         // the side-scroller's time: '#' the seconds
   Pixels,          // its distance: '#' the pixels
+  BoardsOf,        // under the heading, the board set whose tables they are: '#' its name
   Count_,
 };
 

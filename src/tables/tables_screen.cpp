@@ -45,14 +45,12 @@ TableEntry AsEntry(const BoardRow& row) {
 
 }  // namespace
 
-// A game watched: its recording played into a game of its own, on a
-// simulated clock, as many frames a step as the host's clock has come to.
+// A game watched: its recording replayed headless as its entry was
+// checked, on a simulated clock, as many frames a step as the host's
+// clock has come to.
 struct TablesScreen::Watch {
-  Watch(InputScript script, const std::filesystem::path& programDir) : machine(std::move(script)), game(machine, programDir) {}
-  HeadlessPlatform machine;
-  Game game;
-  std::unique_ptr<Overlay> overlay;
-  int64_t frames = 0;
+  std::unique_ptr<RecordingReplay> replay;
+  Game& game() const { return replay->TheRun.Player(); }
   double due = 0;     // the host's clock at the next frame
   int speed = 0;      // index into kSpeeds
   std::string whose;
@@ -60,7 +58,11 @@ struct TablesScreen::Watch {
 
 TablesScreen::TablesScreen(std::filesystem::path programDir, std::filesystem::path saveDir, Language language,
                            const BitmapFont& font)
-    : programDir_(std::move(programDir)), saveDir_(std::move(saveDir)), language_(language), font_(font) {}
+    : programDir_(std::move(programDir)),
+      shippedSave_(saveDir),
+      saveDir_(std::move(saveDir)),
+      language_(language),
+      font_(font) {}
 
 TablesScreen::~TablesScreen() = default;
 
@@ -134,7 +136,14 @@ void TablesScreen::WatchFetched(const std::string& recording, RunHost& host) {
     note_ = SayTable(TableWords::Differs, language_);
     return;
   }
-  BeginWatch(std::move(script), *seed, fetchedWhose_, host);
+  BeginWatch(recording, *seed, fetchedWhose_, host);
+}
+
+void TablesScreen::ShowSet(std::string name, std::filesystem::path saveDir, std::vector<PlayedSet> own) {
+  setName_ = std::move(name);
+  saveDir_ = setName_.empty() ? shippedSave_ : std::move(saveDir);
+  own_ = std::move(own);
+  if (open_) Load();
 }
 
 void TablesScreen::Load() {
@@ -161,36 +170,22 @@ void TablesScreen::StartWatching(RunHost& host) {
   const TableEntry& e = table_.Entries[static_cast<size_t>(chosen_)];
   std::string why;
   const auto recording = ReadRecording(saveDir_, e, why);
-  const Reproduces check = CheckEntry(programDir_, saveDir_, mode_, e, recording, why);
+  const Reproduces check = CheckEntry(programDir_, saveDir_, mode_, e, recording, why, own_);
   if (check != Reproduces::Yes) {
     note_ = SayTable(check == Reproduces::Missing ? TableWords::NoRecording : TableWords::Differs, language_);
     return;
   }
-  InputScript script;
-  if (!script.Parse(*recording, why)) return;
-  BeginWatch(std::move(script), e.Seed,
+  BeginWatch(*recording, e.Seed,
              SayWith(TableWords::Whose, language_, e.Name) + "   " + ModeName(mode_, language_) + "   " +
                  EntryScoreText(mode_, e, language_),
              host);
 }
 
-void TablesScreen::BeginWatch(InputScript script, uint32_t seed, const std::string& whose, RunHost& host) {
+void TablesScreen::BeginWatch(const std::string& recording, uint32_t seed, const std::string& whose, RunHost& host) {
   std::string why;
-  const std::vector<std::string> head = script.LeadingComments();
-  const int64_t frames = script.TotalFrames();
-  auto watch = std::make_unique<Watch>(std::move(script), programDir_);
-  watch->frames = frames;
-  Game& game = watch->game;
-  game.SaveDir = saveDir_;
-  game.WritesRecords = false;
-  game.WritesStagesReached = false;
-  game.Words = language_;
-  game.Speed = SpeedInHead(head).value_or(RulesSpeed);
-  if (!StartUp(game, seed, why)) return;
-  game.Reached = StagesReachedInHead(head).value_or(StagesReached{});
-  // The game's own overlay, as its recording met it (the menus hold it).
-  watch->overlay = std::make_unique<Overlay>(language_, font_);
-  game.Companion = watch->overlay.get();
+  auto watch = std::make_unique<Watch>();
+  watch->replay = StartReplay(programDir_, saveDir_, recording, seed, own_, language_, why);
+  if (!watch->replay) return;
   watch->due = host.PreciseClock();
   watch->whose = whose;
   watch_ = std::move(watch);
@@ -218,8 +213,9 @@ void TablesScreen::StepWatch(const HostEvents& events, RunHost& host) {
   // The frames due at this speed, a few at most when the host fell behind.
   const double period = static_cast<double>(kFrameMs) / kSpeeds[w.speed];
   int run = 0;
-  while (now >= w.due && run < 8 && w.game.FrameCount < w.frames) {
-    if (!RunFrame(w.game)) {
+  Run& game = w.replay->TheRun;
+  while (now >= w.due && run < 8 && w.game().FrameCount < w.replay->Frames) {
+    if (game.Step() == RunStep::Ended) {
       watch_.reset();
       return;
     }
@@ -227,7 +223,7 @@ void TablesScreen::StepWatch(const HostEvents& events, RunHost& host) {
     ++run;
   }
   if (now >= w.due) w.due = now + period;
-  if (w.game.FrameCount >= w.frames) watch_.reset();
+  if (w.game().FrameCount >= w.replay->Frames) watch_.reset();
 }
 
 const Screen& TablesScreen::Step(const HostEvents& events, RunHost& host, const Screen& last, bool& fresh) {
@@ -324,6 +320,12 @@ void TablesScreen::DrawTable(const Screen& last) {
     if (e.Speed != RulesSpeed) ended += "  " + SpeedMark(static_cast<int16_t>(e.Speed));
     paint.Text(left + 480, y, ended, ink);
   }
+  // A player's set names itself below its own ten rows; the shipped set's
+  // tables, and the online board's (of the shipped set alone), look as
+  // they always have.
+  if (!setName_.empty() && view_ == 0) {
+    paint.CentredText(kCentre, top + height - 90, SayWith(TableWords::BoardsOf, language_, setName_), InkGold);
+  }
   if (!note_.empty()) paint.CentredText(kCentre, top + height - 60, note_, InkRed);
   paint.CentredText(kCentre, top + height - 30, paint.Keyed(SayTable(TableWords::TablesKeys, language_), language_), InkWhite);
   ComposeShown(last, still_.BackBuffer);
@@ -357,7 +359,7 @@ void TablesScreen::DrawBoard(const Painter& paint, int left, int top, int width,
 
 void TablesScreen::DrawWatch() {
   const Watch& w = *watch_;
-  ComposeShown(w.game.Picture, still_.BackBuffer);
+  ComposeShown(w.game().Picture, still_.BackBuffer);
   layer_.Clear();
   const Painter paint{layer_, font_, &keys_};
   paint.FramedPlate(8, 8, paint.Width(w.whose) + 16, BitmapFont::Height + 8, PlateDim, PlateEdge);

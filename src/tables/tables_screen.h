@@ -5,7 +5,9 @@
 // back. A game watched plays its recording at the game's pace, with whose
 // game it is over it; left and right make it 1x, 2x or 4x, P pauses, Esc
 // (or its end) goes back to the table. A recording that does not replay
-// to its game says so instead of playing something else.
+// to its game says so instead of playing something else. Each board set
+// has tables of its own: those of the set in play are shown, its name
+// below the rows, and a game watched plays on the set it was played on.
 //
 // With an online score board at hand, X turns from the player's own table
 // to the board's over all time, the week and the day, and back; a game of
@@ -18,6 +20,7 @@
 #include <vector>
 #include <string>
 
+#include "boardsets/set_boards.h"
 #include "gfx/overlay_layer.h"
 #include "gfx/screen.h"
 #include "overlay/bitmap_font.h"
@@ -40,6 +43,11 @@ class TablesScreen final : public Interlude {
 
   // Opens on the table of `mode` (the first table's for a mode without one).
   void Open(int16_t mode);
+  // The tables of the board set `name` (empty: the shipped set, whose
+  // tables are in the folder given at the start) from now on, kept under
+  // `saveDir`; `own` are the player's sets the recordings may play on.
+  void ShowSet(std::string name, std::filesystem::path saveDir, std::vector<PlayedSet> own);
+  const std::filesystem::path& SaveDir() const { return saveDir_; }
   // The online board's games come from `source` (none: the own tables alone).
   void UseBoards(BoardSource* source);
 
@@ -65,7 +73,7 @@ class TablesScreen final : public Interlude {
   struct Watch;
   void Load();
   void StartWatching(RunHost& host);
-  void BeginWatch(InputScript script, uint32_t seed, const std::string& whose, RunHost& host);
+  void BeginWatch(const std::string& recording, uint32_t seed, const std::string& whose, RunHost& host);
   void AskBoard();
   void LookForAnswer(RunHost& host);
   void WatchFetched(const std::string& recording, RunHost& host);
@@ -74,7 +82,9 @@ class TablesScreen final : public Interlude {
   void DrawTable(const Screen& last);
   void DrawWatch();
 
-  std::filesystem::path programDir_, saveDir_;
+  std::filesystem::path programDir_, shippedSave_, saveDir_;
+  std::string setName_;        // the set whose tables are shown (empty: the shipped one)
+  std::vector<PlayedSet> own_;  // the player's sets, for the games watched
   Language language_;
   const BitmapFont& font_;
   KeyLabels keys_;

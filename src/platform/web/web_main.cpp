@@ -284,8 +284,12 @@ void Tick(void*) {
   }
   PumpBoard();
   if (runner->Daily) runner->Daily->AfterStep();
-  if (runner->TheRun->TakeTablesAsked())
+  if (runner->TheRun->TakeTablesAsked()) {
+    // Those of the board set in play, kept beside its bests.
+    runner->TablesShown->ShowSet(runner->TheRun->SetName(), runner->TheRun->Player().SaveDir,
+                                 PlayablePageSets(runner->Boards));
     runner->TablesShown->Open(TitleRowMode(runner->TheRun->Player().State.Title.Cursor));
+  }
   if (runner->TheRun->TakeEditorAsked()) {
     auto editor = std::make_unique<WebEditor>(*runner->Machine, runner->ProgramDir, runner->SaveDir, runner->Boards,
                                               runner->TheRun->SetName(), runner->TheRun->TheOverlay().Speaks(),
