@@ -200,7 +200,7 @@ std::string TakeScoresUpload(const PageFilesSetup& setup, const std::filesystem:
   ScoreBundle bundle;
   if (!ReadDataFile(file, DataFileRules{MaxScoreBundleBytes}, text, why)) return shownName + ": " + why;
   if (!ParseScoreBundle(text, bundle, why)) return shownName + " " + why;
-  const ImportCount count = ImportScores(setup.ProgramDir, setup.SaveDir, bundle);
+  const ImportCount count = ImportScores(setup.ProgramDir, setup.SaveDir, bundle, PlayablePageSets(setup.Boards));
   const std::string e = std::to_string(count.Entered), r = std::to_string(count.Refused),
                     p = std::to_string(count.Passed);
   std::string line = shownName + ": " +
