@@ -3,7 +3,8 @@
 # (at least one): the tests that hold a core (tests/CMakeLists.txt) run
 # no more at once than there are cores.
 #
-# usage: scripts/ctest_cores.sh CORES >FILE; ctest -j N --resource-spec-file FILE
+# usage: scripts/ctest_cores.sh CORES >FILE, then FILE given to ctest -j N
+# as its file of resources (scripts/test.sh shows the whole line).
 set -euo pipefail
 cores=${1:?usage: scripts/ctest_cores.sh CORES}
 ((cores >= 1)) || cores=1
