@@ -20,6 +20,7 @@
 #include "platform/sdl_platform.h"
 #include "platform/stop_signals.h"
 #include "run/end_files.h"
+#include "run/recorded_start.h"
 #include "run/run.h"
 #include "run/run_options.h"
 #include "settings/settings_store.h"
@@ -428,11 +429,10 @@ int main(int argc, char** argv) {
   setup.Replaying = scripted;
   setup.Notes = script.Notes();
   if (played.ShippedDemo) setup.PlayDemo = &*played.ShippedDemo;
-  // A recording replayed continues from where its own game could.
-  const std::optional<StagesReached> reachedInScript = StagesReachedInHead(script.LeadingComments());
-  // and is the game it was at the speed it was played at, whatever the pace.
-  const std::optional<int16_t> speedInScript = SpeedInHead(script.LeadingComments());
-  const std::optional<StagesReached> highestInScript = HighestStagesInHead(script.LeadingComments());
+  // A recording replayed continues from where its own game could, offers
+  // the stages its title did, and is the game it was at the speed it was
+  // played at, whatever the pace.
+  const RecordedStart recordedStart = RecordedStartInHead(script.LeadingComments());
   // A script, headless or played in the window, ends the run when it ends.
   const int64_t frameLimit = cl->Frames ? *cl->Frames : (scripted ? script.TotalFrames() : -1);
 
@@ -516,11 +516,11 @@ int main(int argc, char** argv) {
   // player's (a demo starts with none).
   // Each board set keeps its own, in its own folder.
   const std::filesystem::path saveDir = setup.SetInPlay == 0 ? folders.Save : setup.Sets[setup.SetInPlay].SaveDir;
-  if (!cl->Demo) setup.Reached = reachedInScript ? *reachedInScript : ReadStagesReached(saveDir);
+  if (!cl->Demo) setup.Reached = recordedStart.Reached ? *recordedStart.Reached : ReadStagesReached(saveDir);
   // The stages the title offers to start from: a recording's own (one
   // without any offers stage 1 only), else the player's.
   if (!cl->Demo) {
-    setup.Highest = scripted ? highestInScript.value_or(StagesReached{}) : ReadHighestStages(saveDir);
+    setup.Highest = scripted ? recordedStart.Highest.value_or(StagesReached{}) : ReadHighestStages(saveDir);
   }
   setup.RecordFile = cl->RecordFile;
   setup.WritesRecords = WritesRecords(*cl);
@@ -531,7 +531,7 @@ int main(int argc, char** argv) {
   // The game speed: --speed, else the settings' (the window's). A headless
   // run's simulated clock keeps the rules' pace at any speed.
   const auto runSpeed = static_cast<int16_t>(cl->Speed.value_or(settings.Stored().Speed));
-  setup.Speed = speedInScript.value_or(runSpeed);
+  setup.Speed = recordedStart.Speed.value_or(runSpeed);
   setup.PaceSpeed = cl->Headless ? RulesSpeed : runSpeed;
 
   Run run(*host);

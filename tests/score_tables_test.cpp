@@ -177,7 +177,9 @@ struct Tables : EndToEnd {
 
   // Plays the script headless in this process as the game does, its games
   // entering the tables under the name given.
-  void Play(uint32_t seed, const std::string& text, bool writes = true, const std::string& name = "TESTER") {
+  // `highest` is what the title offers to start the stage games from.
+  void Play(uint32_t seed, const std::string& text, bool writes = true, const std::string& name = "TESTER",
+            const StagesReached& highest = {}) {
     InputScript script;
     std::string error;
     ASSERT_TRUE(script.Parse(text, error)) << error;
@@ -187,6 +189,7 @@ struct Tables : EndToEnd {
     setup.SaveDir = data;
     setup.Seed = seed;
     setup.WritesRecords = writes;
+    setup.Highest = highest;
     HeadlessPlatform host(std::move(script));
     pomute::Run run(host);
     ASSERT_EQ(run.Start(std::move(setup), error), 0) << error;
@@ -235,6 +238,38 @@ TEST_F(Tables, EveryGameThatEntersKeepsARecordingThatReplaysToItsScore) {
     EXPECT_EQ(replayed.Entries[i].Frames, t.Entries[i + 1].Frames);
     EXPECT_EQ(replayed.Entries[i].Score, t.Entries[i + 1].Score);
   }
+}
+
+// A stage game started from a stage chosen on the title, above where it
+// could continue, replays to its entry: the replay's title offers the
+// stages the player's did, as its recording's head says.
+TEST_F(Tables, AGameStartedFromAChosenStageReplaysToItsEntry) {
+  // Every normal board clears on its first frame, so a game runs on from
+  // the stage it starts at through the last.
+  testing::WriteFile(data / "データ/ブロックデータ.txt",
+                     testing::StageFileText(22, [](int, int r, int) { return r == 0 ? 1 : 0; }));
+  StagesReached highest;
+  highest.Stage[0] = 12;
+  std::string keys = "3 -\n";
+  for (int i = 0; i < 9; ++i) keys += "1 RIGHT\n1 -\n";  // stage 10
+  for (int i = 0; i < 200; ++i) keys += "4 Z\n4 -\n";
+  keys += "300 -\n";
+  Play(7, keys, true, "TESTER", highest);
+
+  const TableRead read = ReadTable(data, ModeStages);
+  ASSERT_EQ(read.What, TableRead::Found::Table) << read.Why;
+  ASSERT_EQ(read.Table.Entries.size(), 1u);
+  const TableEntry& e = read.Table.Entries[0];
+  std::string why;
+  const auto recording = ReadRecording(data, e, why);
+  ASSERT_TRUE(recording) << why;
+  const std::string offered = "# highest stages: stages 12\n";
+  ASSERT_NE(recording->find(offered), std::string::npos) << *recording;
+  EXPECT_EQ(CheckEntry(data, data, ModeStages, e, recording, why), Reproduces::Yes) << why;
+  // Without that line its title offers stage 1 only: another game.
+  std::string unoffered = *recording;
+  unoffered.erase(unoffered.find(offered), offered.size());
+  EXPECT_EQ(CheckEntry(data, data, ModeStages, e, unoffered, why), Reproduces::Differs);
 }
 
 TEST_F(Tables, TheEleventhGameEntersOnlyByBeatingTheTenth) {

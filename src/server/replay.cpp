@@ -12,10 +12,9 @@
 #include "platform/headless_platform.h"
 #include "platform/input_script.h"
 #include "platform/stb_bitmap.h"
+#include "run/recorded_start.h"
 #include "run/run.h"
 #include "shell/data_fingerprint.h"
-#include "shell/game_speed.h"
-#include "shell/stages_reached.h"
 
 namespace pomute::server {
 
@@ -232,10 +231,8 @@ ReplayResult Replayer::Play(const std::string& recording, const ReplayLimits& li
     refuseSet(*never);
     return result;
   }
-  const StagesReached reached = StagesReachedInHead(script.LeadingComments()).value_or(StagesReached{});
-  const StagesReached highest = HighestStagesInHead(script.LeadingComments()).value_or(StagesReached{});
-  const int16_t speed = SpeedInHead(script.LeadingComments()).value_or(RulesSpeed);
   const int64_t frameLimit = script.TotalFrames();
+  const std::vector<std::string> head = script.LeadingComments();
   std::vector<InputScript::Note> notes;
   for (const InputScript::Note& note : script.Notes()) {
     if (!ParseBoardSetLine(note.Text)) notes.push_back(note);
@@ -248,9 +245,7 @@ ReplayResult Replayer::Play(const std::string& recording, const ReplayLimits& li
   setup.ProgramDir = programDir_;
   setup.SaveDir = emptySaves_;
   setup.Seed = *seed;
-  setup.Reached = reached;
-  setup.Highest = highest;
-  setup.Speed = speed;
+  StartAsRecorded(setup, head);
   setup.Replaying = true;
   setup.Notes = std::move(notes);
   setup.WritesRecords = false;

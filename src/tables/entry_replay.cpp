@@ -1,8 +1,7 @@
 #include "tables/entry_replay.h"
 
-#include "shell/game_speed.h"
+#include "run/recorded_start.h"
 #include "shell/quoted.h"
-#include "shell/stages_reached.h"
 
 namespace pomute {
 
@@ -53,10 +52,10 @@ std::unique_ptr<RecordingReplay> StartReplay(const std::filesystem::path& progra
   setup.SaveDir = saveDir;
   setup.Seed = seed;
   setup.Speaks = language;
-  setup.Reached = StagesReachedInHead(head).value_or(StagesReached{});
-  // The pace a replay keeps is the rules' own; the speed it was played at
-  // is its recording's.
-  setup.Speed = SpeedInHead(head).value_or(RulesSpeed);
+  // Where its stage games continued from, the stages its title offered and
+  // the speed it was played at are its recording's; the pace a replay keeps
+  // is the rules' own.
+  StartAsRecorded(setup, head);
   setup.WritesRecords = false;
   setup.WritesStagesReached = false;
   setup.Tapes = false;
