@@ -5,7 +5,9 @@ files, in a real headless Chromium.
 One page sequence: a game of the block count mode enters its table under a
 typed name, kept in the browser's storage; a board set file refused for a
 damaged digest, then a good one uploaded and chosen with Tab on the title.
-After a reload the table and the set are still there; Tab chooses the set
+After a reload the table and the set are still there; the game read back
+from the browser's storage is watched from the title's tables (T, Z) and
+Esc goes back to the table, then to the title; Tab chooses the set
 again and the normal stages play its boards, its best kept in its own
 folder; the set's download is byte for byte the file uploaded; the tables'
 download is taken by the native `pomute --import-scores`; an upload of the
@@ -158,6 +160,43 @@ def play_block_count_game(page):
     wait_for("the table stored in the browser", lambda: page.evaluate("Module.savesSettled()"), 10)
 
 
+def tables(page):
+    """The tables screen as the page sees it: open, its mode, whether a game
+    is watched and what it says of the game chosen."""
+    return json.loads(page.evaluate("Module.UTF8ToString(Module._pomute_online_json())"))["Tables"]
+
+
+def watch_block_count_entry(page):
+    """From the title, T on the block count opens its table; Z watches its
+    game, which must replay as it was entered; Esc goes back to the table
+    and Esc again to the title."""
+    for _ in range(8):
+        cursor = state(page)["Title"]["Cursor"]
+        if cursor == 1:
+            break
+        page.press(*(("ArrowDown", "ArrowDown", 40) if cursor < 1 else ("ArrowUp", "ArrowUp", 38)))
+    check(state(page)["Title"]["Cursor"] == 1, "the title's cursor does not reach the block count")
+    page.press("KeyT", "t", 84)
+    wait_for("the tables screen", lambda: tables(page)["Open"], 10)
+    check(tables(page)["Mode"] == 2, f"T on the block count opened {tables(page)}")
+    page.press("KeyZ", "z", 90)
+    wait_for("the table's game watched", lambda: tables(page)["Watching"] or tables(page)["Note"], 20)
+    shown = tables(page)
+    check(shown["Watching"] and shown["Note"] == "", f"the table's game is not watched: {shown}")
+    # Still playing a moment later: the recording replays, it does not stop at once.
+    time.sleep(0.5)
+    check(tables(page)["Watching"], f"the game watched stopped at once: {tables(page)}")
+    page.press("Escape", "Escape", 27)
+    wait_for("back at the table", lambda: not tables(page)["Watching"], 10)
+    shown = tables(page)
+    check(shown["Open"] and shown["Mode"] == 2 and shown["Note"] == "", f"Esc did not go back to the table: {shown}")
+    # Let go at once: an Esc still held on the title's first frame after
+    # the tables close is taken there as a press, and opens its menu.
+    page.press("Escape", "Escape", 27, hold=0)
+    wait_for("the title again", lambda: not tables(page)["Open"], 10)
+    check(state(page)["GameMode"] == 0, f"the tables left to mode {state(page)['GameMode']}, not the title")
+
+
 def board_kinds(source, board):
     """The kinds of a shipped normal board as the game's Grid holds them
     (cell (r, c) at r + 32 c; the file lists rows of eight)."""
@@ -213,10 +252,15 @@ def main():
         page.call("Page.navigate", url=url)
         game_running(page, frames=2)
         check(read(page, TABLE_FILE) == table, "the table did not outlive a reload")
+        watch_block_count_entry(page)
+        print("ok: the game read back from the browser's storage is watched from the tables and Esc goes back")
         # Tab on the title puts the set in play.
         page.press("Tab", "Tab", 9)
-        while state(page)["Title"]["Cursor"] != 0:
+        for _ in range(8):
+            if state(page)["Title"]["Cursor"] == 0:
+                break
             page.press("ArrowUp", "ArrowUp", 38)
+        check(state(page)["Title"]["Cursor"] == 0, "up on the title does not reach the normal stages")
         page.press("KeyZ", "z", 90)
         wait_for("the normal stages", lambda: state(page)["GameMode"] == 1, 10)
         kinds = state(page)["Grid"]["Kind"]
