@@ -866,6 +866,53 @@ TEST_F(RunTest, TheTitlesOwnKeysAskOnceOnTheTitleAlone) {
   }
 }
 
+// A screen between two frames (as the score tables and the name entry
+// are) that Esc closes.
+class ClosedByEsc final : public Interlude {
+ public:
+  bool Up = true;
+  bool Standing() const override { return Up; }
+  const Screen& Step(const HostEvents& events, RunHost&, const Screen& last, bool& fresh) override {
+    if (events.Pressed(GameKey::Menu) > 0) Up = false;
+    fresh = false;
+    return last;
+  }
+};
+
+// The Esc that closes such a screen is still held on the frames after it:
+// it opens no menu there, over the title or over a game, and the next
+// press does.
+TEST_F(RunTest, TheEscThatClosesAScreenBetweenFramesOpensNoMenu) {
+  Start(Options());
+  ClosedByEsc screens[2];
+  for (const bool inGame : {false, true}) {
+    SCOPED_TRACE(inGame ? "over a game" : "over the title");
+    if (inGame) IntoAGame();
+    Frames(2);
+    ClosedByEsc& screen = screens[inGame];
+    run.StandBetweenFrames(&screen);
+    ASSERT_EQ(run.Step(), RunStep::Paused);
+    host.Keys[VkEscape] = true;
+    host.Press(GameKey::Menu);
+    ASSERT_EQ(run.Step(), RunStep::Paused);
+    ASSERT_FALSE(screen.Standing());
+    Frames(4);
+    EXPECT_EQ(run.TheOverlay().Stands(), Standing::Nothing) << "the held Esc";
+    host.Keys.clear();
+    Frames(1);
+    host.Keys[VkEscape] = true;
+    Frames(1);
+    host.Keys.clear();
+    EXPECT_EQ(run.TheOverlay().Stands(), Standing::Menu) << "a new press";
+    Frames(1);
+    host.Keys[VkEscape] = true;  // and closes it
+    Frames(1);
+    host.Keys.clear();
+    Frames(1);
+    ASSERT_EQ(run.TheOverlay().Stands(), Standing::Nothing);
+  }
+}
+
 TEST(DailyKey, TheDateIsTheUtcDayOfTheSecond) {
   const std::pair<int64_t, const char*> cases[] = {
       {0, "1970-01-01"},           {86399, "1970-01-01"},          {86400, "1970-01-02"},

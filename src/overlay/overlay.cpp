@@ -227,7 +227,7 @@ void Overlay::TakeKeys(Game& game) {
   }
 }
 
-void Overlay::BackFromOptions() {
+void Overlay::BackFromAScreen() {
   keysBefore_ = AllHeld();
   drawn_.reset();
 }

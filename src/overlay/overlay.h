@@ -122,9 +122,11 @@ class Overlay final : public FrameCompanion {
   // Whether the title's menu asked for the next board set since the last call.
   bool TakeNextSetAsked() { return std::exchange(nextSetAsked_, false); }
   std::vector<std::vector<int>> TakeKeysToHand() { return std::exchange(keysToHand_, {}); }
-  // Back from the options screen to the menu it was opened from: the keys
-  // held then count as pressed only once let go.
-  void BackFromOptions();
+  // Back from a screen that stood in the game's place (the options, the
+  // board editor, the score tables, the name entry): the keys held then
+  // count as pressed only once let go, so the Esc that closed it opens no
+  // menu, and the overlay is drawn afresh.
+  void BackFromAScreen();
   int HelpPage() const { return helpPage_; }
 
   // The help's pages in a block-breaking mode: the keys and the first

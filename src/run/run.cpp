@@ -139,7 +139,7 @@ void Run::PlaySet(size_t index) {
 }
 
 void Run::BackFromEditor() {
-  overlay_->BackFromOptions();
+  overlay_->BackFromAScreen();
   input_.ForgetTaps();
 }
 
@@ -310,8 +310,10 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
     const Screen& shown = interlude->Step(host_.TakeEvents(), host_, game_->Picture, fresh);
     host_.ShowStill(shown, fresh);
     if (interlude->Standing()) return interlude->Busy() ? RunStep::Ran : RunStep::Paused;
-    // What was pressed before it stood plays no part in the next frame.
+    // What was pressed before it stood plays no part in the next frame,
+    // nor does a key still held from it (the Esc that closed it).
     input_.ForgetTaps();
+    if (overlay_) overlay_->BackFromAScreen();
     return RunStep::Paused;
   }
   // A pause sits between two frames and is no part of either. A demo
@@ -373,7 +375,7 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
       if (playerSettings_ && !script_) {
         OpenOptions();
       } else {
-        overlay_->BackFromOptions();
+        overlay_->BackFromAScreen();
       }
     }
     if (overlay_->TakeEditorAsked()) editorAsked_ = true;
@@ -430,7 +432,7 @@ RunStep Run::StepOptions() {
     // Back to the menu it was opened from, which takes no key still held.
     options_.reset();
     optionsStill_.reset();
-    overlay_->BackFromOptions();
+    overlay_->BackFromAScreen();
     input_.ForgetTaps();
     if (sound_ != nullptr) sound_->Resumed();
     return RunStep::Paused;

@@ -190,11 +190,14 @@ def watch_block_count_entry(page):
     wait_for("back at the table", lambda: not tables(page)["Watching"], 10)
     shown = tables(page)
     check(shown["Open"] and shown["Mode"] == 2 and shown["Note"] == "", f"Esc did not go back to the table: {shown}")
-    # Let go at once: an Esc still held on the title's first frame after
-    # the tables close is taken there as a press, and opens its menu.
-    page.press("Escape", "Escape", 27, hold=0)
+    # Held a while, so that it is still down on the title's first frames
+    # after the tables close: it opens no menu there, and Up moves the
+    # title's cursor.
+    page.press("Escape", "Escape", 27, hold=0.3)
     wait_for("the title again", lambda: not tables(page)["Open"], 10)
     check(state(page)["GameMode"] == 0, f"the tables left to mode {state(page)['GameMode']}, not the title")
+    page.press("ArrowUp", "ArrowUp", 38)
+    wait_for("Up on the title's cursor, not on a menu", lambda: state(page)["Title"]["Cursor"] == 0, 5)
 
 
 def board_kinds(source, board):
