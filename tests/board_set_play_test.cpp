@@ -75,17 +75,9 @@ TEST_F(BoardSetPlay, ChoosingSetsOnTheTitleLeavesTheShippedBestAsItWas) {
   testing::WriteFile(shippedBest, "10\r\n");
   const std::string before = testing::ReadFile(shippedBest);
 
-  // The key on the title's first frames, Z tapped through the game (which
-  // clears its last board a few frames before the taps stop), then nothing
-  // but the key again once the title is back.
-  constexpr int64_t kTaps = 266, kTapsEnd = 3 + kTaps * 8;
-  std::string keys = "3 -\n";
-  for (int i = 0; i < kTaps; ++i) keys += "4 Z\n4 -\n";
-  keys += "300 -\n";
-  InputScript script;
-  ASSERT_TRUE(script.Parse(keys, error)) << error;
-  const int64_t frames = script.TotalFrames();
-  testing::SetKeyHost host(std::move(script), {1, kTapsEnd + 100});
+  // The key on the title's first frames, Z tapped through the game, then
+  // nothing but the key again once the title is back.
+  testing::GameOnTheFirstSet game;
   RunSetup setup;
   setup.ProgramDir = data;
   setup.SaveDir = data;
@@ -95,7 +87,7 @@ TEST_F(BoardSetPlay, ChoosingSetsOnTheTitleLeavesTheShippedBestAsItWas) {
     ASSERT_TRUE(set.Playable()) << set.Error;
     setup.Sets.push_back(PlayedSet{set.Name, set.Digest, set.Boards, SaveFolderForSet(data, boards, set.Name)});
   }
-  pomute::Run run(host);
+  pomute::Run run(*game.Host);
   ASSERT_EQ(run.Start(std::move(setup), error), 0) << error;
   struct Ends final : FrameFollower {
     void AfterFrame(const Game& game) override {
@@ -108,10 +100,10 @@ TEST_F(BoardSetPlay, ChoosingSetsOnTheTitleLeavesTheShippedBestAsItWas) {
     std::vector<int64_t> Frames;
   } ends;
   run.Follow(&ends);
-  while (!run.Ended() && run.Player().FrameCount < frames) run.Step();
+  while (!run.Ended() && run.Player().FrameCount < game.Frames) run.Step();
 
   ASSERT_EQ(ends.SetNames, std::vector<std::string>{"mine"}) << "one game, on the player's set";
-  EXPECT_LT(ends.Frames[0], kTapsEnd + 100) << "the shipped set is chosen on the title, once the game has ended";
+  EXPECT_LT(ends.Frames[0], game.TapsEnd + 100) << "the shipped set is chosen on the title, once the game has ended";
   EXPECT_EQ(run.SetName(), "") << "the shipped set chosen again";
   EXPECT_EQ(testing::ReadFile(shippedBest), before);
   const std::string best = testing::ReadFile(boards / "mine" / "user_data" / "打点王.txt");

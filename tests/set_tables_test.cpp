@@ -38,31 +38,23 @@ struct SetTables : EndToEnd {
     return own;
   }
 
-  // The title's set key on the first frames chooses the player's set, Z is
-  // tapped through a game of the normal stages, and the key chooses the
-  // shipped set again once the title is back; the games enter the tables
-  // as a headless run's do.
+  // A game of the normal stages on the player's set, chosen with the
+  // title's key, which then chooses the shipped set again; the games enter
+  // the tables as a headless run's do.
   void PlayOnMine() {
-    constexpr int64_t kTaps = 266, kTapsEnd = 3 + kTaps * 8;
-    std::string keys = "3 -\n";
-    for (int i = 0; i < kTaps; ++i) keys += "4 Z\n4 -\n";
-    keys += "300 -\n";
-    InputScript script;
+    testing::GameOnTheFirstSet game;
     std::string error;
-    ASSERT_TRUE(script.Parse(keys, error)) << error;
-    const int64_t frames = script.TotalFrames();
-    testing::SetKeyHost host(std::move(script), {1, kTapsEnd + 100});
     RunSetup setup;
     setup.ProgramDir = data;
     setup.SaveDir = data;
     setup.Seed = 7;
     setup.Sets.push_back(PlayedSet{});
     for (PlayedSet& set : Own()) setup.Sets.push_back(std::move(set));
-    pomute::Run run(host);
+    pomute::Run run(*game.Host);
     ASSERT_EQ(run.Start(std::move(setup), error), 0) << error;
     TableKeeper keeper(run.Player(), data, run.Tape(), "KIM");
     run.Follow(&keeper);
-    while (!run.Ended() && run.Player().FrameCount < frames) run.Step();
+    while (!run.Ended() && run.Player().FrameCount < game.Frames) run.Step();
     ASSERT_EQ(run.SetName(), "") << "the shipped set chosen again";
   }
 };

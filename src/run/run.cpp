@@ -313,7 +313,7 @@ RunStep Run::Advance(bool wait, FrameTimes* times) {
     // What was pressed before it stood plays no part in the next frame,
     // nor does a key still held from it (the Esc that closed it).
     input_.ForgetTaps();
-    if (overlay_) overlay_->BackFromAScreen();
+    overlay_->BackFromAScreen();
     return RunStep::Paused;
   }
   // A pause sits between two frames and is no part of either. A demo
